@@ -1,0 +1,26 @@
+// The default rows of a new database, and the fixed lists the schema upgrade also seeds.
+#pragma once
+
+#include "data/db.h"
+
+namespace fv {
+
+// Empties every table of the database (key numbering restarts at 1), rebuilds the menu codes
+// and inserts the default rows: the shop and print-switch rows with ID 1, the head store and its
+// warehouse, the administrator with every grant and no password yet, and the dictionaries.
+void initialiseDatabase(Db& db);
+
+// Rebuilds theMenu from the main menu: one row per position, separators included.
+void rebuildMenuCodes(Db& db);
+
+// Fixed lists, each inserted in its order (used by initialisation and by the upgrade steps
+// that create these tables).
+void seedRentalStates(Db& db);   // SBZ
+void seedTimesOfDay(Db& db);     // STime
+void seedOrderStates(Db& db);    // SDDState
+void seedMaterialUnits(Db& db);  // SHCUnit
+void seedArrangementUnits(Db& db);  // SSPUnit
+void seedDocumentTitles(Db& db);    // SDJ
+void seedPrintCaptions(Db& db);     // SZD
+
+}  // namespace fv

@@ -1,0 +1,105 @@
+#include "data/numbering.h"
+
+#include "data/schema/ddl.h"
+
+namespace fv::numbering {
+
+namespace {
+
+struct Series {
+    QString table;
+    QString column;      // where the numbers are stored
+    QString prefix;      // text before the counter
+    int width;           // zero-padded width of the counter
+    QString period;      // counter key suffix: the day, month or year the counter runs over
+    QString scopeWhere;  // the rows of the period (the historical count)
+    QVariantList scopeValues;
+    QString seedPrefix;  // numbers of the period start with this; the counter follows the prefix
+};
+
+QString format(const Series& s, qint64 counter) {
+    return s.prefix + QString::number(counter).rightJustified(s.width, u'0');
+}
+
+// The highest counter any row of the period already carries, and the number of those rows.
+qint64 usedSoFar(Db& db, const Series& s) {
+    QSqlQuery q = db.exec("SELECT " + s.column + " FROM " + s.table + " WHERE " + s.scopeWhere, s.scopeValues);
+    qint64 rows = 0, highest = 0;
+    while (q.next()) {
+        ++rows;
+        const QString n = q.value(0).toString();
+        if (!n.startsWith(s.seedPrefix) || n.size() <= s.prefix.size()) continue;
+        bool ok = false;
+        const qint64 c = QStringView(n).mid(s.prefix.size()).toLongLong(&ok);
+        if (ok && c > highest) highest = c;
+    }
+    return std::max(rows, highest);
+}
+
+bool taken(Db& db, const Series& s, const QString& number) {
+    return db.scalar("SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ?", {number}).isValid();
+}
+
+QString next(Db& db, const Series& s) {
+    schema::checkedIdentifier(s.table);
+    schema::checkedIdentifier(s.column);
+    const QString key = s.table + "|" + s.period;
+    Transaction tx(db);
+    if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
+        db.exec("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
+                {key, usedSoFar(db, s)});
+    QString number;
+    do {
+        // The update locks the counter row until commit: a second client waits here.
+        db.exec("UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ?", {key});
+        number = format(s, db.scalar("SELECT theValue FROM SNumber WHERE theKey = ?", {key}).toLongLong());
+    } while (taken(db, s, number));
+    tx.commit();
+    return number;
+}
+
+QString yymmdd(const QDate& d) { return d.toString("yyMMdd"); }
+QString yymm(const QDate& d) { return d.toString("yyMM"); }
+
+Series daySeries(const QString& table, const QString& column, const QDate& d, const QString& separator, int width) {
+    const QString prefix = yymmdd(d) + separator;
+    return {table, column, prefix, width, yymmdd(d), "theDate = ?", {d.toString("yyyy-MM-dd")}, prefix};
+}
+
+Series monthSeries(const QString& table, const QString& lead, const QDate& d) {
+    const QString prefix = lead + yymm(d);
+    return {table,  "theNum", prefix, 5, d.toString("yyyy-MM"), "theDate >= ? AND theDate <= ?",
+            {d.toString("yyyy-MM-01"), d.toString("yyyy-MM-31")}, prefix};
+}
+
+}  // namespace
+
+const QStringList& documentTables() {
+    static const QStringList tables = {"HC_In", "HC_XS", "HC_BZ", "HC_DB", "HC_BS", "HC_BY", "SP_JH", "SP_XS",
+                                       "SP_DB", "SP_BS", "SP_BY", "SP_ZZ", "UA_In", "UA_Out", "UOut", "UAddMeony"};
+    return tables;
+}
+
+QString NewDDNum(Db& db, const QDate& workDate) { return next(db, daySeries("UOrder", "theNum", workDate, "", 5)); }
+
+QString NewTempNum(Db& db, const QDate& workDate) { return next(db, daySeries("UTemp", "TNum", workDate, "", 5)); }
+
+QString myNewNum(Db& db, const QString& table, const QDate& workDate) {
+    const auto found = std::find_if(documentTables().begin(), documentTables().end(),
+                                    [&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
+    if (found == documentTables().end()) throw DbError("没有这种单据：" + table);
+    return next(db, daySeries(*found, "theNum", workDate, "-", 3));
+}
+
+QString NewHCNum(Db& db, const QDate& workDate) { return next(db, monthSeries("BHC", "1", workDate)); }
+
+QString NewSP_In(Db& db, const QDate& workDate) { return next(db, monthSeries("BSP", "2", workDate)); }
+
+QString NewNum_C(Db& db, const QDate& workDate) {
+    const QString year = workDate.toString("yyyy");
+    return next(db, {"BCustom", "CNum", "HY" + yymm(workDate), 5, year,
+                     "theDate >= ? AND theDate <= ? AND theType = ?",
+                     {year + "-01-01", year + "-12-31", QString("会员")}, "HY" + workDate.toString("yy")});
+}
+
+}  // namespace fv::numbering

@@ -1,0 +1,64 @@
+// Members: the person table (members, orderers, recipients), member types, anniversaries,
+// introducer records, stored-value top-ups and points exchanges.
+#include "data/schema/schema.h"
+
+namespace fv::schema {
+
+const std::vector<Table>& memberTables() {
+    static const std::vector<Table> tables = {
+        // One row per person, told apart by theType ('会员', '订花人', '收花人'). CNum is not
+        // unique: the screens check it among live members and old databases hold duplicates.
+        // Discount and points ratio are fractional numbers, as are the points; thePass holds
+        // a salted hash. CAddress is as wide as the order address it is copied from.
+        {"BCustom",
+         {key("CID"), text("CNum", 12), text("CName", 20), text("thePY", 20), text("CSex", 4),
+          text("CBir", 10), text("NLBir", 10), text("CPhone", 30), text("CMob", 12),
+          text("CArea", 20), text("CAddress", 50), text("CUnit", 20), text("CLove", 20),
+          text("theQQ", 20), text("theMSN", 30), text("theMail", 30), text("Remark", 200),
+          real("theZK"), real("theJFType"), text("CType", 10), text("theType", 10),
+          text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
+          real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
+          text("thePass", 200), integer("theLD")},
+         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDate"}), index({"CBir"}),
+          index({"NLBir"})}},
+
+        // Member types: threshold of cumulative consumption, discount and points ratio.
+        {"theCType",
+         {key(), text("theName", 10), money("theM"), real("theZK"), real("theJF"),
+          text("Remark", 50), text("thePY", 10), text("theState", 4)}},
+
+        // Anniversaries ("mm-dd"); ONum is the order that created one, empty otherwise.
+        {"BC_JN",
+         {key(), integer("CID"), text("JNBir", 10), text("JNMemo", 100), text("ONum", 12)},
+         {index({"CID"}), index({"JNBir"})}},
+
+        // Introducer records: the member (CID), the introducer (JSRID), the reward and copies
+        // of both persons' data. theDel must be written '否' on insert.
+        {"BCustom_JSR",
+         {key(), integer("CID"), integer("JSRID"), money("theMoney"), real("theJF"),
+          text("UName", 10), text("SHName", 10), text("Remark", 50), text("CNum", 12),
+          text("CName", 20), text("CSex", 4), text("CPhone", 30), text("JSRNum", 12),
+          text("JSRName", 20), text("JSRSex", 4), text("JSRPhone", 30), text("theDate", 10),
+          text("theDel", 2)},
+         {index({"CID"})}},
+
+        // Stored-value top-ups (the table name is spelled this way). theNum is the yymmdd-NNN
+        // document number; theDate is the work date the daily counter counts by.
+        {"UAddMeony",
+         {key(), text("theDate", 10), text("myDate", 10), integer("CID"), money("AMoney"),
+          money("ZMoney"), text("ZType", 10), text("UName", 10), text("Remark", 50),
+          integer("theCount"), text("MDName", 10), text("theNum", 12), text("theDel", 2),
+          text("ACName", 10)},
+         {index({"theDate"}), index({"myDate"}), index({"CID"}), index({"theNum"})}},
+
+        // Points exchanges; EMoney is the number of points redeemed, fractional.
+        {"UExchange",
+         {key(), text("theDate", 10), text("myDate", 10), integer("CID"), real("EMoney"),
+          text("EMemo", 10), text("Remark", 50), text("UName", 10), text("MDName", 10),
+          text("theDel", 2)},
+         {index({"myDate"}), index({"CID"})}},
+    };
+    return tables;
+}
+
+}  // namespace fv::schema

@@ -1,0 +1,56 @@
+// Bringing a database up to the current schema.
+//
+// upgradeSteps() is the ordered list of changes the schema went through. runUpgradeSteps()
+// applies them with the historical rules: the table list is read once at the start, so a table
+// created during the run counts as absent for the rest of it (a second run completes what the
+// first could not). ensureSchema() is what the program calls on opening a database: it creates a
+// missing database with its default rows, skips a current one after one look at the version
+// record, and otherwise runs the steps, completes whatever the steps never covered, and stamps
+// the version — all in one transaction.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "data/db.h"
+
+namespace fv::schema {
+
+struct UpgradeStep {
+    int number;
+    const char* table;
+    bool create;          // true: only when the table is missing; false: only when it exists
+    const char* changes;  // "name TYPE [=fill], ..., alter name TYPE" in their order
+    void (*seed)(Db&) = nullptr;  // rows inserted after a create
+};
+
+const std::vector<UpgradeStep>& upgradeSteps();
+
+// The historical column operations.
+void newTable(Db& db, const QString& table);
+// Adds the column when missing and fills every existing row with the fill value (numbers and
+// switches are given as text, money in yuan). Returns whether the column was added.
+bool newField(Db& db, const QString& table, const QString& field, const QString& fill, const QString& typeText);
+// Widens a text column when it exists and is narrower. Returns whether anything changed.
+bool medField(Db& db, const QString& table, const QString& field, const QString& typeText);
+
+// Runs every step once, in order. Returns a line per change made.
+QStringList runUpgradeSteps(Db& db);
+
+// Creates missing tables and columns of the current description, widens narrower text
+// columns and creates missing indexes. Returns a line per change made.
+QStringList completeSchema(Db& db);
+
+enum class SchemaAction { Created, Upgraded, Current };
+
+struct SchemaReport {
+    SchemaAction action = SchemaAction::Current;
+    int fromVersion = 0;  // 0: no version record
+    QStringList changes;
+};
+
+int storedVersion(Db& db);  // 0 when the database has no version record
+SchemaReport ensureSchema(Db& db);
+
+}  // namespace fv::schema

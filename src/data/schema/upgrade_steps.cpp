@@ -1,0 +1,181 @@
+// The schema's history: each step creates a table that is missing or adds columns to one that
+// exists. Types are the historical type texts; "=v" is the fill value of existing rows.
+#include "data/defaults.h"
+#include "data/schema/upgrade.h"
+
+namespace fv::schema {
+
+namespace {
+
+constexpr bool Create = true;
+constexpr bool Add = false;
+
+constexpr const char* ArrangementLine =
+    "theNum VARCHAR(10), SPID INT =0, SPCount INT =0, SPPrice MONEY =0, Remark VARCHAR(50), theBH INT =0";
+constexpr const char* ArrangementMove =
+    "theDate VARCHAR(10), theNum VARCHAR(10), WName VARCHAR(10), theJSR VARCHAR(10), Remark VARCHAR(50), "
+    "theDel VARCHAR(2), UName VARCHAR(10), MDName VARCHAR(10)";
+constexpr const char* ArrangementTrade =
+    "theDate VARCHAR(10), theNum VARCHAR(10), CID INT =0, theHJ MONEY =0, theMoney MONEY =0, theYE MONEY =0, "
+    "ACName VARCHAR(10), WName VARCHAR(10), theJSR VARCHAR(10), Remark VARCHAR(50), theDel VARCHAR(2), "
+    "UName VARCHAR(10), MDName VARCHAR(10)";
+constexpr const char* MyDate = "myDate VARCHAR(10)";
+constexpr const char* StoreAndHandler = "MDName VARCHAR(10), theJSR VARCHAR(10)";
+constexpr const char* LineNumber = "theBH INT =0";
+
+}  // namespace
+
+const std::vector<UpgradeStep>& upgradeSteps() {
+    static const std::string arrangementSale = std::string(ArrangementTrade) + ", theJJ MONEY =0";
+    static const std::string arrangementSaleLine = std::string(ArrangementLine) + ", theJJ MONEY =0";
+    static const std::vector<UpgradeStep> steps = {
+        {1, "BDept", Add, "LDXS BIT =1"},
+        {2, "BCustom", Add, "theLD INT =0"},
+        {3, "UO_SK", Add, "theMD VARCHAR(10)"},
+        {4, "BSP", Add, "theHYS VARCHAR(10)"},
+        {5, "UO_Bill", Add, "theHYS VARCHAR(10)"},
+        {6, "SUser", Add, "theM VARCHAR(2) =是, theD VARCHAR(2) =是, theE VARCHAR(2) =是"},
+        {7, "BCustom", Add, "thePass VARCHAR(6) =774205"},
+        {8, "BDept", Add, "DQT VARCHAR(100), theS1 VARCHAR(100), theS2 VARCHAR(20), theS3 VARCHAR(20), theDJF MONEY =1"},
+        {9, "SSMS", Create, "theName VARCHAR(12), theValue VARCHAR(200)"},
+        {10, "SMSList", Create,
+         "theDate VARCHAR(10), theUser VARCHAR(12), CType VARCHAR(10), theNum VARCHAR(12), theType VARCHAR(12), "
+         "theName VARCHAR(20), theSex VARCHAR(4), thePho VARCHAR(30), SMSName VARCHAR(12), SMSValue VARCHAR(200), "
+         "theDel VARCHAR(2)"},
+        {11, "STemp", Create,
+         "CType VARCHAR(10), theNum VARCHAR(12), theType VARCHAR(12), theName VARCHAR(20), theSex VARCHAR(4), "
+         "thePho VARCHAR(30)"},
+        {12, "UBB_JH", Create,
+         "theDate VARCHAR(10), H1 MONEY =0, H2 MONEY =0, H3 MONEY =0, H4 MONEY =0, Y1 MONEY =0, Y2 MONEY =0, "
+         "Y3 MONEY =0, Y4 MONEY =0, F1 MONEY =0, F2 MONEY =0, Z1 MONEY =0, Z2 MONEY =0, Z3 MONEY =0, Z4 MONEY =0, "
+         "T1 MONEY =0, T2 MONEY =0"},
+        {13, "UO_YS", Add, "myDate VARCHAR(10), theJSR VARCHAR(10)"},
+        {14, "UBB_XS", Create,
+         "theDate VARCHAR(10), D1 MONEY =0, D2 MONEY =0, D3 MONEY =0, D4 MONEY =0, D5 MONEY =0, D6 MONEY =0, "
+         "Y1 MONEY =0, Y2 MONEY =0, Y3 MONEY =0, Y4 MONEY =0, H1 MONEY =0, H2 MONEY =0, H3 MONEY =0, H4 MONEY =0, "
+         "B1 MONEY =0, B2 MONEY =0, B3 MONEY =0, B4 MONEY =0, C1 MONEY =0, C2 MONEY =0, C3 MONEY =0, S1 MONEY =0, "
+         "S2 MONEY =0"},
+        {15, "UO_TH", Add, "MType VARCHAR(10), myDate VARCHAR(10)"},
+        {16, "UTemp", Create, "TNum VARCHAR(12), theDate VARCHAR(10)"},
+        {17, "UO_SK", Add, "TNum VARCHAR(12)"},
+        {18, "UOrder", Add, "TNum VARCHAR(12)"},
+        {19, "UAddMeony", Add, MyDate},
+        {20, "UExchange", Add, MyDate},
+        {21, "HC_In", Add, MyDate},
+        {22, "HC_XS", Add, MyDate},
+        {23, "HC_BS", Add, MyDate},
+        {24, "HC_BY", Add, MyDate},
+        {25, "HC_DB", Add, MyDate},
+        {26, "SP_BS", Add, MyDate},
+        {27, "SP_BY", Add, MyDate},
+        {28, "SP_DB", Add, MyDate},
+        {29, "SP_JH", Add, MyDate},
+        {30, "SP_XS", Add, MyDate},
+        {31, "SP_ZZ", Add, MyDate},
+        {32, "UOrder", Add, MyDate},
+        {33, "UOut", Add, MyDate},
+        {34, "UA_In", Add, "myDate VARCHAR(10), theJSR VARCHAR(10)"},
+        {35, "UA_Out", Add, "myDate VARCHAR(10), theJSR VARCHAR(10)"},
+        {36, "HC_BZ", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(10), CID INT =0, theHJ MONEY =0, theYJ MONEY =0, theZJ MONEY =0, "
+         "ACName VARCHAR(10), WName VARCHAR(10), theJSR VARCHAR(10), Remark VARCHAR(50), theDel VARCHAR(2), "
+         "UName VARCHAR(10), MDName VARCHAR(10), BZDate VARCHAR(10), HSDate VARCHAR(10), theState VARCHAR(4)"},
+        {37, "HC_BZ_List", Create,
+         "theNum VARCHAR(10), HCID INT =0, HCCount INT =0, HCPrice MONEY =0, HCSum MONEY =0, Remark VARCHAR(50), "
+         "theBH INT =0"},
+        {38, "SBZ", Create, "theName VARCHAR(4)", seedRentalStates},
+        {39, "SZD", Create,
+         "theType VARCHAR(10), F01 VARCHAR(50), F02 VARCHAR(50), F03 VARCHAR(50), F04 VARCHAR(50), F05 VARCHAR(50), "
+         "F06 VARCHAR(50), F07 VARCHAR(50), F08 VARCHAR(50), F09 VARCHAR(50), F10 VARCHAR(50), F11 VARCHAR(50), "
+         "F12 VARCHAR(50), F13 VARCHAR(50), F14 VARCHAR(50), F15 VARCHAR(50), F16 VARCHAR(50), F17 VARCHAR(50), "
+         "F18 VARCHAR(50), F19 VARCHAR(50), F20 VARCHAR(50), F21 VARCHAR(50), F22 VARCHAR(50), F23 VARCHAR(50), "
+         "F24 VARCHAR(50), F25 VARCHAR(50), F26 VARCHAR(50), F27 VARCHAR(50), F28 VARCHAR(50), F29 VARCHAR(50), "
+         "F30 VARCHAR(50), F31 VARCHAR(50), F32 VARCHAR(50), F33 VARCHAR(50), F34 VARCHAR(50), F35 VARCHAR(50), "
+         "F36 VARCHAR(50), F37 VARCHAR(50), F38 VARCHAR(50), F39 VARCHAR(50)",
+         seedPrintCaptions},
+        {40, "BCustom", Add, "CMob VARCHAR(12)"},
+        {41, "theTC", Create,
+         "MDName VARCHAR(10), D_JD1 MONEY =0, D_JD2 MONEY =0, D_HY1 MONEY =0, D_HY2 MONEY =0, D_DS1 MONEY =0, "
+         "D_DS2 MONEY =0"},
+        {42, "BOutMX", Create, "theType VARCHAR(10), theMX VARCHAR(10), Remark VARCHAR(50), theState VARCHAR(4)"},
+        {43, "UOut", Add, "theMX VARCHAR(10)"},
+        {44, "SPKC", Create, "SPID INT =0, SPCount INT =0, WName VARCHAR(10)"},
+        {45, "SP_ZZ", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(10), HCName VARCHAR(10), HYName VARCHAR(10), theHYJS VARCHAR(10), "
+         "Remark VARCHAR(50), theDel VARCHAR(2), UName VARCHAR(10), MDName VARCHAR(10)"},
+        {46, "SP_ZZ_List", Create, ArrangementLine},
+        {47, "SP_BS", Create, ArrangementMove},
+        {48, "SP_BS_List", Create, ArrangementLine},
+        {49, "SP_BY", Create, ArrangementMove},
+        {50, "SP_BY_List", Create, ArrangementLine},
+        {51, "SP_DB", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(10), DBName VARCHAR(10), WName VARCHAR(10), theJSR VARCHAR(10), "
+         "Remark VARCHAR(50), theDel VARCHAR(2), UName VARCHAR(10), MDName VARCHAR(10)"},
+        {52, "SP_DB_List", Create, ArrangementLine},
+        {53, "SP_JH", Create, ArrangementTrade},
+        {54, "SP_JH_List", Create, ArrangementLine},
+        {55, "SP_XS", Create, arrangementSale.c_str()},
+        {56, "SP_XS_List", Create, arrangementSaleLine.c_str()},
+        {57, "BDept", Add, "DKC BIT =1, DSJ BIT =1, FKC BIT =1"},
+        {58, "STime", Create, "theName VARCHAR(4)", seedTimesOfDay},
+        {59, "SDDState", Create, "theName VARCHAR(4)", seedOrderStates},
+        {60, "SHCUnit", Create, "theName VARCHAR(4)", seedMaterialUnits},
+        {61, "SSPUnit", Create, "theName VARCHAR(4)", seedArrangementUnits},
+        {62, "HC_DB_List", Add, "HCPrice MONEY =0"},
+        {63, "UO_SK", Add, "UName VARCHAR(10)"},
+        {64, "HC_In", Add, StoreAndHandler},
+        {65, "HC_BS", Add, StoreAndHandler},
+        {66, "HC_BY", Add, StoreAndHandler},
+        {67, "HC_DB", Add, StoreAndHandler},
+        {68, "HC_XS", Add, StoreAndHandler},
+        {69, "BArtificer", Add, "MDName VARCHAR(10)"},
+        {70, "Units", Add, "MDName VARCHAR(10), alter UName VARCHAR(50), alter U_Add VARCHAR(50)"},
+        {71, "MDLevel", Create, "UName VARCHAR(12), MDName VARCHAR(10)"},
+        {72, "UO_YS", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(12), MDName VARCHAR(10), theType VARCHAR(10), theMoney MONEY =0, "
+         "InName VARCHAR(10), Remark VARCHAR(50)"},
+        {73, "UO_TH", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(12), theType VARCHAR(4), theName VARCHAR(20), theUnit VARCHAR(4), "
+         "thePrice MONEY =0, theCount INT =0, theMoney MONEY =0, MDName VARCHAR(10), UName VARCHAR(10), "
+         "InName VARCHAR(10), theCK VARCHAR(10), Remark VARCHAR(50)"},
+        {74, "UO_TH", Add, "InName VARCHAR(10), theCK VARCHAR(10)"},
+        {75, "BStore", Add, "theCK VARCHAR(10), theBZ VARCHAR(4)"},
+        {76, "BWare", Create, "theName VARCHAR(10), thePhone VARCHAR(30), theAdd VARCHAR(50), Remark VARCHAR(50)"},
+        {77, "BWare", Add, "MDName VARCHAR(10)"},
+        {78, "BHC", Add, "theState VARCHAR(4) =启用"},
+        {79, "UAddMeony", Add, "theNum VARCHAR(10)"},
+        {80, "UOut", Add, "theNum VARCHAR(10)"},
+        {81, "UAList", Add, "theT VARCHAR(20), theNum VARCHAR(20)"},
+        {82, "HC_BY", Create,
+         "theDate VARCHAR(10), theNum VARCHAR(10), HName VARCHAR(10), Remark VARCHAR(50), UName VARCHAR(10), "
+         "theDel VARCHAR(2)"},
+        {83, "HC_BY_List", Create,
+         "theNum VARCHAR(10), HCID INT, HCCount INT, HCPrice MONEY, Remark VARCHAR(50), theBH INT"},
+        {84, "SDJ", Create, "theT VARCHAR(20), theName VARCHAR(20)", seedDocumentTitles},
+        {85, "HC_In_List", Add, LineNumber},
+        {86, "HC_DB_List", Add, LineNumber},
+        {87, "HC_BS_List", Add, LineNumber},
+        {88, "HC_XS_List", Add, LineNumber},
+        {89, "SPList", Add, "theBH INT =0, HCPrice MONEY =0"},
+        {90, "BSP", Add,
+         "theXS VARCHAR(2) =否, theCount INT =0, theJJ MONEY =0, theState VARCHAR(4) =启用, theCK VARCHAR(10), "
+         "theKC VARCHAR(2) =是, theHY VARCHAR(100), alter Remark VARCHAR(100)"},
+        {91, "UOut", Add, "theDel VARCHAR(2) =否"},
+        {92, "BPrint", Add,
+         "D_LY BIT =0, HC_BY BIT =0, SP_ZZ BIT =0, SP_JH BIT =0, SP_XS BIT =0, SP_DB BIT =0, SP_BS BIT =0, "
+         "SP_BY BIT =0, C_CZ BIT =0, C_DH BIT =0, FKD BIT =0, SKD BIT =0, HC_BZ BIT =0, D_A BIT =0"},
+        {93, "UO_Bill", Add,
+         "theBH VARCHAR(10), myBH INT =0, theMD VARCHAR(10), SNum VARCHAR(16), alter Remark VARCHAR(100), "
+         "theTH VARCHAR(2) =否, theCK VARCHAR(2) =是, CKDate VARCHAR(10)"},
+        {94, "UOrder", Add,
+         "theDX VARCHAR(50), theKC VARCHAR(2) =是, CType VARCHAR(10), theTZ VARCHAR(2), theJK VARCHAR(2), "
+         "alter YTime VARCHAR(20), WName VARCHAR(10)"},
+        {95, "BPrint", Create, "D_DD BIT =0, D_QSD BIT =0, D_LY BIT =0, D_XP BIT =0, HC_JH BIT =0, HC_XS BIT =0, "
+                               "HC_DB BIT =0, HC_BS BIT =0"},
+        {96, "BHC", Add, "theXS MONEY =0, alter Remark VARCHAR(100)"},
+        {97, "AType", Create, "theName VARCHAR(10), Remark VARCHAR(50), theState VARCHAR(4) =启用"},
+    };
+    return steps;
+}
+
+}  // namespace fv::schema
