@@ -1,6 +1,8 @@
 #include "data/lunar/lunar.h"
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace fv::lunar {
 
@@ -209,8 +211,13 @@ QString monthDayFromText(const QString& lunarText) {
         {u"十六", u"16"},    {u"十七", u"17"},    {u"十八", u"18"},    {u"十九", u"19"},
         {u"二十", u"20"},    {u"三十", u"30"},
     };
-    for (const auto& r : kReplacements)
-        s.replace(QString::fromUtf16(r[0]), QString::fromUtf16(r[1]));
+    static const auto replacements = [] {
+        std::array<std::pair<QString, QString>, std::size(kReplacements)> r;
+        for (size_t i = 0; i < r.size(); ++i)
+            r[i] = {QString::fromUtf16(kReplacements[i][0]), QString::fromUtf16(kReplacements[i][1])};
+        return r;
+    }();
+    for (const auto& [from, to] : replacements) s.replace(from, to);
     // Read later as a month-day of a Gregorian year, where these two do not exist.
     if (s == u"02-29" || s == u"02-30") s = QStringLiteral("03-01");
     return s;

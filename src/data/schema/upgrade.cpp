@@ -56,7 +56,7 @@ QVariant fillValue(const Column& type, const QString& fill) {
     }
     case Type::Int:
     case Type::Bit: return fill.toInt();
-    default: return fill;
+    default: return fill.isNull() ? QString("") : fill;  // a null QString would bind as NULL
     }
 }
 

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: every test on SQLite, then the
+# data-layer suite again on a throwaway PostgreSQL cluster started here and stopped afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+
+echo "== tests on SQLite"
+ctest --test-dir build --output-on-failure
+
+echo "== data tests on PostgreSQL"
+pgdir=$(mktemp -d /tmp/florvane-pg.XXXXXX)
+port=$((20000 + RANDOM % 20000))
+trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+bash scripts/pg-cluster.sh start "$pgdir" "$port"
+FLORVANE_TEST_PG="127.0.0.1:$port:postgres" ./build/tests/data_tests

@@ -1,0 +1,105 @@
+// Numbers keep their formats, count by the work date, and never repeat.
+#include <QDate>
+#include <QSet>
+#include <thread>
+
+#include "data/numbering.h"
+#include "data/rows.h"
+#include "data/schema/upgrade.h"
+#include "support/test_db.h"
+
+using namespace fv;
+using namespace fv::numbering;
+using fv::test::DbTest;
+
+class NumberingTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        freshDatabase();
+    }
+    const QDate day{2024, 4, 5};
+};
+
+TEST_F(NumberingTest, FirstNumbersOfEachSeries) {
+    EXPECT_EQ(NewDDNum(*db, day), "24040500001");
+    EXPECT_EQ(NewTempNum(*db, day), "24040500001");
+    EXPECT_EQ(myNewNum(*db, "HC_In", day), "240405-001");
+    EXPECT_EQ(myNewNum(*db, "uout", day), "240405-001") << "table names are case-insensitive";
+    EXPECT_EQ(NewHCNum(*db, day), "1240400001");
+    EXPECT_EQ(NewSP_In(*db, day), "2240400001");
+    EXPECT_EQ(NewNum_C(*db, day), "HY240400001");
+    EXPECT_EQ(myNewNum(*db, "HC_In", day), "240405-002") << "each call takes the next counter";
+    EXPECT_EQ(myNewNum(*db, "HC_In", day.addDays(1)), "240406-001") << "a new day starts again";
+    EXPECT_THROW(myNewNum(*db, "BStore; DROP TABLE UOrder", day), DbError);
+}
+
+TEST_F(NumberingTest, CountersFollowTheRowsAlreadyThere) {
+    // 99,999 orders of the day already stored (as a count of rows with that date): the next one
+    // takes a six-digit counter. Rows are inserted in one transaction to keep the test quick.
+    {
+        Transaction tx(*db);
+        QSqlQuery q(db->handle());
+        q.prepare("INSERT INTO UOrder (theDate, theNum) VALUES (?, ?)");
+        for (int i = 1; i <= 99999; ++i) {
+            q.addBindValue("2024-04-05");
+            q.addBindValue(QString("240405%1").arg(i, 5, 10, QChar('0')));
+            ASSERT_TRUE(q.exec());
+        }
+        for (int i = 1; i <= 999; ++i)
+            insertRow(*db, "HC_XS", {{"theDate", "2024-04-05"}, {"theNum", QString("240405-%1").arg(i, 3, 10, QChar('0'))}});
+        for (int i = 1; i <= 20; ++i)
+            insertRow(*db, "BCustom", {{"theDate", QString("2024-%1-01").arg(i % 12 + 1, 2, 10, QChar('0'))},
+                                       {"theType", "会员"}, {"CNum", QString("C%1").arg(i)}});
+        insertRow(*db, "BCustom", {{"theDate", "2024-06-01"}, {"theType", "订花人"}, {"CNum", ""}});
+        insertRow(*db, "BCustom", {{"theDate", "2023-06-01"}, {"theType", "会员"}, {"CNum", "X"}});
+        tx.commit();
+    }
+    EXPECT_EQ(NewDDNum(*db, day), "240405100000");
+    EXPECT_EQ(myNewNum(*db, "HC_XS", day), "240405-1000");
+    EXPECT_EQ(NewNum_C(*db, QDate(2024, 12, 31)), "HY241200021") << "the member counter runs over the year";
+}
+
+TEST_F(NumberingTest, DeletedRowsDoNotBringANumberBack) {
+    for (const char* n : {"240405-001", "240405-002", "240405-003"})
+        insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", n}});
+    db->exec("DELETE FROM UOut WHERE theNum = '240405-002'");
+    EXPECT_EQ(myNewNum(*db, "UOut", day), "240405-004") << "two rows left, but 003 is taken";
+    insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", "240405-004"}});
+    db->exec("DELETE FROM UOut WHERE theNum = '240405-004'");
+    EXPECT_EQ(myNewNum(*db, "UOut", day), "240405-005") << "the last number stays used after its row is deleted";
+    // A row typed in with a number ahead of the counter is skipped over.
+    insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", "240405-006"}});
+    EXPECT_EQ(myNewNum(*db, "UOut", day), "240405-007");
+}
+
+TEST_F(NumberingTest, ANumberTakenInARolledBackSaveIsHandedOutAgain) {
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(NewDDNum(*db, day), "24040500001");
+    }  // the save failed: nothing of it remains, not even the counter
+    EXPECT_EQ(NewDDNum(*db, day), "24040500001");
+}
+
+TEST_F(NumberingTest, TwoClientsSavingAtOnceGetDifferentNumbers) {
+    constexpr int perClient = 40;
+    auto client = [this](QStringList* out) {
+        Db mine = connect();
+        for (int i = 0; i < perClient; ++i) {
+            Transaction tx(mine);
+            const QString n = NewDDNum(mine, day);
+            insertRow(mine, "UOrder", {{"theDate", "2024-04-05"}, {"theNum", n}});
+            tx.commit();
+            out->append(n);
+        }
+    };
+    QStringList a, b;
+    std::thread first(client, &a), second(client, &b);
+    first.join();
+    second.join();
+    const QSet<QString> all(a.begin(), a.end());
+    EXPECT_EQ(all.size() + QSet<QString>(b.begin(), b.end()).size(), 2 * perClient);
+    EXPECT_EQ((all & QSet<QString>(b.begin(), b.end())).size(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT theNum) FROM UOrder").toInt(), 2 * perClient);
+    EXPECT_EQ(db->scalar("SELECT MAX(theNum) FROM UOrder").toString(), QString("240405%1").arg(2 * perClient, 5, 10, QChar('0')));
+}

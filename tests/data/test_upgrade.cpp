@@ -1,0 +1,135 @@
+// Bringing databases of older schemas up to date.
+#include "data/schema/ddl.h"
+#include "data/schema/upgrade.h"
+#include "support/test_db.h"
+
+using namespace fv;
+using fv::test::DbTest;
+
+class UpgradeTest : public DbTest {
+protected:
+    bool hasColumn(const QString& table, const QString& column) {
+        for (const ColumnInfo& c : db->columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+    int width(const QString& table, const QString& column) {
+        for (const ColumnInfo& c : db->columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.width;
+        return -1;
+    }
+    // An old shop: a few tables of an early schema, with rows.
+    void makeOldShop() {
+        db->exec("CREATE TABLE BDept (ID INTEGER PRIMARY KEY, DName VARCHAR(20), theZK INTEGER)");
+        db->exec("INSERT INTO BDept (ID, DName, theZK) VALUES (1, 'Old ''Shop''; --', 100)");
+        db->exec("CREATE TABLE BStore (ID INTEGER PRIMARY KEY, theName VARCHAR(10))");
+        db->exec("INSERT INTO BStore (ID, theName) VALUES (1, '总店'), (2, '分店')");
+        db->exec("CREATE TABLE Units (ID INTEGER PRIMARY KEY, UName VARCHAR(20), U_Add VARCHAR(20))");
+    }
+};
+
+TEST_F(UpgradeTest, TableCreatedDuringARunGetsItsLaterColumnsOnTheNextRun) {
+    makeOldShop();
+    const QStringList first = schema::runUpgradeSteps(*db);
+    ASSERT_TRUE(db->hasTable("BWare"));
+    EXPECT_TRUE(hasColumn("BWare", "theName"));
+    EXPECT_FALSE(hasColumn("BWare", "MDName")) << "step 77 saw the table list from before the run";
+    EXPECT_FALSE(hasColumn("BPrint", "SKD"));
+    db->exec("INSERT INTO BWare (theName) VALUES ('一号库')");
+
+    const QStringList second = schema::runUpgradeSteps(*db);
+    EXPECT_TRUE(hasColumn("BWare", "MDName"));
+    EXPECT_TRUE(hasColumn("BPrint", "SKD"));
+    EXPECT_EQ(db->scalar("SELECT MDName FROM BWare").toString(), "") << "filled with empty text";
+    EXPECT_TRUE(second.filter("第77步").size() == 1);
+    EXPECT_TRUE(schema::runUpgradeSteps(*db).isEmpty()) << "a third run has nothing left to do";
+    EXPECT_FALSE(first.isEmpty());
+}
+
+TEST_F(UpgradeTest, StepsFillExistingRowsAndSeedCreatedLists) {
+    makeOldShop();
+    schema::runUpgradeSteps(*db);
+    // BDept gained its switches (step 1: LDXS =1, step 57: DKC, DSJ, FKC =1) and theDJF (1 yuan).
+    QSqlQuery q = db->exec("SELECT LDXS, DKC, FKC, theDJF, DQT, DName FROM BDept");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toLongLong(), 10000);
+    EXPECT_EQ(q.value(4).toString(), "");
+    EXPECT_EQ(q.value(5).toString(), "Old 'Shop'; --");
+    // Both stores got the new columns, filled with empty text.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM BStore WHERE theCK = '' AND theBZ = ''").toInt(), 2);
+    // Lists created by the steps come with their rows.
+    EXPECT_EQ(db->column("SELECT theName FROM SDDState ORDER BY ID"), QStringList({"未送", "已送", "未取", "已取"}));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SDJ").toInt(), 15);
+    EXPECT_EQ(db->scalar("SELECT F34 FROM SZD").toString(), "签收单");
+    if (test::onPostgres()) {
+        EXPECT_EQ(width("Units", "UName"), 50) << "step 70 widens the partner name";
+        EXPECT_EQ(width("Units", "U_Add"), 50);
+    }
+}
+
+TEST_F(UpgradeTest, NewFieldFillsEveryExistingRowAndNothingElse) {
+    db->exec("CREATE TABLE Filled (ID INTEGER PRIMARY KEY, Name VARCHAR(10))");
+    db->exec("INSERT INTO Filled (ID, Name) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    db->exec("CREATE TABLE Empty (ID INTEGER PRIMARY KEY, Name VARCHAR(10))");
+    struct Case { const char* field; const char* fill; const char* type; QVariant expected; };
+    const Case cases[] = {
+        {"Flag", "1", "BIT", 1},
+        {"Ratio", "1", "MONEY", 10000},
+        {"Yes", "是", "VARCHAR(2)", QString("是")},
+        {"Blank", "", "VARCHAR(10)", QString("")},
+        {"Count", "0", "INT", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(schema::newField(*db, "Filled", c.field, QString::fromUtf8(c.fill), c.type));
+        EXPECT_EQ(db->scalar(QString("SELECT COUNT(*) FROM Filled WHERE %1 = ?").arg(c.field), {c.expected}).toInt(), 3)
+            << c.field;
+        EXPECT_TRUE(schema::newField(*db, "Empty", c.field, QString::fromUtf8(c.fill), c.type));
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Empty").toInt(), 0);
+        EXPECT_FALSE(schema::newField(*db, "Filled", c.field, "9", c.type)) << "an existing column is left alone";
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Filled WHERE Flag = 1").toInt(), 3);
+}
+
+TEST_F(UpgradeTest, MedFieldChangesOnlyAnExistingNarrowerColumn) {
+    db->exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, Remark VARCHAR(50))");
+    EXPECT_FALSE(schema::medField(*db, "T", "Missing", "VARCHAR(100)"));
+    EXPECT_FALSE(hasColumn("T", "Missing"));
+    EXPECT_FALSE(schema::medField(*db, "T", "Remark", "VARCHAR(20)")) << "never narrows";
+    EXPECT_EQ(schema::medField(*db, "T", "Remark", "VARCHAR(100)"), test::onPostgres());
+    if (test::onPostgres()) EXPECT_EQ(width("T", "Remark"), 100);
+}
+
+TEST_F(UpgradeTest, OldDatabaseIsBroughtToTheCurrentSchemaKeepingItsRows) {
+    makeOldShop();
+    const schema::SchemaReport r = schema::ensureSchema(*db);
+    EXPECT_EQ(r.action, schema::SchemaAction::Upgraded);
+    EXPECT_EQ(r.fromVersion, 0);
+    for (const schema::Table& t : schema::catalogue())
+        for (const schema::Column& c : t.columns)
+            EXPECT_TRUE(hasColumn(schema::toQString(t.name), schema::toQString(c.name)))
+                << std::string(t.name) << "." << std::string(c.name);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM BStore").toInt(), 2);
+    EXPECT_EQ(db->scalar("SELECT DName FROM BDept").toString(), "Old 'Shop'; --");
+    EXPECT_EQ(schema::ensureSchema(*db).action, schema::SchemaAction::Current);
+}
+
+TEST_F(UpgradeTest, FailedUpgradeLeavesTheDatabaseAsItWas) {
+    makeOldShop();
+    // A view where step 12 wants to create a table makes the run fail half-way.
+    db->exec("CREATE VIEW UBB_JH AS SELECT ID FROM BStore");
+    EXPECT_THROW(schema::ensureSchema(*db), DbError);
+    EXPECT_FALSE(hasColumn("BDept", "LDXS")) << "step 1 was rolled back with the rest";
+    EXPECT_FALSE(db->hasTable("SSMS"));
+    EXPECT_FALSE(db->hasTable("SVersion"));
+}
+
+TEST_F(UpgradeTest, RepeatedNumbersInAnOldDatabaseDoNotStopTheUpgrade) {
+    db->exec("CREATE TABLE UOut (ID INTEGER PRIMARY KEY, theDate VARCHAR(10), theNum VARCHAR(10))");
+    db->exec("INSERT INTO UOut (theDate, theNum) VALUES ('2024-04-05', '240405-001'), ('2024-04-05', '240405-001')");
+    const schema::SchemaReport r = schema::ensureSchema(*db);
+    EXPECT_EQ(r.changes.filter("UOut(theNum)").size(), 1) << r.changes.join("\n").toStdString();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM UOut").toInt(), 2);
+}

@@ -1,0 +1,55 @@
+#include "support/test_db.h"
+
+#include <QUuid>
+
+#include "data/schema/upgrade.h"
+
+namespace fv::test {
+
+std::optional<ServerSettings> testServer() {
+    const QStringList parts = qEnvironmentVariable("FLORVANE_TEST_PG").split(u':');
+    if (parts.size() != 3) return std::nullopt;
+    ServerSettings s;
+    s.host = parts[0];
+    s.port = parts[1].toInt();
+    s.user = parts[2];
+    s.database = "postgres";
+    return s;
+}
+
+bool onPostgres() { return testServer().has_value(); }
+
+void DbTest::SetUp() {
+    if (auto server = testServer()) {
+        schema_ = "t_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        db = std::make_unique<Db>(connect());
+    } else {
+        ASSERT_TRUE(dir_.isValid());
+        db = std::make_unique<Db>(connect());
+    }
+}
+
+void DbTest::TearDown() {
+    if (!schema_.isEmpty() && db) {
+        db->exec("RESET search_path");
+        db->exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+    }
+    db.reset();
+}
+
+Db DbTest::connect() {
+    if (auto server = testServer()) {
+        Db c = Db::openPostgres(*server);
+        c.exec("CREATE SCHEMA IF NOT EXISTS " + schema_);
+        c.exec("SET search_path TO " + schema_);
+        return c;
+    }
+    return Db::openSqlite(dir_.filePath("db.ehb"));
+}
+
+Db& DbTest::freshDatabase() {
+    schema::ensureSchema(*db);
+    return *db;
+}
+
+}  // namespace fv::test

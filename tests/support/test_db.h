@@ -1,0 +1,40 @@
+// Database fixtures: the same test bodies run on SQLite and, when FLORVANE_TEST_PG names a server
+// ("host:port:user"), on PostgreSQL. Each test gets an empty database of its own: a file in a
+// temporary folder, or a schema of its own on the server.
+#pragma once
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+#include "data/db.h"
+
+namespace fv::test {
+
+bool onPostgres();
+std::optional<ServerSettings> testServer();
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A further connection to the same database, as a second client would have.
+    Db connect();
+    // The database with the full schema and default rows (as a new home folder gets it).
+    Db& freshDatabase();
+
+    std::unique_ptr<Db> db;  // empty database, opened in SetUp
+
+private:
+    QTemporaryDir dir_;
+    QString schema_;
+};
+
+}  // namespace fv::test
+
+// Prints QString values in assertion failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
