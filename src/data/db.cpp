@@ -112,6 +112,11 @@ void Db::fail(const QString& sql, const QString& driverText) const {
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
+    if (values.isEmpty()) {
+        // Direct execution: the PostgreSQL driver cannot prepare utility statements (SET, BEGIN, DDL).
+        if (!q.exec(sql)) fail(sql, q.lastError().text());
+        return q;
+    }
     if (!q.prepare(sql)) fail(sql, q.lastError().text());
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) fail(sql, q.lastError().text());

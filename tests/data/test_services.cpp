@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(ServicesTest, TextWithQuotesAndSqlRoundTripsUnchanged) {
-    const QStringList awkward = {"O'Brien", "say \"hi\"", "a; DROP TABLE BStore; --", "100%", "_%'\"\\", "玫瑰'花"};
+    const QStringList awkward = {"O'Brien", "say \"hi\"", "';DROP T--", "100%", "_%'\"\\", "玫瑰'花"};
     for (const QString& name : awkward) {
         const qint64 id = insertRow(*db, "AType", {{"theName", name}, {"theState", "启用"}}, true);
         EXPECT_EQ(db->scalar("SELECT theName FROM AType WHERE ID = ?", {id}).toString(), name);

@@ -18,13 +18,17 @@ protected:
             if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.width;
         return -1;
     }
+    // A table of an older schema: an auto-numbered ID and the given columns.
+    void oldTable(const QString& name, const QString& columns) {
+        db->exec("CREATE TABLE " + name + " (" + db->columnDdl(schema::key()) + ", " + columns + ")");
+    }
     // An old shop: a few tables of an early schema, with rows.
     void makeOldShop() {
-        db->exec("CREATE TABLE BDept (ID INTEGER PRIMARY KEY, DName VARCHAR(20), theZK INTEGER)");
-        db->exec("INSERT INTO BDept (ID, DName, theZK) VALUES (1, 'Old ''Shop''; --', 100)");
-        db->exec("CREATE TABLE BStore (ID INTEGER PRIMARY KEY, theName VARCHAR(10))");
-        db->exec("INSERT INTO BStore (ID, theName) VALUES (1, '总店'), (2, '分店')");
-        db->exec("CREATE TABLE Units (ID INTEGER PRIMARY KEY, UName VARCHAR(20), U_Add VARCHAR(20))");
+        oldTable("BDept", "DName VARCHAR(20), theZK INTEGER");
+        db->exec("INSERT INTO BDept (DName, theZK) VALUES ('Old ''Shop''; --', 100)");
+        oldTable("BStore", "theName VARCHAR(10)");
+        db->exec("INSERT INTO BStore (theName) VALUES ('总店'), ('分店')");
+        oldTable("Units", "UName VARCHAR(20), U_Add VARCHAR(20)");
     }
 };
 
@@ -71,9 +75,9 @@ TEST_F(UpgradeTest, StepsFillExistingRowsAndSeedCreatedLists) {
 }
 
 TEST_F(UpgradeTest, NewFieldFillsEveryExistingRowAndNothingElse) {
-    db->exec("CREATE TABLE Filled (ID INTEGER PRIMARY KEY, Name VARCHAR(10))");
-    db->exec("INSERT INTO Filled (ID, Name) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
-    db->exec("CREATE TABLE Empty (ID INTEGER PRIMARY KEY, Name VARCHAR(10))");
+    oldTable("Filled", "Name VARCHAR(10)");
+    db->exec("INSERT INTO Filled (Name) VALUES ('a'), ('b'), ('c')");
+    oldTable("Empty", "Name VARCHAR(10)");
     struct Case { const char* field; const char* fill; const char* type; QVariant expected; };
     const Case cases[] = {
         {"Flag", "1", "BIT", 1},
@@ -94,7 +98,7 @@ TEST_F(UpgradeTest, NewFieldFillsEveryExistingRowAndNothingElse) {
 }
 
 TEST_F(UpgradeTest, MedFieldChangesOnlyAnExistingNarrowerColumn) {
-    db->exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, Remark VARCHAR(50))");
+    oldTable("T", "Remark VARCHAR(50)");
     EXPECT_FALSE(schema::medField(*db, "T", "Missing", "VARCHAR(100)"));
     EXPECT_FALSE(hasColumn("T", "Missing"));
     EXPECT_FALSE(schema::medField(*db, "T", "Remark", "VARCHAR(20)")) << "never narrows";
@@ -127,7 +131,7 @@ TEST_F(UpgradeTest, FailedUpgradeLeavesTheDatabaseAsItWas) {
 }
 
 TEST_F(UpgradeTest, RepeatedNumbersInAnOldDatabaseDoNotStopTheUpgrade) {
-    db->exec("CREATE TABLE UOut (ID INTEGER PRIMARY KEY, theDate VARCHAR(10), theNum VARCHAR(10))");
+    oldTable("UOut", "theDate VARCHAR(10), theNum VARCHAR(10)");
     db->exec("INSERT INTO UOut (theDate, theNum) VALUES ('2024-04-05', '240405-001'), ('2024-04-05', '240405-001')");
     const schema::SchemaReport r = schema::ensureSchema(*db);
     EXPECT_EQ(r.changes.filter("UOut(theNum)").size(), 1) << r.changes.join("\n").toStdString();

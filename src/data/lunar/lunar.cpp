@@ -60,10 +60,10 @@ constexpr std::uint16_t kYearWords[kYears] = {
     14038,                                                                 // 2050
 };
 
-// Corrections to month lengths where the year words contradict the calendar. Each lengthens
-// one month by a day and shortens a neighbour by a day, so the years keep their lengths and
-// every other date keeps its conversion. The new moons (Beijing time) that start the months
-// in question show the faults:
+// Corrections to month lengths where the year words contradict the calendar. Within a year
+// the changes add up to zero, so the years keep their lengths and every date outside the
+// corrected months keeps its conversion. A lunar month starts on the Beijing day of its new
+// moon; the new moons below (Beijing time) show the faults, and ICU's Chinese calendar agrees:
 // - 2022: month 7 starts 2022-07-29 (new moon 01:55), so month 6 has 30 days and month 7 29;
 //   the word has them the other way round.
 // - 2032: months 2, 4 and 6 start 2032-03-12 (00:24), 05-09 (21:36) and 07-07 (22:41); the
@@ -119,7 +119,9 @@ static_assert(kTable.start[kYears] == kTableDays, "the year words must hold 2229
 static_assert(layoutOf(24402).months == 13 && layoutOf(24402).days == 384);
 static_assert(layoutOf(1746).months == 12 && layoutOf(1746).days == 354);
 
-const QString kOutOfRange = QStringLiteral("输入越界");
+QString outOfRange() {
+    return QStringLiteral("输入越界");
+}
 constexpr char16_t kDigits[] = u"零一二三四五六七八九十";
 
 void appendMonth(QString& s, int month) {
@@ -175,7 +177,7 @@ std::uint32_t convert(const QDate& date) {
 }
 
 QString textOf(std::uint32_t packed) {
-    if (packed == 0) return kOutOfRange;
+    if (packed == 0) return outOfRange();
     QString s;
     s.reserve(16);
     s += u"农历";
@@ -193,7 +195,7 @@ QString lunarText(const QDate& date) {
 }
 
 QString monthDayFromText(const QString& lunarText) {
-    if (lunarText == kOutOfRange || !lunarText.startsWith(u"农历")) return {};
+    if (!lunarText.startsWith(u"农历")) return {};  // "输入越界"
     QString s = lunarText;
     s.remove(QStringLiteral("(闰)"));
     s = s.mid(7);  // drop "农历", the four year digits and "年"

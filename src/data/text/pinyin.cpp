@@ -4,7 +4,6 @@
 
 #include <QVarLengthArray>
 #include <array>
-#include <cstring>
 
 namespace fv::text {
 
