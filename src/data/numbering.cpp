@@ -14,26 +14,25 @@ struct Series {
     QString period;      // counter key suffix: the day, month or year the counter runs over
     QString scopeWhere;  // the rows of the period (the historical count)
     QVariantList scopeValues;
-    QString seedPrefix;  // numbers of the period start with this; the counter follows the prefix
+    QString seedPrefix;  // every number of the period starts with this; the counter follows prefix
 };
 
 QString format(const Series& s, qint64 counter) {
     return s.prefix + QString::number(counter).rightJustified(s.width, u'0');
 }
 
-// The highest counter any row of the period already carries, and the number of those rows.
+// Where the counter of a new period starts: after the period's row count (the historical rule)
+// and after the highest number of the period already stored, whichever is greater. Both are
+// index look-ups. A number that still collides is skipped by next().
 qint64 usedSoFar(Db& db, const Series& s) {
-    QSqlQuery q = db.exec("SELECT " + s.column + " FROM " + s.table + " WHERE " + s.scopeWhere, s.scopeValues);
-    qint64 rows = 0, highest = 0;
-    while (q.next()) {
-        ++rows;
-        const QString n = q.value(0).toString();
-        if (!n.startsWith(s.seedPrefix) || n.size() <= s.prefix.size()) continue;
-        bool ok = false;
-        const qint64 c = QStringView(n).mid(s.prefix.size()).toLongLong(&ok);
-        if (ok && c > highest) highest = c;
-    }
-    return std::max(rows, highest);
+    const qint64 rows = db.scalar("SELECT COUNT(*) FROM " + s.table + " WHERE " + s.scopeWhere, s.scopeValues).toLongLong();
+    const QString highest = db.scalar("SELECT MAX(" + s.column + ") FROM " + s.table + " WHERE " + s.column +
+                                          " >= ? AND " + s.column + " < ?",
+                                      {s.seedPrefix, s.seedPrefix + "~"})
+                                .toString();
+    bool ok = false;
+    const qint64 counter = highest.size() > s.prefix.size() ? QStringView(highest).mid(s.prefix.size()).toLongLong(&ok) : 0;
+    return std::max(rows, ok ? counter : 0);
 }
 
 bool taken(Db& db, const Series& s, const QString& number) {
