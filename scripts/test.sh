@@ -10,9 +10,11 @@ export QT_QPA_PLATFORM=offscreen
 echo "== tests on SQLite"
 ctest --test-dir build --output-on-failure
 
-echo "== data tests on PostgreSQL"
+echo "== data and application-core tests on PostgreSQL"
 pgdir=$(mktemp -d /tmp/florvane-pg.XXXXXX)
 port=$((20000 + RANDOM % 20000))
 trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
 bash scripts/pg-cluster.sh start "$pgdir" "$port"
-FLORVANE_TEST_PG="127.0.0.1:$port:postgres" ./build/tests/data_tests
+export FLORVANE_TEST_PG="127.0.0.1:$port:postgres"
+./build/tests/data_tests
+[ ! -x ./build/tests/app_tests ] || ./build/tests/app_tests

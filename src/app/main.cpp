@@ -8,7 +8,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/maintenance.h"
+#include "app/core/maintenance.h"
 #include "data/home.h"
 
 int main(int argc, char** argv) {

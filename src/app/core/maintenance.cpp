@@ -1,4 +1,4 @@
-#include "app/maintenance.h"
+#include "app/core/maintenance.h"
 
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"

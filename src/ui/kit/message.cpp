@@ -1,0 +1,38 @@
+#include "ui/kit/message.h"
+
+#include <QMessageBox>
+
+namespace fv::ui {
+
+namespace {
+MessageRecorder* g_recorder = nullptr;
+}
+
+MessageRecorder::MessageRecorder() { g_recorder = this; }
+MessageRecorder::~MessageRecorder() {
+    if (g_recorder == this) g_recorder = nullptr;
+}
+
+void message(QWidget* parent, const QString& text, const QString& title, Icon icon) {
+    if (g_recorder) {
+        g_recorder->messages << text;
+        return;
+    }
+    const QString caption = title.isEmpty() ? QStringLiteral("信息提示") : title;
+    switch (icon) {
+    case Icon::Warning: QMessageBox::warning(parent, caption, text); break;
+    case Icon::Error: QMessageBox::critical(parent, caption, text); break;
+    default: QMessageBox::information(parent, caption, text); break;
+    }
+}
+
+bool ask(QWidget* parent, const QString& text, const QString& title) {
+    if (g_recorder) {
+        g_recorder->questions << text;
+        return g_recorder->answer(text);
+    }
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+}  // namespace fv::ui

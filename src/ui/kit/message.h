@@ -1,0 +1,31 @@
+// Every message box and Yes/No question of the program goes through here, so that tests can read
+// the messages and answer the questions without a modal box blocking them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace fv::ui {
+
+enum class Icon { Information, Warning, Error, Question };
+
+// Shows a message box ("信息提示" when no title is given).
+void message(QWidget* parent, const QString& text, const QString& title = {}, Icon icon = Icon::Information);
+// Asks a Yes/No question; No is the default button. Returns true for Yes.
+bool ask(QWidget* parent, const QString& text, const QString& title);
+
+// Test hook: while set, messages are recorded instead of shown and questions get this answer.
+struct MessageRecorder {
+    QStringList messages;  // texts in the order shown
+    QStringList questions;
+    std::function<bool(const QString&)> answer = [](const QString&) { return true; };
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+};
+
+}  // namespace fv::ui
