@@ -41,4 +41,96 @@ void addOrders(Db& db, int total, int onDay, const QDate& day) {
     tx.commit();
 }
 
+void addShopOrders(Db& db, int total, const QDate& day) {
+    Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare("INSERT INTO UOrder (theDate, myDate, theNum, MDName, theState, theDel, MHJ, MYE, theHQ, YDate) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const int perDay = 400;
+    for (int i = 0; i < total; ++i) {
+        const QDate d = day.addDays(-i / perDay);
+        const QString date = d.toString("yyyy-MM-dd");
+        const bool pickUp = i % 7 == 0;
+        QString state = pickUp ? "已取" : "已送";
+        if (i % 200 == 1) state = "未送";
+        if (i % 300 == 2) state = "未取";
+        q.addBindValue(date);
+        q.addBindValue(date);
+        q.addBindValue(d.toString("yyMMdd") + QString::number(i % perDay + 1).rightJustified(5, u'0'));
+        q.addBindValue(i % 3 == 0 ? QStringLiteral("分店") : QStringLiteral("总店"));
+        q.addBindValue(state);
+        q.addBindValue(i % 100 == 5 ? QStringLiteral("是") : QStringLiteral("否"));
+        q.addBindValue(qlonglong(2000000 + (i % 50) * 10000));
+        q.addBindValue(qlonglong(i % 60 == 7 ? 500000 : 0));
+        q.addBindValue(i % 80 == 9 ? QStringLiteral("是") : QStringLiteral("否"));
+        q.addBindValue(date);
+        if (!q.exec()) throw DbError("cannot generate orders");
+    }
+    tx.commit();
+}
+
+void addPersons(Db& db, int n) {
+    Transaction tx(db);
+    QSqlQuery person(db.handle());
+    person.prepare("INSERT INTO BCustom (CNum, CName, CPhone, CBir, NLBir, theType, MDName, theDel) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery jn(db.handle());
+    jn.prepare("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, '', '')");
+    const QDate yearStart(2001, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const bool noBirthday = i % 5 == 4;
+        const QString bir = noBirthday ? QString() : yearStart.addDays((i * 7919) % 365).toString("MM-dd");
+        const QString lunarBir =
+            noBirthday ? QString()
+                       : QString("%1-%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg((i * 31) % 30 + 1, 2, 10, QChar('0'));
+        person.addBindValue(QString::number(100000 + i));
+        person.addBindValue(QStringLiteral("客户%1").arg(i));
+        person.addBindValue(QString::number(13800000000LL + i));
+        person.addBindValue(bir);
+        person.addBindValue(lunarBir);
+        person.addBindValue(i % 3 == 0 ? QStringLiteral("会员") : i % 3 == 1 ? QStringLiteral("订花人") : QStringLiteral("收花人"));
+        person.addBindValue(i % 2 == 0 ? QStringLiteral("总店") : QStringLiteral("分店"));
+        person.addBindValue(i % 100 == 3 ? QStringLiteral("是") : QStringLiteral("否"));
+        if (!person.exec()) throw DbError("cannot generate persons");
+        if (i % 10 == 0) {
+            jn.addBindValue(person.lastInsertId());
+            jn.addBindValue(yearStart.addDays((i * 104729) % 365).toString("MM-dd"));
+            if (!jn.exec()) throw DbError("cannot generate anniversaries");
+        }
+    }
+    tx.commit();
+}
+
+void addStock(Db& db, int items) {
+    Transaction tx(db);
+    db.exec("INSERT INTO BWare (theName, MDName) VALUES (?, ?)", {"分店仓库", "分店"});
+    QSqlQuery hc(db.handle());
+    hc.prepare("INSERT INTO BHC (theNum, theName, theDel) VALUES (?, ?, '否')");
+    QSqlQuery sp(db.handle());
+    sp.prepare("INSERT INTO BSP (theNum, theName, theDel) VALUES (?, ?, '否')");
+    QSqlQuery hckc(db.handle());
+    hckc.prepare("INSERT INTO HCKC (HCID, HCCount, HName) VALUES (?, ?, ?)");
+    QSqlQuery spkc(db.handle());
+    spkc.prepare("INSERT INTO SPKC (SPID, SPCount, WName) VALUES (?, ?, ?)");
+    for (int i = 0; i < items; ++i) {
+        hc.addBindValue(QString::number(i));
+        hc.addBindValue(QStringLiteral("花材%1").arg(i));
+        sp.addBindValue(QString::number(i));
+        sp.addBindValue(QStringLiteral("花艺%1").arg(i));
+        if (!hc.exec() || !sp.exec()) throw DbError("cannot generate items");
+        const QVariant hcId = hc.lastInsertId(), spId = sp.lastInsertId();
+        for (const QString ware : {"总店仓库", "分店仓库"}) {
+            const int count = (i + ware.size()) % 50 == 0 ? -2 : 10;
+            hckc.addBindValue(hcId);
+            hckc.addBindValue(count);
+            hckc.addBindValue(ware);
+            spkc.addBindValue(spId);
+            spkc.addBindValue(count);
+            spkc.addBindValue(ware);
+            if (!hckc.exec() || !spkc.exec()) throw DbError("cannot generate stock");
+        }
+    }
+    tx.commit();
+}
+
 }  // namespace fv::bench

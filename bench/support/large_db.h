@@ -18,4 +18,18 @@ Db newShopDatabase(const QString& file);
 // numbered as the shop numbers them. Rows go in by one prepared statement in one transaction.
 void addOrders(Db& db, int total, int onDay, const QDate& day);
 
+// Appends `total` orders as a working chain of stores has them: spread over the days before
+// `day`, a third of them in the store "分店", most delivered and paid; about one in 200 is still
+// to deliver, one in 300 to be picked up, one in 60 owes money, one in 80 has a vase out, and
+// one in 100 is voided.
+void addShopOrders(Db& db, int total, const QDate& day);
+
+// Appends `n` persons with solar and lunar birthdays spread over the year (one in five has none,
+// one in 100 is voided) and an anniversary for every tenth person.
+void addPersons(Db& db, int n);
+
+// Appends `items` materials and as many arrangements, each stocked in the default warehouse and
+// in a warehouse of "分店"; about one stock row in 50 is negative.
+void addStock(Db& db, int items);
+
 }  // namespace fv::bench

@@ -19,8 +19,8 @@ const std::vector<Table>& memberTables() {
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
           text("thePass", 200), integer("theLD")},
-         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDate"}), index({"CBir"}),
-          index({"NLBir"})}},
+         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDate"}), index({"CBir", "theDel"}),
+          index({"NLBir", "theDel"})}},
 
         // Member types: threshold of cumulative consumption, discount and points ratio.
         {"theCType",
@@ -30,7 +30,7 @@ const std::vector<Table>& memberTables() {
         // Anniversaries ("mm-dd"); ONum is the order that created one, empty otherwise.
         {"BC_JN",
          {key(), integer("CID"), text("JNBir", 10), text("JNMemo", 100), text("ONum", 12)},
-         {index({"CID"}), index({"JNBir"})}},
+         {index({"CID"}), index({"JNBir", "CID"})}},
 
         // Introducer records: the member (CID), the introducer (JSRID), the reward and copies
         // of both persons' data. theDel must be written '否' on insert.

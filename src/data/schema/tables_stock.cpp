@@ -27,10 +27,10 @@ const std::vector<Table>& stockTables() {
         // Stock on hand per item and warehouse (a warehouse is known by its name only).
         {"HCKC",
          {key(), integer("HCID"), integer("HCCount"), text("HName", 10)},
-         {unique({"HCID", "HName"})}},
+         {unique({"HCID", "HName"}), index({"HName", "HCCount"})}},
         {"SPKC",
          {key(), integer("SPID"), integer("SPCount"), text("WName", 10)},
-         {unique({"SPID", "WName"})}},
+         {unique({"SPID", "WName"}), index({"WName", "SPCount"})}},
 
         // Material catalogue. Codes are proposals the user may overtype, so they are not unique.
         {"BHC",

@@ -1,0 +1,121 @@
+// Log-in: who may log in, password checks, password storage and the granted menu codes.
+#include "app/core/login.h"
+#include "data/rows.h"
+#include "support/test_db.h"
+
+using namespace fv;
+using fv::login::Result;
+using fv::test::DbTest;
+
+namespace {
+
+const QString Admin = "系统管理员";
+
+void addUser(Db& db, const QString& name, const QString& state, const QString& store = "总店") {
+    insertRow(db, "SUser", {{"UName", name}, {"MDName", store}, {"theState", state}, {"theM", "否"},
+                            {"theD", "否"}, {"theE", "否"}},
+              true);
+}
+
+}  // namespace
+
+class LoginTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        freshDatabase();
+        addUser(*db, "bob", "启用");
+        login::setPassword(*db, "bob", "abc123");
+        addUser(*db, "carol", "停用");
+        login::setPassword(*db, "carol", "pw");
+    }
+    QString storedPass(const QString& user) {
+        return db->scalar("SELECT UPass FROM SUser WHERE UName = ?", {user}).toString();
+    }
+};
+
+TEST_F(LoginTest, CheckGivesTheResultForEachCase) {
+    struct Case {
+        QString user, password;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"", "", Result::NoUserChosen},
+        {"   ", "abc123", Result::NoUserChosen},
+        {"nobody", "", Result::WrongPassword},
+        {"nobody", "abc123", Result::WrongPassword},
+        {Admin, "", Result::MustSetPassword},
+        {Admin, "x", Result::WrongPassword},
+        {"bob", "abc123", Result::Ok},
+        {"bob", "abc124", Result::WrongPassword},
+        {"bob", "ABC123", Result::WrongPassword},
+        {"bob", "abc123 ", Result::WrongPassword},
+        {"bob", "", Result::WrongPassword},
+        {"carol", "pw", Result::WrongPassword},  // disabled users are refused even with the right password
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(login::check(*db, c.user, c.password), c.expected) << c.user.toStdString() << " / "
+                                                                      << c.password.toStdString();
+}
+
+TEST_F(LoginTest, UserListHoldsEnabledUsersInNameOrder) {
+    addUser(*db, "alice", "启用");
+    EXPECT_EQ(login::userNames(*db), QStringList({"alice", "bob", Admin}));
+}
+
+TEST_F(LoginTest, AfterSettingAPasswordOnlyThatPasswordLogsIn) {
+    login::setPassword(*db, Admin, "新密码1");
+    EXPECT_EQ(login::check(*db, Admin, "新密码1"), Result::Ok);
+    EXPECT_EQ(login::check(*db, Admin, ""), Result::WrongPassword);
+    EXPECT_EQ(login::check(*db, Admin, "新密码"), Result::WrongPassword);
+    EXPECT_THROW(login::setPassword(*db, "nobody", "x"), DbError);
+}
+
+TEST_F(LoginTest, StoredValueIsASaltedHashNotThePassword) {
+    const QString stored = storedPass("bob");
+    EXPECT_FALSE(stored.contains("abc123"));
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
+    EXPECT_LE(stored.size(), 200) << "fits the UPass column";
+    login::setPassword(*db, "bob", "abc123");
+    EXPECT_NE(storedPass("bob"), stored) << "each hash has its own salt";
+    EXPECT_TRUE(login::verifyPassword("abc123", stored));
+    EXPECT_TRUE(login::verifyPassword("abc123", storedPass("bob")));
+}
+
+TEST_F(LoginTest, DamagedOrForeignStoredValuesNeverVerify) {
+    const QString good = storedPass("bob");
+    QStringList parts = good.split('$');
+    QString tamperedHash = parts[3];
+    tamperedHash[0] = tamperedHash[0] == 'A' ? 'B' : 'A';
+    QString tamperedSalt = parts[2];
+    tamperedSalt[0] = tamperedSalt[0] == 'A' ? 'B' : 'A';
+    const QStringList bad = {
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "$" + tamperedHash,
+        parts[0] + "$" + parts[1] + "$" + tamperedSalt + "$" + parts[3],
+        parts[0] + "$" + "1" + "$" + parts[2] + "$" + parts[3],  // fewer iterations
+        parts[0] + "$" + parts[1] + "$" + parts[2],
+        parts[0] + "$x$" + parts[2] + "$" + parts[3],
+        parts[0] + "$" + parts[1] + "$$" + parts[3],
+        "",
+    };
+    for (const QString& stored : bad) EXPECT_FALSE(login::verifyPassword("abc123", stored)) << stored.toStdString();
+}
+
+TEST_F(LoginTest, ClearTextPasswordOfAnOldDatabaseLogsInOnceAndIsThenHashed) {
+    db->exec("UPDATE SUser SET UPass = ? WHERE UName = ?", {"old", "bob"});
+    EXPECT_EQ(login::check(*db, "bob", "ol"), Result::WrongPassword);
+    EXPECT_EQ(storedPass("bob"), "old");
+    EXPECT_EQ(login::check(*db, "bob", "old"), Result::Ok);
+    EXPECT_TRUE(storedPass("bob").startsWith("pbkdf2-sha256$"));
+    EXPECT_EQ(login::check(*db, "bob", "old"), Result::Ok);
+}
+
+TEST_F(LoginTest, GrantedCodesAreTheUsersOwnInCodeOrder) {
+    for (const QString code : {"700", "000", "104", "000"})
+        insertRow(*db, "theLevel", {{"User_Name", "bob"}, {"Menu", code}});
+    insertRow(*db, "theLevel", {{"User_Name", "ghost"}, {"Menu", "900"}});  // no such user
+    EXPECT_EQ(login::grantedCodes(*db, "bob"), QStringList({"000", "104", "700"}));
+    EXPECT_TRUE(login::grantedCodes(*db, "carol").isEmpty());
+    EXPECT_TRUE(login::grantedCodes(*db, "ghost").isEmpty());
+    EXPECT_EQ(login::grantedCodes(*db, Admin), db->column("SELECT Menu FROM theMenu ORDER BY Menu"));
+}
