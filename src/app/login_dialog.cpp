@@ -1,0 +1,164 @@
+#include "app/login_dialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/login.h"
+#include "app/core/session.h"
+#include "ui/kit/message.h"
+
+namespace fv {
+
+namespace {
+constexpr int kMaxPassword = 10;
+
+QLineEdit* passwordField(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(kMaxPassword);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+}  // namespace
+
+SetPasswordDialog::SetPasswordDialog(const QString& userName, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("设置密码");
+    setModal(true);
+    newEdit_ = passwordField(this, "newPasswordEdit");
+    confirmEdit_ = passwordField(this, "confirmPasswordEdit");
+
+    auto* hint = new QLabel(QString("用户 %1 还没有密码，请先设置登录密码。").arg(userName), this);
+    auto* form = new QFormLayout;
+    form->addRow("新  密  码：", newEdit_);
+    form->addRow("确认密码：", confirmEdit_);
+    auto* ok = new QPushButton("确定", this);
+    ok->setObjectName("okButton");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("取消", this);
+    cancel->setObjectName("cancelButton");
+    connect(ok, &QPushButton::clicked, this, &SetPasswordDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+QString SetPasswordDialog::password() const { return newEdit_->text(); }
+
+void SetPasswordDialog::confirm() {
+    if (newEdit_->text().isEmpty()) {
+        ui::message(this, "新密码 不能为空！请重新录入！");
+        newEdit_->setFocus();
+        return;
+    }
+    if (confirmEdit_->text() != newEdit_->text()) {
+        ui::message(this, "新密码 与 确认密码 不一致，请重新录入！");
+        confirmEdit_->setFocus();
+        return;
+    }
+    accept();
+}
+
+TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(parent), db_(db), appDir_(appDir) {
+    setObjectName("TfrmLogin");
+    setWindowTitle("软件登录");
+
+    // The panel across the top.
+    auto* banner = new QLabel(this);
+    banner->setObjectName("banner");
+    banner->setTextFormat(Qt::RichText);
+    banner->setText("<div style='font-size:20pt; font-weight:bold;'>Florvane</div>"
+                    "<div>花店管理 · 订单 · 会员 · 库存 · 资金</div>");
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setMinimumHeight(90);
+    banner->setAutoFillBackground(true);
+    banner->setStyleSheet("background: #fdf3f6; color: #7a3148;");
+
+    userBox_ = new QComboBox(this);
+    userBox_->setObjectName("userBox");
+    userBox_->addItems(login::userNames(db_));
+    userBox_->setCurrentIndex(-1);
+    passwordEdit_ = passwordField(this, "passwordEdit");
+    dateEdit_ = new QDateEdit(QDate::currentDate(), this);
+    dateEdit_->setObjectName("dateEdit");
+    dateEdit_->setDisplayFormat("yyyy-MM-dd");
+    dateEdit_->setCalendarPopup(true);
+
+    auto* form = new QFormLayout;
+    form->addRow("用  户  名：", userBox_);
+    form->addRow("密        码：", passwordEdit_);
+    form->addRow("营业日期：", dateEdit_);
+
+    loginButton_ = new QPushButton("登录", this);
+    loginButton_->setObjectName("loginButton");
+    loginButton_->setDefault(true);
+    exitButton_ = new QPushButton("退出", this);
+    exitButton_->setObjectName("exitButton");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(loginButton_);
+    buttons->addWidget(exitButton_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(userBox_, &QComboBox::activated, this, [this] { passwordEdit_->setFocus(); });
+    connect(loginButton_, &QPushButton::clicked, this, &TfrmLogin::tryLogin);
+    connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    askNewPassword = [this](const QString& userName) -> std::optional<QString> {
+        SetPasswordDialog dialog(userName, this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.password();
+    };
+}
+
+void TfrmLogin::tryLogin() {
+    const QString user = userBox_->currentIndex() < 0 ? QString() : userBox_->currentText();
+    QString password = passwordEdit_->text();
+    try {
+        switch (login::check(db_, user, password)) {
+        case login::Result::NoUserChosen:
+            ui::message(this, "用户名 不能为空！请选择 用户名！");
+            userBox_->setFocus();
+            return;
+        case login::Result::WrongPassword:
+            ui::message(this, "密码错误，请重新录入密码！");
+            passwordEdit_->setFocus();
+            return;
+        case login::Result::MustSetPassword: {
+            const std::optional<QString> chosen = askNewPassword ? askNewPassword(user) : std::nullopt;
+            if (!chosen || chosen->isEmpty()) {
+                passwordEdit_->setFocus();
+                return;
+            }
+            login::setPassword(db_, user, *chosen);
+            password = *chosen;
+            passwordEdit_->setText(password);
+            break;
+        }
+        case login::Result::Ok: break;
+        }
+        Session() = loadSession(db_, user, password, dateEdit_->date(), appDir_);
+    } catch (const DbError& e) {
+        ui::message(this, e.message(), "错误", ui::Icon::Error);
+        return;
+    }
+    accept();
+}
+
+}  // namespace fv

@@ -1,0 +1,54 @@
+// The log-in dialog: user, password and business date. A successful log-in fills Session().
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "data/db.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace fv {
+
+// Asks a user without a password to choose one: new password and its confirmation.
+class SetPasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SetPasswordDialog(const QString& userName, QWidget* parent = nullptr);
+    QString password() const;
+
+public slots:
+    // Checks the two fields; accepts the dialog when they hold the same, non-empty password.
+    void confirm();
+
+private:
+    QLineEdit* newEdit_;
+    QLineEdit* confirmEdit_;
+};
+
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    TfrmLogin(Db& db, const QString& appDir, QWidget* parent = nullptr);
+
+    // Asks for a first password; the default runs SetPasswordDialog. Empty: the user gave up.
+    std::function<std::optional<QString>(const QString& userName)> askNewPassword;
+
+public slots:
+    void tryLogin();
+
+private:
+    Db& db_;
+    QString appDir_;
+    QComboBox* userBox_;
+    QLineEdit* passwordEdit_;
+    QDateEdit* dateEdit_;
+    QPushButton* loginButton_;
+    QPushButton* exitButton_;
+};
+
+}  // namespace fv

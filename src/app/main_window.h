@@ -1,0 +1,83 @@
+// The main window: a multi-document frame with the rights-driven menu, the tool bar, the status
+// bar, the eight reminder counters and the hidden incoming-number field of the caller-ID box.
+#pragma once
+
+#include <QMainWindow>
+#include <QVector>
+#include <array>
+#include <functional>
+
+#include "app/core/reminders.h"
+#include "data/db.h"
+
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+
+namespace fv {
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(Db& db, QWidget* parent = nullptr);
+
+    // After a successful log-in: reveals the menu items the user's grants name, fills the status
+    // bar, counts the reminders and plays the reminder sound when one of them asks for it.
+    void startSession();
+    // Reveals the top-level menus and items of these menu codes ("000", "700", …).
+    void applyRights(const QStringList& codes);
+
+    // Recounts the reminder counters (after a screen changed orders, members or stock).
+    void mySum();
+    // Closes every open child-window screen.
+    void myfrmClose();
+    // Runs the handler of a menu item. With checkRight (tool bar, counters) nothing happens unless
+    // the item is visible to the user.
+    void runMenuItem(const QString& menu, const QString& item, bool checkRight = false);
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    QMenu* topMenu(const QString& caption) const;
+    // The action of a menu item (a sub-menu's action for the monthly reports), or null.
+    QAction* itemAction(const QString& menu, const QString& item) const;
+    // Whether the user can see the item: the item and its top-level menu are visible.
+    bool itemVisible(const QString& menu, const QString& item) const;
+    const ReminderCounts& reminderCounts() const { return counts_; }
+    int callerPopupCount() const { return callerPopups_; }
+
+    // Opens the caller pop-up for a number written into the incoming-number field.
+    std::function<void(const QString& number)> openCallerPopup;
+    // Plays the reminder sound file once; the default uses the media player when there is one.
+    std::function<void(const QString& file)> playSound;
+
+signals:
+    // The user confirmed leaving the program.
+    void exitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    QWidget* buildReminderPanel();
+    void openScreen(const QString& menu, const QString& item);
+    void showAbout();
+    void showHelp();
+    void incomingNumberChanged(const QString& text);
+    void playWithMediaPlayer(const QString& file);
+
+    Db& db_;
+    QMdiArea* mdi_;
+    QLineEdit* incomingNumber_;
+    QVector<QMenu*> menus_;                 // the ten top menus, then 帮助
+    QVector<QVector<QAction*>> items_;      // per top menu, one action per position
+    std::array<QLabel*, 6> statusPanels_{};
+    std::array<QLabel*, 8> counterLabels_{};
+    ReminderCounts counts_;
+    int callerPopups_ = 0;
+    QObject* player_ = nullptr;
+};
+
+}  // namespace fv

@@ -1,0 +1,193 @@
+#include "app/screen_registry.h"
+
+namespace fv {
+
+namespace {
+
+struct Row {
+    const char* menu;
+    const char* item;
+    const char* screenClass;
+    bool modal;
+};
+
+constexpr bool M = true;   // modal window
+constexpr bool C = false;  // child window
+
+// The caption path of every item that opens a screen.
+constexpr Row kRows[] = {
+    {"花店", "花店信息", "TfrmDept", M},
+    {"花店", "门店管理", "TfrmStore", C},
+    {"花店", "用户管理", "TfrmUser", C},
+    {"花店", "员工管理", "TfrmArtificer", C},
+    {"花店", "仓库管理", "TfrmBWare", C},
+    {"花店", "修改密码", "TfrmChangePass", M},
+    {"花店", "数据备份", "TfrmBackup", M},
+    {"花店", "数据恢复", "TfrmRecover", M},
+
+    {"订单", "订单录入", "TfrmF_In", M},
+    {"订单", "订单管理", "TfrmDDGL", C},
+    {"订单", "订单查询", "TfrmDD_Q", C},
+    {"订单", "未送订单提醒", "TfrmWS", C},
+    {"订单", "未取订单提醒", "TfrmWQ", C},
+    {"订单", "应收订单提醒", "TfrmWF", C},
+    {"订单", "花器回收提醒", "TfrmHS", C},
+    {"订单", "坏帐查询", "TfrmBad_Q", C},
+    {"订单", "订单明细查询", "TfrmDD_MX", C},
+    {"订单", "订单花材统计", "TfrmDD_HC", C},
+    {"订单", "订单退货查询", "TfrmDD_TH_Q", C},
+    {"订单", "订单收款查询", "TfrmDD_SK_Q", C},
+
+    {"会员", "会员类别管理", "TfrmCType", C},
+    {"会员", "会员管理", "TfrmCustom", C},
+    {"会员", "会员查询", "TfrmCustom_Q", C},
+    {"会员", "生日提醒", "TfrmC_SRTX", C},
+    {"会员", "纪念日提醒", "TfrmC_JNRTX", C},
+    {"会员", "未消费提醒", "TfrmC_WXFTX", C},
+    {"会员", "折扣批量设置", "TfrmCustom_ZK", C},
+    {"会员", "积分批量设置", "TfrmCustom_JF", C},
+    {"会员", "储值录入", "TfrmAddMoney", M},
+    {"会员", "储值管理", "TfrmAddMoney_G", C},
+    {"会员", "储值查询", "TfrmAddMoney_Q", C},
+    {"会员", "储值消费记录", "TfrmC_CZXFJL", C},
+    {"会员", "兑换录入", "TfrmExchange", M},
+    {"会员", "兑换管理", "TfrmExchange_V", C},
+    {"会员", "兑换查询", "TfrmExchange_Q", C},
+    {"会员", "订花人查询", "TfrmDhr_Q", C},
+    {"会员", "收花人查询", "TfrmShr_Q", C},
+    {"会员", "介绍人查询", "TfrmJSR_Q", C},
+
+    {"花材", "花材分类管理", "TfrmHCType", C},
+    {"花材", "花材管理", "TfrmHC", C},
+    {"花材", "花材查询", "TfrmHC_Q", C},
+    {"花材", "花材导入", "TfrmD_HC", M},
+    {"花材", "花材条码打印", "TfrmHC_TM", C},
+    {"花材", "花材库存查询", "TfrmHC_BJD", C},
+    {"花材", "进货录入", "TfrmHC_In", M},
+    {"花材", "进货管理", "TfrmHC_In_Gl", C},
+    {"花材", "进货查询", "TfrmHC_In_Q", C},
+    {"花材", "进货明细查询", "TfrmHC_In_Bill_Q", C},
+    {"花材", "销售录入", "TfrmHC_XS_In", M},
+    {"花材", "销售管理", "TfrmHC_XS_M", C},
+    {"花材", "销售查询", "TfrmHC_XS_Q", C},
+    {"花材", "销售明细查询", "TfrmHC_XS_List", C},
+    {"花材", "摆租录入", "TfrmHC_BZ_In", M},
+    {"花材", "摆租管理", "TfrmHC_BZ_M", C},
+    {"花材", "摆租查询", "TfrmHC_BZ_Q", C},
+    {"花材", "摆租明细查询", "TfrmHC_BZ_MX", C},
+    {"花材", "调拨录入", "TfrmHC_DB_In", M},
+    {"花材", "调拨管理", "TfrmHC_DB_M", C},
+    {"花材", "调拨查询", "TfrmHC_DB_Q", C},
+    {"花材", "调拨明细查询", "TfrmHC_DB_List", C},
+    {"花材", "报损录入", "TfrmHC_Out", M},
+    {"花材", "报损管理", "TfrmHC_Out_Gl", C},
+    {"花材", "报损查询", "TfrmHC_Out_Q", C},
+    {"花材", "报损明细查询", "TfrmHC_BS_List", C},
+    {"花材", "报溢录入", "TfrmHC_BY", M},
+    {"花材", "报溢管理", "TfrmHC_BY_M", C},
+    {"花材", "报溢查询", "TfrmHC_BY_Q", C},
+    {"花材", "报溢明细查询", "TfrmHC_BY_List", C},
+
+    {"花艺", "花艺分类管理", "TfrmSptype", C},
+    {"花艺", "花艺录入", "TfrmSP_In", M},
+    {"花艺", "花艺管理", "TfrmSP_M", C},
+    {"花艺", "花艺查询", "TfrmSP_Q", C},
+    {"花艺", "花艺条码打印", "TfrmSP_TM", C},
+    {"花艺", "花艺库存查询", "TfrmSP_KC", C},
+    {"花艺", "制作录入", "TfrmSP_ZZ", M},
+    {"花艺", "制作管理", "TfrmSP_ZZ_M", C},
+    {"花艺", "制作查询", "TfrmSP_ZZ_Q", C},
+    {"花艺", "制作明细查询", "TfrmSP_ZZ_MX", C},
+    {"花艺", "进货录入", "TfrmSP_JH", M},
+    {"花艺", "进货管理", "TfrmSP_JH_M", C},
+    {"花艺", "进货查询", "TfrmSP_JH_Q", C},
+    {"花艺", "进货明细查询", "TfrmSP_JH_MX", C},
+    {"花艺", "销售录入", "TfrmSP_XS", M},
+    {"花艺", "销售管理", "TfrmSP_XS_M", C},
+    {"花艺", "销售查询", "TfrmSP_XS_Q", C},
+    {"花艺", "销售明细查询", "TfrmSP_XS_MX", C},
+    {"花艺", "调拨录入", "TfrmSP_DB", M},
+    {"花艺", "调拨管理", "TfrmSP_DB_M", C},
+    {"花艺", "调拨查询", "TfrmSP_DB_Q", C},
+    {"花艺", "调拨明细查询", "TfrmSP_DB_MX", C},
+    {"花艺", "报损录入", "TfrmSP_BS", M},
+    {"花艺", "报损管理", "TfrmSP_BS_M", C},
+    {"花艺", "报损查询", "TfrmSP_BS_Q", C},
+    {"花艺", "报损明细查询", "TfrmSP_BS_MX", C},
+    {"花艺", "报溢录入", "TfrmSP_BY", M},
+    {"花艺", "报溢管理", "TfrmSP_BY_M", C},
+    {"花艺", "报溢查询", "TfrmSP_BY_Q", C},
+    {"花艺", "报溢明细查询", "TfrmSP_BY_MX", C},
+
+    {"资金", "支出类型", "TfrmBOutType", C},
+    {"资金", "支出明细", "TfrmBOutMX", C},
+    {"资金", "支出录入", "TfrmBOut_In", M},
+    {"资金", "支出管理", "TfrmBOut_GL", C},
+    {"资金", "支出查询", "TfrmBOut_Q", C},
+    {"资金", "资金流动记录", "TfrmA_List", C},
+
+    {"往来单位", "往来单位管理", "TfrmUnits", C},
+    {"往来单位", "往来单位查询", "TfrmUnits_Q1", C},
+    {"往来单位", "应收应付查询", "TfrmYSYF_Q", C},
+    {"往来单位", "付款录入", "TfrmA_Out", M},
+    {"往来单位", "付款管理", "TfrmA_Out_GL", C},
+    {"往来单位", "付款查询", "TfrmA_Out_Q", C},
+    {"往来单位", "收款录入", "TfrmA_In", M},
+    {"往来单位", "收款管理", "TfrmA_In_GL", C},
+    {"往来单位", "收款查询", "TfrmA_In_Q", C},
+
+    {"报表", "综合统计", "TfrmZHTJ", C},
+    {"报表", "营业报表", "TfrmZHBB", M},
+    {"报表", "订单报表", "TfrmDD_BB", M},
+    {"报表", "订单提成报表", "TfrmDD_TC", C},
+    {"报表", "收款日报表", "TfrmBB_XS", C},
+    {"报表", "收款月报表", "TfrmBB_XSM", C},
+    {"报表", "付款日报表", "TfrmBB_JH", C},
+    {"报表", "付款月报表", "TfrmBB_JHM", C},
+
+    {"基础设置", "区域管理", "TfrmtheArea", C},
+    {"基础设置", "订花用途管理", "TfrmYT", C},
+    {"基础设置", "订花对象管理", "TfrmWP", C},
+    {"基础设置", "订单类型管理", "TfrmBType", C},
+    {"基础设置", "提醒声音设置", "TfrmSound", M},
+    {"基础设置", "收付款方式设置", "TfrmAType", C},
+    {"基础设置", "性别或单位设置", "TfrmBSex", M},
+    {"基础设置", "默认打印设置", "TfrmBPrint", M},
+    {"基础设置", "默认项设置", "TfrmStore_S", M},
+
+    {"短信", "接口设置", "TfrmSMS1", M},
+    {"短信", "短信设置", "TfrmSMS2", M},
+    {"短信", "短信查询", "TfrmSMS_Q", C},
+};
+
+QList<ScreenEntry>& table() {
+    static QList<ScreenEntry> entries = [] {
+        QList<ScreenEntry> out;
+        for (const Row& r : kRows)
+            out.append({QString::fromUtf8(r.menu), QString::fromUtf8(r.item), QString::fromUtf8(r.screenClass),
+                        r.modal ? OpenMode::Modal : OpenMode::Child, nullptr});
+        return out;
+    }();
+    return entries;
+}
+
+}  // namespace
+
+const QList<ScreenEntry>& screenRegistry() { return table(); }
+
+const ScreenEntry* findScreen(const QString& menu, const QString& item) {
+    for (const ScreenEntry& e : table())
+        if (e.menu == menu && e.item == item) return &e;
+    return nullptr;
+}
+
+bool setScreenFactory(const QString& menu, const QString& item, ScreenFactory factory) {
+    for (ScreenEntry& e : table())
+        if (e.menu == menu && e.item == item) {
+            e.factory = std::move(factory);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace fv

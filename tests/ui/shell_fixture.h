@@ -1,0 +1,48 @@
+// A home folder of its own for each widget test: a fresh SQLite database with the default rows
+// (the administrator "系统管理员" with every grant and no password, the store 总店), plus helpers
+// to add users and grants.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/core/session.h"
+#include "data/db.h"
+#include "data/home.h"
+#include "data/rows.h"
+#include "data/schema/upgrade.h"
+
+namespace fv::test {
+
+struct ShellHome {
+    QTemporaryDir dir;
+    QString home;
+    std::unique_ptr<Db> db;
+
+    ShellHome() {
+        home = QDir(dir.path()).absolutePath() + "/";
+        static int connection = 0;
+        db = std::make_unique<Db>(openHomeDatabase(home, QString("ui_test_%1").arg(++connection)));
+        schema::ensureSchema(*db);
+        Session() = SessionData{};
+        Session().AppDir = home;
+    }
+
+    void addUser(const QString& name, const QString& state = "启用") {
+        insertRow(*db, "SUser",
+                  {{"MDName", "总店"}, {"UName", name}, {"UPass", ""}, {"theState", state}, {"theM", "否"},
+                   {"theD", "否"}, {"theE", "否"}},
+                  true);
+    }
+    void grant(const QString& user, const QStringList& codes) {
+        for (const QString& code : codes) insertRow(*db, "theLevel", {{"User_Name", user}, {"Menu", code}});
+    }
+    // Logs the user in without the dialog, on this work date.
+    void logIn(const QString& user, const QDate& workDate = QDate(2024, 3, 7)) {
+        Session() = loadSession(*db, user, QString(), workDate, home);
+    }
+};
+
+}  // namespace fv::test

@@ -1,0 +1,173 @@
+// The log-in dialog: who is offered, what a failed log-in says and leaves untouched, the first
+// password of a user without one, and the Session a successful log-in fills.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/core/login.h"
+#include "app/core/session.h"
+#include "app/login_dialog.h"
+#include "shell_fixture.h"
+#include "ui/kit/message.h"
+
+using fv::Session;
+using fv::TfrmLogin;
+namespace login = fv::login;
+
+namespace {
+
+struct Form {
+    QComboBox* user;
+    QLineEdit* password;
+    QDateEdit* date;
+    QPushButton* button;
+};
+
+Form formOf(TfrmLogin& dialog) {
+    return {dialog.findChild<QComboBox*>("userBox"), dialog.findChild<QLineEdit*>("passwordEdit"),
+            dialog.findChild<QDateEdit*>("dateEdit"), dialog.findChild<QPushButton*>("loginButton")};
+}
+
+void choose(const Form& f, const QString& user, const QString& password) {
+    f.user->setCurrentIndex(f.user->findText(user));
+    f.password->setText(password);
+}
+
+}  // namespace
+
+class LoginDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void offersEnabledUsersOnly() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.addUser("李四", "停用");
+        TfrmLogin dialog(*home.db, home.home);
+        const Form f = formOf(dialog);
+        QStringList offered;
+        for (int i = 0; i < f.user->count(); ++i) offered << f.user->itemText(i);
+        QVERIFY2(offered.contains("张三") && offered.contains("系统管理员"), qPrintable(offered.join('|')));
+        QVERIFY(!offered.contains("李四"));
+        QCOMPARE(f.user->currentIndex(), -1);
+        QCOMPARE(f.date->date(), QDate::currentDate());
+        QCOMPARE(f.password->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.password->maxLength(), 10);
+        QVERIFY(f.button->isDefault());
+        QCOMPARE(dialog.windowTitle(), QString("软件登录"));
+    }
+
+    // Failed log-ins: the message, the dialog stays open and Session keeps no trace.
+    void failedLogIn_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no user") << QString() << "secret" << "用户名 不能为空！请选择 用户名！";
+        QTest::newRow("wrong password") << "张三" << "secreT" << "密码错误，请重新录入密码！";
+        QTest::newRow("empty password") << "张三" << "" << "密码错误，请重新录入密码！";
+        QTest::newRow("another user's password") << "系统管理员" << "secret" << "密码错误，请重新录入密码！";
+    }
+    void failedLogIn() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        login::setPassword(*home.db, "张三", "secret");
+        login::setPassword(*home.db, "系统管理员", "admin");
+        fv::ui::MessageRecorder recorder;
+        TfrmLogin dialog(*home.db, home.home);
+        const Form f = formOf(dialog);
+        choose(f, user, password);
+        f.button->click();
+        QCOMPARE(recorder.messages, QStringList{message});
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(Session().UserName.isEmpty());
+        QVERIFY(Session().WorkDate.isEmpty());
+    }
+
+    void successfulLogInFillsSession() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        login::setPassword(*home.db, "张三", "secret");
+        fv::ui::MessageRecorder recorder;
+        TfrmLogin dialog(*home.db, home.home);
+        const Form f = formOf(dialog);
+        choose(f, "张三", "secret");
+        f.date->setDate(QDate(2024, 3, 7));
+        f.button->click();
+        QCOMPARE(recorder.messages, QStringList{});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Session().UserName, QString("张三"));
+        QCOMPARE(Session().UserPass, QString("secret"));
+        QCOMPARE(Session().WorkDate, QString("2024-03-07"));
+        QCOMPARE(Session().StoreName, QString("总店"));
+        QCOMPARE(Session().AppDir, home.home);
+    }
+
+    // A user without a password chooses one before getting in; giving up leaves him outside.
+    void firstPassword_data() {
+        QTest::addColumn<bool>("chooses");
+        QTest::newRow("chooses a password") << true;
+        QTest::newRow("gives up") << false;
+    }
+    void firstPassword() {
+        QFETCH(bool, chooses);
+        fv::test::ShellHome home;
+        fv::ui::MessageRecorder recorder;
+        TfrmLogin dialog(*home.db, home.home);
+        QStringList asked;
+        dialog.askNewPassword = [&](const QString& user) -> std::optional<QString> {
+            asked << user;
+            if (!chooses) return std::nullopt;
+            return QString("abc123");
+        };
+        const Form f = formOf(dialog);
+        choose(f, "系统管理员", "");
+        f.button->click();
+        QCOMPARE(asked, QStringList{"系统管理员"});
+        QCOMPARE(recorder.messages, QStringList{});
+        if (chooses) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(Session().UserName, QString("系统管理员"));
+            QCOMPARE(login::check(*home.db, "系统管理员", "abc123"), login::Result::Ok);
+            QCOMPARE(login::check(*home.db, "系统管理员", ""), login::Result::WrongPassword);
+        } else {
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            QVERIFY(Session().UserName.isEmpty());
+            QCOMPARE(login::check(*home.db, "系统管理员", ""), login::Result::MustSetPassword);
+        }
+    }
+
+    void setPasswordDialogChecks_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "" << "新密码 不能为空！请重新录入！";
+        QTest::newRow("different") << "abc" << "abd" << "新密码 与 确认密码 不一致，请重新录入！";
+        QTest::newRow("confirmation missing") << "abc" << "" << "新密码 与 确认密码 不一致，请重新录入！";
+        QTest::newRow("same") << "abc" << "abc" << "";
+    }
+    void setPasswordDialogChecks() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        fv::ui::MessageRecorder recorder;
+        fv::SetPasswordDialog dialog("张三");
+        QCOMPARE(dialog.windowTitle(), QString("设置密码"));
+        auto* newEdit = dialog.findChild<QLineEdit*>("newPasswordEdit");
+        auto* confirmEdit = dialog.findChild<QLineEdit*>("confirmPasswordEdit");
+        QCOMPARE(newEdit->maxLength(), 10);
+        QCOMPARE(confirmEdit->echoMode(), QLineEdit::Password);
+        newEdit->setText(first);
+        confirmEdit->setText(second);
+        dialog.findChild<QPushButton*>("okButton")->click();
+        QCOMPARE(recorder.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
+        if (message.isEmpty()) QCOMPARE(dialog.password(), first);
+    }
+};
+
+QTEST_MAIN(LoginDialogTest)
+#include "test_login_dialog.moc"

@@ -1,0 +1,310 @@
+// The main window: menus follow the user's grants, the status bar and the reminder counters
+// after log-in, the reminder sound, screens opened from menu, tool bar and counters (one child
+// screen at a time), the incoming-number field and the exit question.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/main_window.h"
+#include "app/screen_registry.h"
+#include "data/lunar/lunar.h"
+#include "data/money.h"
+#include "shell_fixture.h"
+#include "ui/kit/message.h"
+
+using fv::TfrmMain;
+
+namespace {
+
+QStringList visibleTopMenus(const TfrmMain& w) {
+    QStringList out;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->isVisible()) out << a->text();
+    return out;
+}
+
+QStringList visibleItems(const TfrmMain& w, const QString& top) {
+    QStringList out;
+    for (QAction* a : w.topMenu(top)->actions())
+        if (!a->isSeparator() && a->isVisible()) out << a->text();
+    return out;
+}
+
+QString panel(const TfrmMain& w, int i) {
+    return w.findChild<QLabel*>("statusPanel" + QString::number(i))->text();
+}
+
+void addOrder(fv::test::ShellHome& home, const QString& state, const QString& vase = "否") {
+    static int n = 0;
+    fv::insertRow(*home.db, "UOrder",
+                  {{"theNum", QString("T%1").arg(++n)}, {"MDName", "总店"}, {"theState", state}, {"theDel", "否"},
+                   {"MYE", fv::Money().toVariant()}, {"theHQ", vase}},
+                  true);
+}
+
+// A child screen that the registry can create in tests.
+QWidget* testScreen(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(fv::setScreenFactory("订单", "未送订单提醒", [](QWidget*) { return testScreen("undelivered"); }));
+        QVERIFY(fv::setScreenFactory("订单", "订单管理", [](QWidget*) { return testScreen("orders"); }));
+        QVERIFY(!fv::setScreenFactory("订单", "没有这一项", nullptr));
+    }
+
+    void userWithoutGrantsSeesOnlyExitAndHelp() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.logIn("张三");
+        TfrmMain w(*home.db);
+        w.startSession();
+        QCOMPARE(visibleTopMenus(w), (QStringList{"花店", "帮助"}));
+        QCOMPARE(visibleItems(w, "花店"), QStringList{"退出"});
+        QCOMPARE(visibleItems(w, "帮助"), (QStringList{"帮助", "关于"}));
+        QVERIFY(w.itemAction("花店", "退出")->isEnabled());
+    }
+
+    // Each row: the grants, the menus that must then be visible, and some items of them.
+    void grantsRevealTheirItems_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("one item") << QStringList{"202"} << "会员" << QStringList{"会员管理"};
+        QTest::newRow("first and last") << QStringList{"100", "113"} << "订单"
+                                        << QStringList{"订单录入", "订单收款查询"};
+        QTest::newRow("shop menu") << QStringList{"003"} << "花店" << QStringList{"用户管理", "退出"};
+        QTest::newRow("monthly report") << QStringList{"700"} << "报表" << QStringList{"订单月报表"};
+        QTest::newRow("last menu") << QStringList{"902"} << "短信" << QStringList{"短信查询"};
+        QTest::newRow("separator code") << QStringList{"103", "101"} << "订单" << QStringList{"订单管理"};
+    }
+    void grantsRevealTheirItems() {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, top);
+        QFETCH(QStringList, items);
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.grant("张三", codes);
+        home.logIn("张三");
+        TfrmMain w(*home.db);
+        w.startSession();
+        QVERIFY(visibleTopMenus(w).contains(top));
+        QCOMPARE(visibleItems(w, top), items);
+    }
+
+    void monthlyReportGrantShowsWholeSubMenu() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.grant("张三", {"700"});
+        home.logIn("张三");
+        TfrmMain w(*home.db);
+        w.startSession();
+        QAction* report = w.itemAction("报表", "订单月报表");
+        QVERIFY(report && report->menu());
+        QVERIFY(w.itemVisible("报表", "订单月报表"));
+        QVERIFY(report->menu()->actions().size() >= 2);
+        for (QAction* leaf : report->menu()->actions()) QVERIFY2(leaf->isVisible(), qPrintable(leaf->text()));
+        QVERIFY(!w.itemVisible("报表", "花材进货月报表"));
+        QVERIFY(!w.itemVisible("报表", "综合统计"));
+    }
+
+    void administratorSeesEverything() {
+        fv::test::ShellHome home;
+        home.logIn("系统管理员");
+        TfrmMain w(*home.db);
+        w.startSession();
+        QCOMPARE(visibleTopMenus(w), (QStringList{"花店", "订单", "会员", "花材", "花艺", "资金", "往来单位", "报表",
+                                                  "基础设置", "短信", "帮助"}));
+        for (QAction* top : w.menuBar()->actions())
+            for (QAction* item : top->menu()->actions())
+                QVERIFY2(item->isSeparator() || item->isVisible(), qPrintable(top->text() + "/" + item->text()));
+    }
+
+    void statusBarAfterLogIn() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.logIn("张三", QDate(2024, 3, 10));  // a Sunday
+        TfrmMain w(*home.db);
+        w.startSession();
+        QCOMPARE(panel(w, 0), QString("Florvane 我的花店"));
+        QCOMPARE(panel(w, 1), QString("当前登录用户："));
+        QCOMPARE(panel(w, 2), QString("总店  张三"));
+        QCOMPARE(panel(w, 3), QString("当前营业日期："));
+        QCOMPARE(panel(w, 4), QString("2024-03-10"));
+        QCOMPARE(panel(w, 5), fv::lunar::lunarText(QDate(2024, 3, 10)) + "  星期日");
+    }
+
+    // The sound plays once when a counter that asks for it is above zero and the file exists.
+    void reminderSound_data() {
+        QTest::addColumn<QString>("orderState");
+        QTest::addColumn<QString>("vase");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<int>("plays");
+        QTest::newRow("undelivered order") << "未送" << "否" << true << 1;
+        QTest::newRow("no sound file") << "未送" << "否" << false << 0;
+        QTest::newRow("vase recovery only") << "已送" << "是" << true << 0;
+        QTest::newRow("nothing to remind") << "" << "否" << true << 0;
+    }
+    void reminderSound() {
+        QFETCH(QString, orderState);
+        QFETCH(QString, vase);
+        QFETCH(bool, file);
+        QFETCH(int, plays);
+        fv::test::ShellHome home;
+        if (!orderState.isEmpty()) addOrder(home, orderState, vase);
+        if (file) {
+            QVERIFY(QDir(home.home).mkpath("Music"));
+            QFile f(home.home + "Music/1.mp3");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        home.logIn("系统管理员");
+        TfrmMain w(*home.db);
+        QStringList played;
+        w.playSound = [&](const QString& f) { played << f; };
+        w.startSession();
+        QCOMPARE(int(played.size()), plays);
+        if (plays) QCOMPARE(played.front(), home.home + "Music/1.mp3");
+    }
+
+    void countersShowTheCounts() {
+        fv::test::ShellHome home;
+        addOrder(home, "未送");
+        addOrder(home, "未送");
+        addOrder(home, "未取", "是");
+        home.logIn("系统管理员");
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        const auto count = [&](int i) { return w.findChild<QLabel*>("reminderCount" + QString::number(i))->text(); };
+        QCOMPARE(count(0), QString("0"));
+        w.startSession();
+        QCOMPARE(count(0), QString("2"));  // 未送订单提醒
+        QCOMPARE(count(4), QString("1"));  // 花器回收提醒
+        QCOMPARE(count(6), QString("1"));  // 未取订单提醒
+        QCOMPARE(count(7), QString("0"));
+    }
+
+    // Counters and tool bar open a screen only for a user who may see its menu item.
+    void counterOpensScreenOnlyWithTheRight_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("granted") << QStringList{"104"} << 1;
+        QTest::newRow("other item of the menu") << QStringList{"105"} << 0;
+        QTest::newRow("no grants") << QStringList{} << 0;
+    }
+    void counterOpensScreenOnlyWithTheRight() {
+        QFETCH(QStringList, codes);
+        QFETCH(int, opened);
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        home.grant("张三", codes);
+        home.logIn("张三");
+        TfrmMain w(*home.db);
+        w.startSession();
+        w.findChild<QToolButton*>("reminderButton0")->click();
+        QCOMPARE(int(w.mdiArea()->subWindowList().size()), opened);
+        w.myfrmClose();
+        const auto toolBarActions = w.findChild<QToolBar*>("toolBar")->actions();
+        for (QAction* a : toolBarActions)
+            if (a->text() == "未送订单") a->trigger();
+        QCOMPARE(int(w.mdiArea()->subWindowList().size()), opened);
+    }
+
+    void openingAScreenClosesTheOpenOnes() {
+        fv::test::ShellHome home;
+        home.logIn("系统管理员");
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        w.startSession();
+        QVERIFY(w.itemAction("订单", "订单管理")->isEnabled());
+        QVERIFY(!w.itemAction("订单", "订单查询")->isEnabled());  // not built: present but disabled
+        w.itemAction("订单", "未送订单提醒")->trigger();
+        QCOMPARE(int(w.mdiArea()->subWindowList().size()), 1);
+        w.itemAction("订单", "订单管理")->trigger();
+        const auto subs = w.mdiArea()->subWindowList();
+        QCOMPARE(int(subs.size()), 1);
+        QCOMPARE(subs.front()->widget()->objectName(), QString("orders"));
+        QVERIFY(subs.front()->isMaximized());
+    }
+
+    void incomingNumberOpensCallerPopup_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("popups");
+        QTest::newRow("6") << "123456" << 0;
+        QTest::newRow("7") << "8123456" << 1;
+        QTest::newRow("8") << "81234567" << 1;
+        QTest::newRow("9") << "812345678" << 0;
+        QTest::newRow("10") << "0108123456" << 0;
+        QTest::newRow("11") << "13812345678" << 1;
+        QTest::newRow("12") << "010812345678" << 1;
+        QTest::newRow("13") << "0108123456789" << 0;
+    }
+    void incomingNumberOpensCallerPopup() {
+        QFETCH(QString, number);
+        QFETCH(int, popups);
+        fv::test::ShellHome home;
+        TfrmMain w(*home.db);
+        QStringList opened;
+        w.openCallerPopup = [&](const QString& n) { opened << n; };
+        auto* field = w.findChild<QLineEdit*>("incomingNumber");
+        QVERIFY(field && field->isHidden());
+        field->setText(number);
+        QCOMPARE(w.callerPopupCount(), popups);
+        QCOMPARE(opened, popups ? QStringList{number} : QStringList{});
+        QCOMPARE(field->text(), popups ? QString() : number);
+    }
+
+    void closingAsksFirst_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("viaMenu");
+        QTest::newRow("no, close box") << false << false;
+        QTest::newRow("yes, close box") << true << false;
+        QTest::newRow("no, menu") << false << true;
+        QTest::newRow("yes, menu") << true << true;
+    }
+    void closingAsksFirst() {
+        QFETCH(bool, answer);
+        QFETCH(bool, viaMenu);
+        fv::test::ShellHome home;
+        fv::ui::MessageRecorder recorder;
+        recorder.answer = [&](const QString&) { return answer; };
+        TfrmMain w(*home.db);
+        w.show();
+        QSignalSpy exited(&w, &TfrmMain::exitConfirmed);
+        if (viaMenu) w.itemAction("花店", "退出")->trigger();
+        else w.close();
+        QCOMPARE(recorder.questions, QStringList{"您确认要退出 Florvane 吗？ ^_^ "});
+        QCOMPARE(exited.count(), answer ? 1 : 0);
+        QCOMPARE(w.isVisible(), !answer);
+    }
+
+    void materialStockNeedsStockKeeping() {
+        fv::test::ShellHome home;
+        home.logIn("系统管理员");
+        fv::Session().DKC = "False";
+        fv::ui::MessageRecorder recorder;
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        w.startSession();
+        w.runMenuItem("花材", "花材库存查询", true);
+        QCOMPARE(recorder.messages, QStringList{"请在 花店 菜单 里 本店信息 里 启用 花材和花艺库存！"});
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
