@@ -1,6 +1,5 @@
 // Speed of the data layer: creating a database, numbering on a large table, and the check
 // that a current database needs no upgrade.
-#include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -76,11 +75,3 @@ void NextOrderNumber(benchmark::State& state) {
 BENCHMARK(NextOrderNumber)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,5 @@
 // Speed of the main window's reminder counters on a busy shop: 1,000,000 orders, 200,000
 // persons with 20,000 anniversaries and 20,000 stocked items in two warehouses.
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include "app/core/reminders.h"
@@ -54,11 +53,3 @@ void CountersAtTheYearEnd(benchmark::State& state) {
 BENCHMARK(CountersAtTheYearEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

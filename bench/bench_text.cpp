@@ -75,4 +75,3 @@ BENCHMARK(BM_LunarMonthDay);
 
 }  // namespace
 
-BENCHMARK_MAIN();
