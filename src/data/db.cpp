@@ -234,7 +234,9 @@ void Db::emptyTable(const QString& table) {
         return;
     }
     exec("DELETE FROM " + table);
-    if (hasTable("sqlite_sequence")) exec("DELETE FROM sqlite_sequence WHERE name = ?", {table});
+    // sqlite_sequence exists once any AUTOINCREMENT table does; tables() leaves it out.
+    if (scalar("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'").isValid())
+        exec("DELETE FROM sqlite_sequence WHERE name = ?", {table});
 }
 
 }  // namespace fv

@@ -2,19 +2,15 @@
 #include "data/text/gbk.h"
 
 #include <gtest/gtest.h>
+
+#include "support/text_literals.h"
 #include <iconv.h>
 
 using namespace fv::text;
+using fv::test::bytes;
+using fv::test::text;
 
 namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QByteArray bytes(std::initializer_list<unsigned char> b) {
-    return QByteArray(reinterpret_cast<const char*>(std::data(b)), qsizetype(b.size()));
-}
 
 // The whole text through glibc's iconv in one call (no fallback: the text must be encodable).
 QByteArray iconvGbk(const QString& s) {

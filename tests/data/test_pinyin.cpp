@@ -4,17 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_literals.h"
+
 using namespace fv::text;
+using fv::test::bytes;
+using fv::test::text;
 
 namespace {
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-QByteArray bytes(std::initializer_list<unsigned char> b) {
-    return QByteArray(reinterpret_cast<const char*>(std::data(b)), qsizetype(b.size()));
-}
 
 struct Case {
     const char16_t* name;

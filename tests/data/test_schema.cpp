@@ -3,7 +3,9 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include "data/defaults.h"
 #include "data/menu_catalogue.h"
+#include "data/rows.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
 #include "support/test_db.h"
@@ -116,4 +118,13 @@ TEST_F(SchemaTest, AdministratorHoldsEveryMenuCode) {
                                   "729|报表-付款月报表", "812|基础设置-默认项设置", "902|短信-短信查询", "002|花店--"};
     for (const QString& e : expected)
         EXPECT_EQ(db->scalar("SELECT Menu || '|' || MenuName FROM theMenu WHERE Menu = ?", {e.left(3)}).toString(), e);
+}
+
+TEST_F(SchemaTest, ReinitialisingEmptiesTablesAndRestartsKeys) {
+    freshDatabase();
+    insertRow(*db, "BSex", {{"theName", "老师"}});
+    insertRow(*db, "BDept", {{"DName", "second"}}, true);
+    initialiseDatabase(*db);
+    EXPECT_EQ(rows(*db, "SELECT ID, theName FROM BSex ORDER BY ID"), QStringList({"1|先生", "2|女士", "3|未知"}));
+    EXPECT_EQ(rows(*db, "SELECT ID, DName FROM BDept"), QStringList({"1|我的花店"}));
 }

@@ -39,6 +39,12 @@ struct ShellHome {
     void grant(const QString& user, const QStringList& codes) {
         for (const QString& code : codes) insertRow(*db, "theLevel", {{"User_Name", user}, {"Menu", code}});
     }
+    // A new user holding exactly these grants, logged in without the dialog.
+    void logInWithGrants(const QString& user, const QStringList& codes) {
+        addUser(user);
+        grant(user, codes);
+        logIn(user);
+    }
     // Logs the user in without the dialog, on this work date.
     void logIn(const QString& user, const QDate& workDate = QDate(2024, 3, 7)) {
         Session() = loadSession(*db, user, QString(), workDate, home);

@@ -71,8 +71,7 @@ private slots:
 
     void userWithoutGrantsSeesOnlyExitAndHelp() {
         fv::test::ShellHome home;
-        home.addUser("张三");
-        home.logIn("张三");
+        home.logInWithGrants("张三", {});
         TfrmMain w(*home.db);
         w.startSession();
         QCOMPARE(visibleTopMenus(w), (QStringList{"花店", "帮助"}));
@@ -99,9 +98,7 @@ private slots:
         QFETCH(QString, top);
         QFETCH(QStringList, items);
         fv::test::ShellHome home;
-        home.addUser("张三");
-        home.grant("张三", codes);
-        home.logIn("张三");
+        home.logInWithGrants("张三", codes);
         TfrmMain w(*home.db);
         w.startSession();
         QVERIFY(visibleTopMenus(w).contains(top));
@@ -110,9 +107,7 @@ private slots:
 
     void monthlyReportGrantShowsWholeSubMenu() {
         fv::test::ShellHome home;
-        home.addUser("张三");
-        home.grant("张三", {"700"});
-        home.logIn("张三");
+        home.logInWithGrants("张三", {"700"});
         TfrmMain w(*home.db);
         w.startSession();
         QAction* report = w.itemAction("报表", "订单月报表");
@@ -211,9 +206,7 @@ private slots:
         QFETCH(QStringList, codes);
         QFETCH(int, opened);
         fv::test::ShellHome home;
-        home.addUser("张三");
-        home.grant("张三", codes);
-        home.logIn("张三");
+        home.logInWithGrants("张三", codes);
         TfrmMain w(*home.db);
         w.startSession();
         w.findChild<QToolButton*>("reminderButton0")->click();

@@ -20,9 +20,10 @@ void prepareDatabase(Db& db, QTextStream& out) {
 void describeDatabase(Db& db, QTextStream& out) {
     out << "数据库：" << db.describe() << "\n";
     out << "结构版本：" << schema::storedVersion(db) << "\n";
+    const QStringList present = db.tables();
     for (const schema::Table& t : schema::catalogue()) {
         const QString name = schema::toQString(t.name);
-        if (!db.hasTable(name)) {
+        if (!present.contains(name, Qt::CaseInsensitive)) {
             out << QString("  %1  （缺少）\n").arg(name, -16);
             continue;
         }

@@ -163,10 +163,15 @@ QStringList completeSchema(Db& db) {
     return done;
 }
 
-int storedVersion(Db& db) {
-    if (!db.hasTable("SVersion")) return 0;
+namespace {
+// The version record, given the database's table list (0 when there is no record).
+int versionIn(Db& db, const QStringList& tables) {
+    if (!tables.contains("SVersion", Qt::CaseInsensitive)) return 0;
     return db.scalar("SELECT MAX(theVersion) FROM SVersion").toInt();
 }
+}  // namespace
+
+int storedVersion(Db& db) { return versionIn(db, db.tables()); }
 
 SchemaReport ensureSchema(Db& db) {
     SchemaReport report;
@@ -181,9 +186,7 @@ SchemaReport ensureSchema(Db& db) {
         report.action = SchemaAction::Created;
         return report;
     }
-    report.fromVersion = tables.contains("SVersion", Qt::CaseInsensitive)
-                             ? db.scalar("SELECT MAX(theVersion) FROM SVersion").toInt()
-                             : 0;
+    report.fromVersion = versionIn(db, tables);
     if (report.fromVersion == CurrentVersion) return report;
     if (report.fromVersion > CurrentVersion)
         throw DbError(QString("数据库的结构版本（%1）比本程序（%2）新，请使用新版程序打开。")
