@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 echo "== tests on SQLite"
 ctest --test-dir build --output-on-failure
 
-echo "== data and application-core tests on PostgreSQL"
+echo "== data, application-core and domain tests on PostgreSQL"
 pgdir=$(mktemp -d /tmp/florvane-pg.XXXXXX)
 port=$((20000 + RANDOM % 20000))
 trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
@@ -18,3 +18,4 @@ bash scripts/pg-cluster.sh start "$pgdir" "$port"
 export FLORVANE_TEST_PG="127.0.0.1:$port:postgres"
 ./build/tests/data_tests
 [ ! -x ./build/tests/app_tests ] || ./build/tests/app_tests
+[ ! -x ./build/tests/domain_tests ] || ./build/tests/domain_tests

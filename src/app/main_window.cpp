@@ -313,14 +313,14 @@ void TfrmMain::openScreen(const QString& menu, const QString& item) {
     if (!entry || !entry->factory) return;
 
     if (entry->mode == OpenMode::Child) {
-        QWidget* screen = entry->factory(nullptr);
+        QWidget* screen = entry->factory(db_, nullptr);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* sub = mdi_->addSubWindow(screen);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->showMaximized();
         return;
     }
-    QWidget* screen = entry->factory(this);
+    QWidget* screen = entry->factory(db_, this);
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         dialog->exec();
         delete dialog;

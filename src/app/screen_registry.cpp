@@ -9,6 +9,7 @@ struct Row {
     const char* item;
     const char* screenClass;
     bool modal;
+    QWidget* (*make)(Db&, QWidget*) = nullptr;  // null: not built yet
 };
 
 constexpr bool M = true;   // modal window
@@ -165,7 +166,7 @@ QList<ScreenEntry>& table() {
         QList<ScreenEntry> out;
         for (const Row& r : kRows)
             out.append({QString::fromUtf8(r.menu), QString::fromUtf8(r.item), QString::fromUtf8(r.screenClass),
-                        r.modal ? OpenMode::Modal : OpenMode::Child, nullptr});
+                        r.modal ? OpenMode::Modal : OpenMode::Child, r.make ? ScreenFactory(r.make) : nullptr});
         return out;
     }();
     return entries;

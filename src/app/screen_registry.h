@@ -7,13 +7,22 @@
 #include <QString>
 #include <functional>
 
+#include "data/db.h"
+
 class QWidget;
 
 namespace fv {
 
 enum class OpenMode { Child, Modal };
 
-using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
+// Builds the screen on the program's database; parent is null for a child window.
+using ScreenFactory = std::function<QWidget*(Db& db, QWidget* parent)>;
+
+// The factory of a screen class constructed as T(db, parent).
+template <class T>
+QWidget* makeScreen(Db& db, QWidget* parent) {
+    return new T(db, parent);
+}
 
 struct ScreenEntry {
     QString menu;         // top-level caption, "订单"

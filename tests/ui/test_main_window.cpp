@@ -64,8 +64,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY(fv::setScreenFactory("订单", "未送订单提醒", [](QWidget*) { return testScreen("undelivered"); }));
-        QVERIFY(fv::setScreenFactory("订单", "订单管理", [](QWidget*) { return testScreen("orders"); }));
+        QVERIFY(fv::setScreenFactory("订单", "未送订单提醒", [](fv::Db&, QWidget*) { return testScreen("undelivered"); }));
+        QVERIFY(fv::setScreenFactory("订单", "订单管理", [](fv::Db&, QWidget*) { return testScreen("orders"); }));
         QVERIFY(!fv::setScreenFactory("订单", "没有这一项", nullptr));
     }
 
