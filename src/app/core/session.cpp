@@ -29,6 +29,11 @@ SessionData& Session() {
     return session;
 }
 
+Actor currentActor() {
+    const SessionData& s = Session();
+    return {s.WorkDate, s.UserName, s.StoreName};
+}
+
 SessionData loadSession(Db& db, const QString& userName, const QString& typedPassword, const QDate& workDate,
                         const QString& appDir) {
     SessionData s;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/actor.h"
 #include "data/db.h"
 
 namespace fv {
@@ -33,6 +34,8 @@ struct SessionData {
 
 // The process-wide record.
 SessionData& Session();
+// The logged-in user, store and business date, as written into documents.
+Actor currentActor();
 
 // Fills a record in the log-in order from the database: user row, warehouses, visible stores,
 // shop row ID 1, the store's defaults (left empty unless exactly one store row matches), and
