@@ -17,13 +17,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef FLORVANE_SOUND
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#endif
-
 #include "app/about_dialog.h"
 #include "app/core/login.h"
 #include "app/core/session.h"
@@ -114,7 +107,8 @@ TfrmMain::TfrmMain(Db& db, QWidget* parent) : QMainWindow(parent), db_(db) {
     buildToolBar();
     buildStatusBar();
 
-    playSound = [this](const QString& file) { playWithMediaPlayer(file); };
+    player_ = new ui::SoundPlayer(this);
+    playSound = [this](const QString& file) { player_->play(file); };
 }
 
 void TfrmMain::buildMenus() {
@@ -353,22 +347,6 @@ void TfrmMain::incomingNumberChanged(const QString& text) {
     ++callerPopups_;
     if (openCallerPopup) openCallerPopup(text);
     incomingNumber_->clear();
-}
-
-void TfrmMain::playWithMediaPlayer(const QString& file) {
-#ifdef FLORVANE_SOUND
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
-    if (!player_) {
-        auto* player = new QMediaPlayer(this);
-        player->setAudioOutput(new QAudioOutput(player));
-        player_ = player;
-    }
-    auto* player = static_cast<QMediaPlayer*>(player_);
-    player->setSource(QUrl::fromLocalFile(file));
-    player->play();
-#else
-    Q_UNUSED(file);
-#endif
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/core/reminders.h"
+#include "ui/kit/sound.h"
 #include "data/db.h"
 
 class QLabel;
@@ -66,7 +67,6 @@ private:
     void showAbout();
     void showHelp();
     void incomingNumberChanged(const QString& text);
-    void playWithMediaPlayer(const QString& file);
 
     Db& db_;
     QMdiArea* mdi_;
@@ -77,7 +77,7 @@ private:
     std::array<QLabel*, 8> counterLabels_{};
     ReminderCounts counts_;
     int callerPopups_ = 0;
-    QObject* player_ = nullptr;
+    ui::SoundPlayer* player_;
 };
 
 }  // namespace fv
