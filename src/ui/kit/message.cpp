@@ -1,5 +1,6 @@
 #include "ui/kit/message.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace fv::ui {
@@ -33,6 +34,15 @@ bool ask(QWidget* parent, const QString& text, const QString& title) {
     }
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+void endProgram() {
+    if (g_recorder) {
+        ++g_recorder->programEnds;
+        return;
+    }
+    // Leaves every running event loop, the modal ones included, so main() returns.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace fv::ui

@@ -17,11 +17,16 @@ void message(QWidget* parent, const QString& text, const QString& title = {}, Ic
 // Asks a Yes/No question; No is the default button. Returns true for Yes.
 bool ask(QWidget* parent, const QString& text, const QString& title);
 
+// Ends the program without the exit question, after a setting that takes effect at the next
+// log-in was saved.
+void endProgram();
+
 // Test hook: while set, messages are recorded instead of shown and questions get this answer.
 struct MessageRecorder {
     QStringList messages;  // texts in the order shown
     QStringList questions;
     std::function<bool(const QString&)> answer = [](const QString&) { return true; };
+    int programEnds = 0;  // endProgram() calls, which end nothing while recording
     MessageRecorder();
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder&) = delete;
