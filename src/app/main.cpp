@@ -5,6 +5,9 @@
 //   florvane [--home DIR] --status         describe the database without changing it
 //   florvane [--home DIR] --set-server HOST PORT DATABASE USER   (password read from standard input)
 //
+// With the environment variable FLORVANE_STARTUP_PROBE set, the shop program skips the splash's
+// wait and ends as soon as the log-in dialog is on screen: the start-up benchmark times that.
+//
 // The maintenance options need no display.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 
@@ -121,6 +125,7 @@ int runShop(int argc, char** argv) {
     }
     fv::Session().AppDir = home;
 
+    const bool probe = qEnvironmentVariableIsSet("FLORVANE_STARTUP_PROBE");
     fv::TfrmMain mainWindow(*db);
     fv::TfrmLogin login(*db, home);
     fv::TfrmWelcome splash;
@@ -129,6 +134,11 @@ int runShop(int argc, char** argv) {
     QObject::connect(
         &splash, &fv::TfrmWelcome::finished, &app,
         [&] {
+            if (probe)
+                QTimer::singleShot(0, &login, [&login] {
+                    QTextStream(stdout) << (login.isVisible() ? "log-in dialog shown\n" : "log-in dialog hidden\n");
+                    QCoreApplication::exit(0);
+                });
             if (login.exec() != QDialog::Accepted) {
                 QCoreApplication::quit();
                 return;
@@ -140,6 +150,10 @@ int runShop(int argc, char** argv) {
         },
         Qt::QueuedConnection);
     splash.start();
+    if (probe)
+        QTimer::singleShot(0, &splash, [&splash] {
+            while (!splash.isFinished()) splash.tick();
+        });
     return app.exec();
 }
 

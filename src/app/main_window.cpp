@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/about_dialog.h"
+#include "ui/kit/printer.h"
 #include "app/core/login.h"
 #include "app/core/session.h"
 #include "app/screen_registry.h"
@@ -33,6 +34,7 @@ const QString kShop = "花店";
 const QString kExit = "退出";
 const QString kHelp = "帮助";
 const QString kAbout = "关于";
+const QString kPrinterSetup = "打印设置";
 const QString kReports = "报表";
 
 // Positions of the monthly-report sub-menus in the report menu.
@@ -134,7 +136,8 @@ void TfrmMain::buildMenus() {
                 const bool always = top == kShop && caption == kExit;
                 action->setVisible(always);
                 const ScreenEntry* entry = findScreen(top, caption);
-                action->setEnabled(always || (entry && entry->factory));
+                const bool builtIn = top == kShop && caption == kPrinterSetup;
+                action->setEnabled(always || builtIn || (entry && entry->factory));
                 connect(action, &QAction::triggered, this, [this, top, caption] { runMenuItem(top, caption); });
             }
             actions.append(action);
@@ -285,6 +288,11 @@ void TfrmMain::runMenuItem(const QString& menu, const QString& item, bool checkR
 
     if (menu == kShop && item == kExit) {
         close();
+        return;
+    }
+    if (menu == kShop && item == kPrinterSetup) {
+        myfrmClose();
+        ui::showPrinterSetup(this);
         return;
     }
     if (menu == kHelp) {
