@@ -254,6 +254,8 @@ void TfrmMain::mySum() {
 
 void TfrmMain::myfrmClose() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        // A screen marked to stay open (staff) is left where it is.
+        if (sub->widget() && sub->widget()->property("staysOpen").toBool()) continue;
         sub->close();
         // Take it out of the frame now, so that the next screen finds the frame empty.
         if (sub->testAttribute(Qt::WA_DeleteOnClose) && !sub->isVisible()) mdi_->removeSubWindow(sub);

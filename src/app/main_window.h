@@ -31,7 +31,7 @@ public:
 
     // Recounts the reminder counters (after a screen changed orders, members or stock).
     void mySum();
-    // Closes every open child-window screen.
+    // Closes every open child-window screen, except those marked to stay open (staff).
     void myfrmClose();
     // Runs the handler of a menu item. With checkRight (tool bar, counters) nothing happens unless
     // the item is visible to the user.

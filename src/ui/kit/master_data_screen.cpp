@@ -1,0 +1,418 @@
+#include "ui/kit/master_data_screen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/core/session.h"
+#include "data/schema/schema.h"
+#include "data/services.h"
+#include "data/text/pinyin.h"
+#include "ui/kit/message.h"
+
+namespace fv::ui {
+
+namespace {
+
+const schema::Table& describedTable(const QString& table) {
+    const schema::Table* t = schema::findTable(table.toStdString());
+    if (!t) throw std::logic_error("no such table: " + table.toStdString());
+    return *t;
+}
+
+int columnWidth(const QString& table, const QString& column) {
+    const schema::Column* c = describedTable(table).column(column.toStdString());
+    return c && c->type == schema::Type::Text ? c->width : 0;
+}
+
+bool mayModify() { return Session().RightM != "否"; }
+bool mayDelete() { return Session().RightD != "否"; }
+
+void showError(QWidget* parent, const DbError& e) { message(parent, e.message(), "错误", Icon::Error); }
+
+}  // namespace
+
+void closeScreen(QWidget* screen) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) sub->close();
+    else screen->window()->close();
+}
+
+MasterDataScreen::MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent)
+    : QWidget(parent), db_(db), spec_(std::move(spec)) {
+    const schema::Table& t = describedTable(spec_.table);
+    hasPinyin_ = t.column("thePY") != nullptr;
+    hasState_ = t.column("theState") != nullptr;
+    setWindowTitle(spec_.caption);
+    setObjectName(spec_.table + "Screen");
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    buildButtons(top);
+    layout->addLayout(top);
+
+    QWidget* fields = buildFields();
+    if (!spec_.tabTitle.isEmpty()) {
+        tabs_ = new QTabWidget;
+        tabs_->setObjectName("tabs");
+        tabs_->addTab(fields, spec_.tabTitle);
+        layout->addWidget(tabs_);
+    } else {
+        layout->addWidget(fields);
+    }
+
+    model_ = new QStandardItemModel(this);
+    grid_ = new QTableView;
+    grid_->setObjectName("grid");
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    layout->addWidget(grid_, 1);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showRecord(current.row()); });
+
+    if (hasState_) {
+        addPopupAction("启用 &S", "actEnable", [this] { setState("启用"); });
+        addPopupAction("停用 &E", "actDisable", [this] { setState("停用"); });
+    }
+    if (!spec_.deleteAll.isEmpty()) addPopupAction("全部删除 &D", "actDeleteAll", [this] { deleteAllRecords(); });
+
+    fillChoices();
+    relist();
+    setMode(Mode::Browsing);
+}
+
+void MasterDataScreen::buildButtons(QBoxLayout* top) {
+    auto button = [&](const QString& text, const char* name, void (MasterDataScreen::*slot)()) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, slot);
+        top->addWidget(b);
+        return b;
+    };
+    new_ = button("新增（&N）", "btnNew", &MasterDataScreen::addRecord);
+    edit_ = button("修改（&E）", "btnEdit", &MasterDataScreen::modifyRecord);
+    save_ = button("保存（&S）", "btnSave", &MasterDataScreen::saveRecord);
+    cancel_ = button("取消（&C）", "btnCancel", &MasterDataScreen::cancelEdit);
+    delete_ = button("删除（&D）", "btnDelete", &MasterDataScreen::deleteRecord);
+    exit_ = new QPushButton("退出（&X）");
+    exit_->setObjectName("btnExit");
+    connect(exit_, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    top->addWidget(exit_);
+    top->addSpacing(16);
+
+    const struct {
+        const char* text;
+        const char* name;
+        std::function<int(int, int)> target;  // (current row, row count) -> row
+    } moves[] = {
+        {"|<", "navFirst", [](int, int) { return 0; }},
+        {"<", "navPrior", [](int r, int) { return r - 1; }},
+        {">", "navNext", [](int r, int) { return r + 1; }},
+        {">|", "navLast", [](int, int n) { return n - 1; }},
+    };
+    for (const auto& m : moves) {
+        auto* b = new QPushButton(QString::fromUtf8(m.text));
+        b->setObjectName(m.name);
+        b->setFixedWidth(36);
+        auto target = m.target;
+        connect(b, &QPushButton::clicked, this, [this, target] { moveTo(target(currentRow(), model_->rowCount())); });
+        navigator_.append(b);
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+}
+
+QWidget* MasterDataScreen::buildFields() {
+    auto* box = new QGroupBox(spec_.groupTitle);
+    box->setObjectName("fields");
+    auto* form = new QFormLayout(box);
+    for (const MasterField& f : spec_.fields) {
+        QWidget* editor;
+        if (f.choices) {
+            auto* combo = new QComboBox;
+            combos_.insert(f.column, combo);
+            editor = combo;
+        } else {
+            auto* line = new QLineEdit;
+            // Never longer than its column.
+            if (const int width = columnWidth(spec_.table, f.column)) line->setMaxLength(width);
+            lines_.insert(f.column, line);
+            editor = line;
+        }
+        editor->setObjectName("ed" + f.column);
+        form->addRow(f.label, editor);
+    }
+    for (const QString& hint : spec_.hints) {
+        auto* label = new QLabel(hint);
+        label->setStyleSheet("color: #b03060;");
+        form->addRow(label);
+    }
+    return box;
+}
+
+QAction* MasterDataScreen::addPopupAction(const QString& text, const QString& objectName,
+                                          std::function<void()> handler) {
+    auto* action = new QAction(text, grid_);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    grid_->addAction(action);
+    return action;
+}
+
+QStringList MasterDataScreen::loadedColumns() const {
+    QStringList cols{"ID"};
+    for (const GridColumn& g : spec_.grid)
+        if (!cols.contains(g.column)) cols << g.column;
+    for (const MasterField& f : spec_.fields)
+        if (!cols.contains(f.column)) cols << f.column;
+    return cols;
+}
+
+void MasterDataScreen::relist(qint64 showId) {
+    const QStringList cols = loadedColumns();
+    QString sql = "SELECT " + cols.join(", ") + " FROM " + spec_.table;
+    QVariantList values;
+    if (spec_.scope == Scope::OwnStore) {
+        sql += " WHERE MDName = ?";
+        values << Session().StoreName;
+    }
+    sql += " ORDER BY " + spec_.orderBy;
+
+    model_->clear();
+    model_->setColumnCount(cols.size());
+    try {
+        QSqlQuery q = db_.exec(sql, values);
+        while (q.next()) {
+            QList<QStandardItem*> row;
+            for (int i = 0; i < cols.size(); ++i) row << new QStandardItem(q.value(i).toString());
+            model_->appendRow(row);
+        }
+    } catch (const DbError& e) {
+        showError(this, e);
+    }
+    for (int i = 0; i < cols.size(); ++i) {
+        const GridColumn* g = nullptr;
+        for (const GridColumn& c : spec_.grid)
+            if (c.column == cols[i]) g = &c;
+        model_->setHeaderData(i, Qt::Horizontal, g ? g->alias : cols[i]);
+        grid_->setColumnHidden(i, !g || g->hidden);
+        if (g && g->width > 0) grid_->setColumnWidth(i, g->width);
+    }
+
+    int row = model_->rowCount() > 0 ? 0 : -1;
+    for (int r = 0; r < model_->rowCount() && showId; ++r)
+        if (model_->item(r, 0)->text().toLongLong() == showId) row = r;
+    moveTo(row);
+    if (row < 0) showRecord(-1);
+}
+
+void MasterDataScreen::fillChoices() {
+    for (const MasterField& f : spec_.fields) {
+        if (!f.choices) continue;
+        QComboBox* combo = combos_.value(f.column);
+        combo->clear();
+        try {
+            combo->addItems(f.choices(db_));
+        } catch (const DbError& e) {
+            showError(this, e);
+        }
+    }
+}
+
+int MasterDataScreen::currentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1; }
+
+void MasterDataScreen::moveTo(int row) {
+    if (model_->rowCount() == 0 || row < 0) return;
+    row = std::clamp(row, 0, model_->rowCount() - 1);
+    grid_->setCurrentIndex(model_->index(row, grid_->isColumnHidden(0) ? 1 : 0));
+    showRecord(row);
+}
+
+qint64 MasterDataScreen::currentId() const {
+    const int row = currentRow();
+    return row < 0 ? 0 : model_->item(row, 0)->text().toLongLong();
+}
+
+QString MasterDataScreen::currentValue(const QString& column) const {
+    const int row = currentRow();
+    const int col = loadedColumns().indexOf(column);
+    return row < 0 || col < 0 ? QString() : model_->item(row, col)->text();
+}
+
+void MasterDataScreen::showRecord(int row) {
+    if (mode_ != Mode::Browsing) return;
+    const QStringList cols = loadedColumns();
+    for (const MasterField& f : spec_.fields) {
+        const int col = cols.indexOf(f.column);
+        const QString value = row < 0 ? QString() : model_->item(row, col)->text();
+        if (QLineEdit* line = lines_.value(f.column)) line->setText(value);
+        if (QComboBox* combo = combos_.value(f.column)) {
+            // A value no longer offered (a disabled or renamed entry) is still shown.
+            if (combo->findText(value) < 0 && !value.isEmpty()) combo->addItem(value);
+            combo->setCurrentIndex(combo->findText(value));
+        }
+    }
+}
+
+void MasterDataScreen::setMode(Mode mode) {
+    mode_ = mode;
+    const bool browsing = mode == Mode::Browsing;
+    for (QLineEdit* line : lines_) line->setReadOnly(browsing);
+    for (QComboBox* combo : combos_) combo->setEnabled(!browsing);
+    grid_->setEnabled(browsing);
+    for (QPushButton* b : navigator_) b->setEnabled(browsing);
+    new_->setEnabled(browsing);
+    edit_->setEnabled(browsing);
+    delete_->setEnabled(browsing);
+    exit_->setEnabled(browsing);
+    save_->setEnabled(!browsing);
+    cancel_->setEnabled(!browsing);
+}
+
+QString MasterDataScreen::fieldText(const QString& column) const {
+    if (QLineEdit* line = lines_.value(column)) return line->text().trimmed();
+    if (QComboBox* combo = combos_.value(column)) return combo->currentText();
+    return {};
+}
+
+void MasterDataScreen::addRecord() {
+    fillChoices();
+    setMode(Mode::Adding);
+    for (QLineEdit* line : lines_) line->clear();
+    for (QComboBox* combo : combos_) combo->setCurrentIndex(-1);
+    if (QLineEdit* name = lines_.value(spec_.nameColumn)) name->setFocus();
+}
+
+void MasterDataScreen::modifyRecord() {
+    if (!mayModify() || currentId() == 0) return;
+    if (!spec_.modifyWarning.isEmpty()) message(this, spec_.modifyWarning);
+    nameBeforeModify_ = currentValue(spec_.nameColumn);
+    setMode(Mode::Modifying);
+    if (QLineEdit* name = lines_.value(spec_.nameColumn)) name->setFocus();
+}
+
+void MasterDataScreen::cancelEdit() {
+    setMode(Mode::Browsing);
+    showRecord(currentRow());
+}
+
+bool MasterDataScreen::passesChecks() {
+    for (const FieldCheck& c : spec_.checks) {
+        if (!fieldText(c.column).isEmpty()) continue;
+        message(this, c.emptyMessage);
+        if (QLineEdit* line = lines_.value(c.column)) line->setFocus();
+        if (QComboBox* combo = combos_.value(c.column)) combo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool MasterDataScreen::nameTaken(const QString& name, qint64 exceptId) {
+    QString sql = "SELECT 1 FROM " + spec_.table + " WHERE " + spec_.nameColumn + " = ? AND ID <> ?";
+    QVariantList values{name, exceptId};
+    if (spec_.duplicateScope == Scope::OwnStore) {
+        sql += " AND MDName = ?";
+        values << Session().StoreName;
+    }
+    return db_.scalar(sql, values).isValid();
+}
+
+void MasterDataScreen::saveRecord() {
+    if (mode_ == Mode::Browsing || !passesChecks()) return;
+    const QString name = fieldText(spec_.nameColumn);
+    const bool adding = mode_ == Mode::Adding;
+    const qint64 id = adding ? 0 : currentId();
+    try {
+        if (!spec_.duplicate.isEmpty() && (adding || spec_.duplicateOnModify) && nameTaken(name, id)) {
+            message(this, spec_.duplicate);
+            return;  // the record stays open for correction
+        }
+        Fields fields;
+        for (const MasterField& f : spec_.fields) fields.append({f.column, fieldText(f.column)});
+        if (hasPinyin_)
+            fields.append({"thePY", text::GetPY(name, text::kPinyinDefault, columnWidth(spec_.table, "thePY"))});
+
+        Transaction tx(db_);
+        qint64 savedId = id;
+        if (adding) {
+            if (hasState_) fields.append({QStringLiteral("theState"), QStringLiteral("启用")});
+            if (spec_.scope == Scope::OwnStore) fields.append({QStringLiteral("MDName"), Session().StoreName});
+            fields += spec_.newRowValues;
+            savedId = insertRow(db_, spec_.table, fields, true);
+        } else {
+            if (spec_.renamed && name != nameBeforeModify_) spec_.renamed(db_, nameBeforeModify_, name);
+            QStringList sets;
+            QVariantList values;
+            for (const auto& [column, value] : fields) {
+                sets << column + " = ?";
+                values << value;
+            }
+            values << id;
+            db_.exec("UPDATE " + spec_.table + " SET " + sets.join(", ") + " WHERE ID = ?", values);
+        }
+        tx.commit();
+        setMode(Mode::Browsing);
+        relist(savedId);
+    } catch (const DbError& e) {
+        showError(this, e);
+    }
+}
+
+void MasterDataScreen::deleteRecord() {
+    if (!mayDelete() || currentId() == 0) return;
+    try {
+        if (!spec_.lastRowMessage.isEmpty() && db_.rowCount("SELECT ID FROM " + spec_.table) == 1) {
+            message(this, spec_.lastRowMessage);
+            return;
+        }
+        if (!ask(this, "确认要删除吗？该删除将不可恢复！", "删除")) return;
+        Transaction tx(db_);
+        if (spec_.deleting) spec_.deleting(db_, currentValue(spec_.nameColumn));
+        db_.exec("DELETE FROM " + spec_.table + " WHERE ID = ?", {currentId()});
+        tx.commit();
+        relist();
+    } catch (const DbError& e) {
+        showError(this, e);
+    }
+}
+
+void MasterDataScreen::setState(const QString& state) {
+    const qint64 id = currentId();
+    if (id == 0) return;
+    try {
+        myState(db_, spec_.table, state, id);
+        relist(id);
+    } catch (const DbError& e) {
+        showError(this, e);
+    }
+}
+
+void MasterDataScreen::deleteAllRecords() {
+    if (!mayDelete() || !ask(this, spec_.deleteAll, "删除")) return;
+    try {
+        Transaction tx(db_);
+        db_.exec("DELETE FROM " + spec_.table);
+        tx.commit();
+        relist();
+    } catch (const DbError& e) {
+        showError(this, e);
+    }
+}
+
+}  // namespace fv::ui

@@ -1,0 +1,151 @@
+// The master-data screen family: a list of records with bound editing fields, browse / add /
+// modify / save / cancel / delete, a record navigator and the grid's pop-up (enable, disable,
+// delete all). A concrete screen is a MasterDataSpec: table, grid columns, fields, checks and
+// messages; screens with more to do (users) derive and add tabs and pop-up actions.
+//
+// Rules every screen of the family follows:
+// - "修改" needs Session().RightM, "删除" and "全部删除" need Session().RightD; a refused action
+//   does nothing, silently.
+// - While adding or modifying, the grid and the navigator are locked and only save and cancel
+//   are enabled; the fields are locked while browsing.
+// - A table with `thePY` gets the pinyin initials of the name on every save; a table with
+//   `theState` gets "启用" for new rows and the enable/disable pop-up.
+// - Every save and delete is one transaction; a database error shows its message and changes
+//   nothing.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "data/db.h"
+#include "data/rows.h"
+
+class QAction;
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+
+namespace fv::ui {
+
+struct GridColumn {
+    QString column;
+    QString alias;  // the column caption
+    int width = 0;  // pixels; 0 keeps the grid's default
+    bool hidden = false;
+};
+
+struct MasterField {
+    QString column;
+    QString label;                               // "用  户  名："
+    std::function<QStringList(Db&)> choices;     // set: a drop-down of these names
+};
+
+struct FieldCheck {
+    QString column;
+    QString emptyMessage;  // shown when the field is empty on save
+};
+
+enum class Scope {
+    AllRows,   // the whole table
+    OwnStore,  // rows whose MDName is the user's store; new rows get it
+};
+
+struct MasterDataSpec {
+    QString caption;
+    QString table;
+    QString nameColumn = "theName";
+    QString orderBy = "ID DESC";  // fixed text from the declaration
+    QList<GridColumn> grid;
+    QList<MasterField> fields;
+    QString groupTitle;           // title of the fields' frame
+    QString tabTitle;             // set: the fields sit on a tab of this title
+    QStringList hints;            // lines shown under the fields
+    QList<FieldCheck> checks;     // in the order they are made
+    Scope scope = Scope::AllRows;      // which rows are listed
+    QString duplicate;                 // message for a name already taken
+    Scope duplicateScope = Scope::AllRows;  // where a name must be unique
+    bool duplicateOnModify = false;  // also refuse a rename onto another row's name
+    QString modifyWarning;        // shown before a row opens for modifying
+    QString deleteAll;            // question of "全部删除"; empty: no such pop-up item
+    QString lastRowMessage;       // set: the table's only row cannot be deleted
+    Fields newRowValues;          // further values of a new row
+    // Inside the save's transaction, when a modified row's name changed.
+    std::function<void(Db&, const QString& oldName, const QString& newName)> renamed;
+    // Inside the delete's transaction, before the row goes.
+    std::function<void(Db&, const QString& name)> deleting;
+};
+
+class MasterDataScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Browsing, Adding, Modifying };
+
+    MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    // The shown record's key, or 0 when no row is shown.
+    qint64 currentId() const;
+    // A column of the shown record.
+    QString currentValue(const QString& column) const;
+    // Reloads the list, keeping the record with this key shown when it is still there.
+    void relist(qint64 showId = 0);
+
+public slots:
+    void addRecord();
+    void modifyRecord();
+    void saveRecord();
+    void cancelEdit();
+    void deleteRecord();
+    void setState(const QString& state);
+    void deleteAllRecords();
+
+protected:
+    Db& db() { return db_; }
+    const MasterDataSpec& spec() const { return spec_; }
+    // The tab widget holding the fields (only with a tabTitle).
+    QTabWidget* tabs() const { return tabs_; }
+    // Adds an item to the grid's pop-up menu.
+    QAction* addPopupAction(const QString& text, const QString& objectName, std::function<void()> handler);
+
+private:
+    void buildButtons(QBoxLayout* top);
+    QWidget* buildFields();
+    void showRecord(int row);
+    void setMode(Mode mode);
+    void fillChoices();
+    QString fieldText(const QString& column) const;
+    bool passesChecks();
+    bool nameTaken(const QString& name, qint64 exceptId);
+    void moveTo(int row);
+    int currentRow() const;
+    QStringList loadedColumns() const;
+
+    Db& db_;
+    MasterDataSpec spec_;
+    Mode mode_ = Mode::Browsing;
+    bool hasPinyin_ = false;
+    bool hasState_ = false;
+    QString nameBeforeModify_;
+
+    QTableView* grid_;
+    QStandardItemModel* model_;
+    QTabWidget* tabs_ = nullptr;
+    QHash<QString, QLineEdit*> lines_;
+    QHash<QString, QComboBox*> combos_;
+    QPushButton *new_, *edit_, *save_, *cancel_, *delete_, *exit_;
+    QList<QPushButton*> navigator_;
+};
+
+// Closes a screen: its child window inside the main window, or the screen's own window.
+void closeScreen(QWidget* screen);
+
+}  // namespace fv::ui
