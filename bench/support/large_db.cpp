@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "data/money.h"
 #include "data/schema/upgrade.h"
+#include "funds/posting_kinds.h"
 
 namespace fv::bench {
 
@@ -129,6 +131,75 @@ void addStock(Db& db, int items) {
             spkc.addBindValue(ware);
             if (!hckc.exec() || !spkc.exec()) throw DbError("cannot generate stock");
         }
+    }
+    tx.commit();
+}
+
+QString stockLedgerWarehouse(int index) { return QStringLiteral("仓库%1").arg(index + 1, 2, 10, QChar('0')); }
+
+void addStockLedger(Db& db, int rows) {
+    Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare("INSERT INTO HCKC (HCID, HCCount, HName) VALUES (?, ?, ?)");
+    for (int i = 0; i < rows; ++i) {
+        q.addBindValue(i / StockLedgerWarehouses + 1);
+        q.addBindValue(int(qint64(i) * 7919 % 200) - 20);
+        q.addBindValue(stockLedgerWarehouse(i % StockLedgerWarehouses));
+        if (!q.exec()) throw DbError("cannot generate stock rows");
+    }
+    tx.commit();
+}
+
+void addMoneyLedger(Db& db, int rows, const QDate& lastDay) {
+    using funds::PostingKind;
+    // Twenty slots per round: ten order payments and one or two of every other kind.
+    static const PostingKind roundOfKinds[20] = {
+        PostingKind::OrderPayment,     PostingKind::OrderPayment,        PostingKind::OrderPayment,
+        PostingKind::OrderPayment,     PostingKind::OrderPayment,        PostingKind::OrderPayment,
+        PostingKind::OrderPayment,     PostingKind::OrderPayment,        PostingKind::OrderPayment,
+        PostingKind::OrderPayment,     PostingKind::MaterialSale,        PostingKind::MaterialSale,
+        PostingKind::ArrangementSale,  PostingKind::StoredValueTopUp,    PostingKind::PartnerReceipt,
+        PostingKind::MaterialPurchase, PostingKind::ArrangementPurchase, PostingKind::PartnerPayment,
+        PostingKind::Expense,          PostingKind::MaterialRental,
+    };
+    const QString methods[] = {"现金", "银联卡", "支付宝", "财付通", "会员卡"};
+    const QString stores[] = {"总店", "分店", "东门店"};
+    const QString handlers[] = {"小王", "小李", "小张", "小赵", "小陈", "小周"};
+    const QString users[] = {"系统管理员", "收银一", "收银二", "店长"};
+    const int days = 1095;
+    const int perDay = (rows + days - 1) / days;
+
+    Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare("INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < rows; ++i) {
+        const QDate d = lastDay.addDays(i / perDay - (days - 1));
+        const int inDay = i % perDay;
+        const PostingKind kind = roundOfKinds[inDay % 20];
+        const funds::PostingKindInfo& info = funds::postingKind(kind);
+        QString number;
+        if (kind == PostingKind::OrderPayment)
+            number = d.toString("yyMMdd") + QString::number(inDay / 20 * 10 + inDay % 20 + 1).rightJustified(5, u'0');
+        else if (kind == PostingKind::StoredValueTopUp)
+            number = "HY" + d.toString("yyMM") + QString::number(i % 20000 + 1).rightJustified(5, u'0');
+        else
+            number = d.toString("yyMMdd") + "-" + QString::number(inDay / 20 + 1).rightJustified(3, u'0');
+        const QString remark = kind == PostingKind::Expense ? funds::expenseSummary("管理费用", "水费", number)
+                                                            : funds::summary(kind, number);
+        const Money amount = Money::fromRaw(qint64(10 + (i * 37) % 990) * Money::Scale + (i % 4) * 2500);
+        const bool in = info.direction == funds::Direction::In;
+        q.addBindValue(d.toString("yyyy-MM-dd"));
+        q.addBindValue(kind == PostingKind::OrderPayment ? methods[i % 5] : methods[i % 4]);
+        q.addBindValue(in ? amount.toVariant() : Money().toVariant());
+        q.addBindValue(in ? Money().toVariant() : amount.toVariant());
+        q.addBindValue(remark);
+        q.addBindValue(users[i % 4]);
+        q.addBindValue(stores[i % 3]);
+        q.addBindValue(handlers[i % 6]);
+        q.addBindValue(info.documentKind);
+        q.addBindValue(number);
+        if (!q.exec()) throw DbError("cannot generate money ledger rows");
     }
     tx.commit();
 }

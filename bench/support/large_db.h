@@ -32,4 +32,17 @@ void addPersons(Db& db, int n);
 // in a warehouse of "分店"; about one stock row in 50 is negative.
 void addStock(Db& db, int items);
 
+// Appends `rows` material stock rows (HCKC): items 1, 2, … each stocked in ten warehouses
+// "仓库01" … "仓库10", one row per pair, counts from -20 to 179. No catalogue rows: the ledger is
+// read and written by item id alone.
+void addStockLedger(Db& db, int rows);
+inline constexpr int StockLedgerWarehouses = 10;
+QString stockLedgerWarehouse(int index);  // 0 … 9 → "仓库01" … "仓库10"
+
+// Appends `rows` money-ledger rows (UAList) spread evenly over the 1,095 days up to `lastDay`,
+// in date order as a shop posts them: half order payments, the rest sales, rentals, top-ups,
+// receipts, purchases, payments and expenses with their numbers and summaries; five payment
+// methods, three stores, six handlers and four users.
+void addMoneyLedger(Db& db, int rows, const QDate& lastDay);
+
 }  // namespace fv::bench

@@ -1,5 +1,19 @@
 #include "app/screen_registry.h"
 
+#include "ui/dictionaries/dictionaries.h"
+#include "ui/funds/money_ledger_list.h"
+#include "ui/shop/staff.h"
+#include "ui/shop/stores.h"
+#include "ui/shop/users.h"
+#include "ui/shop/warehouses.h"
+
+#include "ui/settings/change_password_dialog.h"
+#include "ui/settings/print_switches_dialog.h"
+#include "ui/settings/shop_info_dialog.h"
+#include "ui/settings/small_lists_dialog.h"
+#include "ui/settings/sound_dialog.h"
+#include "ui/settings/store_defaults_dialog.h"
+
 namespace fv {
 
 namespace {
@@ -17,12 +31,12 @@ constexpr bool C = false;  // child window
 
 // The caption path of every item that opens a screen.
 constexpr Row kRows[] = {
-    {"花店", "花店信息", "TfrmDept", M},
-    {"花店", "门店管理", "TfrmStore", C},
-    {"花店", "用户管理", "TfrmUser", C},
-    {"花店", "员工管理", "TfrmArtificer", C},
-    {"花店", "仓库管理", "TfrmBWare", C},
-    {"花店", "修改密码", "TfrmChangePass", M},
+    {"花店", "花店信息", "TfrmDept", M, makeScreen<TfrmDept>},
+    {"花店", "门店管理", "TfrmStore", C, makeScreen<TfrmStore>},
+    {"花店", "用户管理", "TfrmUser", C, makeScreen<TfrmUser>},
+    {"花店", "员工管理", "TfrmArtificer", C, makeScreen<TfrmArtificer>},
+    {"花店", "仓库管理", "TfrmBWare", C, makeScreen<TfrmBWare>},
+    {"花店", "修改密码", "TfrmChangePass", M, makeScreen<TfrmChangePass>},
     {"花店", "数据备份", "TfrmBackup", M},
     {"花店", "数据恢复", "TfrmRecover", M},
 
@@ -125,7 +139,7 @@ constexpr Row kRows[] = {
     {"资金", "支出录入", "TfrmBOut_In", M},
     {"资金", "支出管理", "TfrmBOut_GL", C},
     {"资金", "支出查询", "TfrmBOut_Q", C},
-    {"资金", "资金流动记录", "TfrmA_List", C},
+    {"资金", "资金流动记录", "TfrmA_List", C, makeScreen<TfrmA_List>},
 
     {"往来单位", "往来单位管理", "TfrmUnits", C},
     {"往来单位", "往来单位查询", "TfrmUnits_Q1", C},
@@ -146,15 +160,15 @@ constexpr Row kRows[] = {
     {"报表", "付款日报表", "TfrmBB_JH", C},
     {"报表", "付款月报表", "TfrmBB_JHM", C},
 
-    {"基础设置", "区域管理", "TfrmtheArea", C},
-    {"基础设置", "订花用途管理", "TfrmYT", C},
-    {"基础设置", "订花对象管理", "TfrmWP", C},
-    {"基础设置", "订单类型管理", "TfrmBType", C},
-    {"基础设置", "提醒声音设置", "TfrmSound", M},
-    {"基础设置", "收付款方式设置", "TfrmAType", C},
-    {"基础设置", "性别或单位设置", "TfrmBSex", M},
-    {"基础设置", "默认打印设置", "TfrmBPrint", M},
-    {"基础设置", "默认项设置", "TfrmStore_S", M},
+    {"基础设置", "区域管理", "TfrmtheArea", C, makeScreen<TfrmtheArea>},
+    {"基础设置", "订花用途管理", "TfrmYT", C, makeScreen<TfrmYT>},
+    {"基础设置", "订花对象管理", "TfrmWP", C, makeScreen<TfrmWP>},
+    {"基础设置", "订单类型管理", "TfrmBType", C, makeScreen<TfrmBType>},
+    {"基础设置", "提醒声音设置", "TfrmSound", M, makeScreen<TfrmSound>},
+    {"基础设置", "收付款方式设置", "TfrmAType", C, makeScreen<TfrmAType>},
+    {"基础设置", "性别或单位设置", "TfrmBSex", M, makeScreen<TfrmBSex>},
+    {"基础设置", "默认打印设置", "TfrmBPrint", M, makeScreen<TfrmBPrint>},
+    {"基础设置", "默认项设置", "TfrmStore_S", M, makeScreen<TfrmStore_S>},
 
     {"短信", "接口设置", "TfrmSMS1", M},
     {"短信", "短信设置", "TfrmSMS2", M},

@@ -65,17 +65,28 @@ void rebuildMenuCodes(Db& db) {
     for (const MenuCode& m : menuCodes()) insertRow(db, "theMenu", {{"Menu", m.code}, {"MenuName", m.name}});
 }
 
+qint64 insertDefaultShopRow(Db& db) {
+    // Neutral placeholders for the contact data, which the owner fills in.
+    return insertRow(db, "BDept",
+                     {{"DName", "我的花店"}, {"DPhone", ""}, {"DAdd", ""}, {"DMob", ""}, {"DQQ", ""}, {"DWeb", ""},
+                      {"DMemo", "会员持卡消费折上折！"}, {"theZK", 100}, {"theJF", 1.0}, {"DMail", ""}, {"DWW", ""},
+                      {"DMSN", ""}, {"DQT", ""}, {"theS1", ""}, {"theS2", ""}, {"theS3", ""}, {"DKC", 1}, {"DSJ", 1},
+                      {"FKC", 1}, {"LDXS", 0}, {"theDJF", Money::yuan(1).toVariant()}});
+}
+
+qint64 insertDefaultPrintSwitches(Db& db) {
+    return insertRow(db, "BPrint",
+                     {{"D_DD", 0}, {"D_QSD", 0}, {"D_LY", 0}, {"D_XP", 0}, {"HC_XS", 1}, {"HC_JH", 1}, {"HC_DB", 1},
+                      {"HC_BS", 1}, {"HC_BY", 1}, {"FKD", 1}, {"SKD", 1}, {"C_DH", 1}, {"C_CZ", 1}, {"SP_ZZ", 1},
+                      {"SP_JH", 1}, {"SP_XS", 1}, {"SP_DB", 1}, {"SP_BS", 1}, {"SP_BY", 1}, {"HC_BZ", 1}, {"D_A", 1}});
+}
+
 void initialiseDatabase(Db& db) {
     Transaction tx(db);
     for (const QString& table : db.tables()) db.emptyTable(table);
     rebuildMenuCodes(db);
 
-    // The shop row: neutral placeholders for the contact data, which the owner fills in.
-    insertRow(db, "BDept",
-              {{"DName", "我的花店"}, {"DPhone", ""}, {"DAdd", ""}, {"DMob", ""}, {"DQQ", ""}, {"DWeb", ""},
-               {"DMemo", "会员持卡消费折上折！"}, {"theZK", 100}, {"theJF", 1.0}, {"DMail", ""}, {"DWW", ""},
-               {"DMSN", ""}, {"DQT", ""}, {"theS1", ""}, {"theS2", ""}, {"theS3", ""}, {"DKC", 1}, {"DSJ", 1},
-               {"FKC", 1}, {"LDXS", 0}, {"theDJF", Money::yuan(1).toVariant()}});
+    insertDefaultShopRow(db);
     insertRow(db, "BStore", {{"theName", "总店"}, {"thePY", "ZD"}}, true);
     insertRow(db, "BWare", {{"theName", "总店仓库"}, {"MDName", "总店"}}, true);
 
@@ -120,10 +131,7 @@ void initialiseDatabase(Db& db) {
                   {{"theName", t.name}, {"Remark", ""}, {"thePY", initials(t.name)}, {"theState", Enabled},
                    {"theM", Money::yuan(t.minimum).toVariant()}, {"theZK", t.discount}, {"theJF", 1.0}});
 
-    insertRow(db, "BPrint",
-              {{"D_DD", 0}, {"D_QSD", 0}, {"D_LY", 0}, {"D_XP", 0}, {"HC_XS", 1}, {"HC_JH", 1}, {"HC_DB", 1},
-               {"HC_BS", 1}, {"HC_BY", 1}, {"FKD", 1}, {"SKD", 1}, {"C_DH", 1}, {"C_CZ", 1}, {"SP_ZZ", 1},
-               {"SP_JH", 1}, {"SP_XS", 1}, {"SP_DB", 1}, {"SP_BS", 1}, {"SP_BY", 1}, {"HC_BZ", 1}, {"D_A", 1}});
+    insertDefaultPrintSwitches(db);
 
     insertDictionary(db, "BWP", withoutInitials({"恋人", "朋友", "家人", "同事", "病人", "老师", "客户", "婴幼儿", "长辈"}));
     insertDictionary(db, "BYT", withoutInitials({"生日", "爱情", "友情", "祝福", "婚庆", "探望", "慰问", "道歉", "哀思",

@@ -10,6 +10,11 @@ namespace fv {
 // warehouse, the administrator with every grant and no password yet, and the dictionaries.
 void initialiseDatabase(Db& db);
 
+// The shop row and the print-switch row as a new database gets them (the settings screens write
+// them again when they are missing). Each returns the new row's key.
+qint64 insertDefaultShopRow(Db& db);
+qint64 insertDefaultPrintSwitches(Db& db);
+
 // Rebuilds theMenu from the main menu: one row per position, separators included.
 void rebuildMenuCodes(Db& db);
 

@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(s->mode(), MasterDataScreen::Mode::Adding);
 
         // A name with quotes and SQL text is stored as typed, enabled, with its initials; the
-        // field takes no more characters than the column holds.
+        // field takes no more GBK bytes than the column holds.
         QCOMPARE(s->findChild<QLineEdit*>("edtheName")->maxLength(), table == "AType" ? 10 : 20);
-        const QString name = "红玫'瑰\";--";
+        const QString name = "玫'瑰\";--";
         type(s.get(), "theName", name);
         type(s.get(), "Remark", "备注一");
         click(s.get(), "btnSave");

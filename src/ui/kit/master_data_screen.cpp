@@ -20,7 +20,9 @@
 #include "app/core/session.h"
 #include "data/schema/schema.h"
 #include "data/services.h"
+#include "data/text/gbk.h"
 #include "data/text/pinyin.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
 namespace fv::ui {
@@ -149,9 +151,8 @@ QWidget* MasterDataScreen::buildFields() {
             combos_.insert(f.column, combo);
             editor = combo;
         } else {
-            auto* line = new QLineEdit;
-            // Never longer than its column.
-            if (const int width = columnWidth(spec_.table, f.column)) line->setMaxLength(width);
+            // Never longer than its column, counted in GBK bytes as the column's width is.
+            QLineEdit* line = limitedEdit(box, {}, columnWidth(spec_.table, f.column));
             lines_.insert(f.column, line);
             editor = line;
         }
@@ -286,7 +287,12 @@ void MasterDataScreen::setMode(Mode mode) {
 }
 
 QString MasterDataScreen::fieldText(const QString& column) const {
-    if (QLineEdit* line = lines_.value(column)) return line->text().trimmed();
+    // Text set from code passes no validator: cut it to the column here as well.
+    if (QLineEdit* line = lines_.value(column)) {
+        const int width = columnWidth(spec_.table, column);
+        const QString text = line->text().trimmed();
+        return width > 0 ? text::gbkLeft(text, width) : text;
+    }
     if (QComboBox* combo = combos_.value(column)) return combo->currentText();
     return {};
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/services.h"
+#include "ui/settings/visible_stores_dialog.h"
 #include "ui/kit/message.h"
 
 namespace fv {
@@ -141,7 +142,8 @@ void TfrmUser::grantRights() {
 
 void TfrmUser::chooseStores() {
     if (currentId() == 0) return;
-    // The dialog of visible stores comes with the shop settings screens.
+    TfrmMDLevel dialog(db(), currentValue("UName"), this);
+    dialog.exec();
 }
 
 }  // namespace fv

@@ -1,0 +1,48 @@
+// What a list screen selects: the columns with their Chinese aliases, the table or join, the
+// fixed condition, the order and the totals. The screen's filter rows add an SqlFragment; the
+// select and totals statements are built here so that every list, its export and its benchmark
+// run the same SQL.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/sql_fragment.h"
+
+namespace fv {
+
+enum class ColumnKind { Text, Money, Number };
+
+struct QueryColumn {
+    QString expr;     // a column or expression from the declaration, never from input
+    QString alias;    // the grid caption; also the spreadsheet heading
+    int width = 0;    // pixels in the grid; 0 keeps the default
+    bool hidden = false;
+    ColumnKind kind = ColumnKind::Text;
+};
+
+struct QueryTotal {
+    QString label;  // "收入合计："
+    QString expr;   // "SUM(InMoney)"
+    ColumnKind kind = ColumnKind::Money;
+    QString column;  // the alias of the grid column it totals, for the export's "合计" row
+};
+
+struct QuerySpec {
+    QString from;                 // "UAList"
+    QList<QueryColumn> columns;
+    QString where;                // fixed condition, "ID > 0"
+    QString orderBy;              // "ID DESC"
+    QString countLabel = "记录：";  // the row count before the totals
+    QList<QueryTotal> totals;
+};
+
+// SELECT of the columns (aliases quoted) under the fixed condition and the filter, in order.
+// A sort column index >= 0 orders by that column instead (descending when asked).
+SqlFragment selectStatement(const QuerySpec& spec, const SqlFragment& filter, int sortColumn = -1,
+                            bool descending = false);
+// SELECT COUNT(*) followed by every total, over the same rows.
+SqlFragment totalsStatement(const QuerySpec& spec, const SqlFragment& filter);
+
+}  // namespace fv

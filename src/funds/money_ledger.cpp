@@ -1,0 +1,44 @@
+#include "funds/money_ledger.h"
+
+namespace fv::funds {
+
+namespace {
+
+qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
+    const Money in = d == Direction::In ? e.amount : Money();
+    const Money out = d == Direction::Out ? e.amount : Money();
+    return db.insert(
+        "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
+         e.handler, e.kind, e.number});
+}
+
+}  // namespace
+
+qint64 AccountUp(Db& db, const Actor& actor, const LedgerEntry& entry) {
+    return insertEntry(db, actor, entry, Direction::In);
+}
+
+qint64 AccountDown(Db& db, const Actor& actor, const LedgerEntry& entry) {
+    return insertEntry(db, actor, entry, Direction::Out);
+}
+
+int AccountDel(Db& db, const QString& kind, const QString& number) {
+    return db.exec("DELETE FROM UAList WHERE theT = ? AND theNum = ?", {kind, number}).numRowsAffected();
+}
+
+void deleteLedgerRow(Db& db, qint64 id) {
+    Transaction tx(db);
+    db.exec("DELETE FROM UAList WHERE ID = ?", {id});
+    tx.commit();
+}
+
+qint64 post(Db& db, const Actor& actor, const Posting& p) {
+    const PostingKindInfo& k = postingKind(p.kind);
+    const LedgerEntry entry{p.amount, p.method, p.number, k.documentKind, p.handler,
+                            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary};
+    return insertEntry(db, actor, entry, k.direction);
+}
+
+}  // namespace fv::funds

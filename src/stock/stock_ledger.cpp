@@ -1,0 +1,106 @@
+// Stock movements: an upsert on the (item, warehouse) unique index, or, on an older database
+// without that index, an update of the pair's row followed by an insert when there was none.
+#include "stock/stock_ledger.h"
+
+#include <QSqlQuery>
+
+namespace fv::stock {
+
+namespace {
+
+// Table and column names of a ledger: fixed texts, never input.
+struct Ledger {
+    QString table;
+    QString item;
+    QString count;
+    QString warehouse;
+    QString uniqueIndex;  // the name the schema generator gives the (item, warehouse) index
+    qint64 lockTag;       // high half of the PostgreSQL advisory-lock keys of the fallback path
+};
+
+const Ledger& ledgerOf(StockKind kind) {
+    static const Ledger material{"HCKC", "HCID", "HCCount", "HName", "ix_hckc_hcid_hname", 0x464B01};
+    static const Ledger arrangement{"SPKC", "SPID", "SPCount", "WName", "ix_spkc_spid_wname", 0x464B02};
+    return kind == StockKind::Material ? material : arrangement;
+}
+
+void checkQuantity(int quantity) {
+    // A sign slip would turn a sale into a purchase; the direction is the operation's name.
+    if (quantity < 0) throw DbError(QStringLiteral("数量不能为负数：%1").arg(quantity));
+}
+
+// One statement, atomic on its own and free of the find-then-insert race: the unique index
+// decides whether the row exists.
+void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
+    db.exec("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?) " +
+                "ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count + " = " + l.table +
+                "." + l.count + " + excluded." + l.count,
+            {itemId, delta, warehouse});
+}
+
+// Without the unique index: change the pair's first row, insert only when the pair has none.
+// Only one row moves, so the pair's summed quantity changes by exactly delta even where an old
+// database repeats the pair. Two clients are kept apart by SQLite's write lock (taken when the
+// transaction begins) and on PostgreSQL by a transaction-long advisory lock on the item.
+void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
+    Transaction tx(db);
+    if (db.engine() == Engine::PostgreSQL)
+        db.exec("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
+    QSqlQuery updated = db.exec("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " +
+                                    "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " +
+                                    l.warehouse + " = ?)",
+                                {delta, itemId, warehouse});
+    if (updated.numRowsAffected() == 0)
+        db.exec("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?)",
+                {itemId, delta, warehouse});
+    tx.commit();
+}
+
+}  // namespace
+
+bool hasUniqueStockIndex(Db& db, StockKind kind) {
+    const Ledger& l = ledgerOf(kind);
+    if (db.engine() == Engine::SQLite)
+        return db.scalar("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {l.table, l.uniqueIndex})
+                   .toInt() == 1;
+    return db.scalar("SELECT indisunique FROM pg_index WHERE indexrelid = to_regclass(?)", {l.uniqueIndex}).toBool();
+}
+
+void moveStock(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse) {
+    const Ledger& l = ledgerOf(kind);
+    if (hasUniqueStockIndex(db, kind))
+        upsert(db, l, itemId, delta, warehouse);
+    else
+        updateOrInsert(db, l, itemId, delta, warehouse);
+}
+
+qint64 onHand(Db& db, StockKind kind, qint64 itemId, const QString& warehouse) {
+    const Ledger& l = ledgerOf(kind);
+    return db
+        .scalar("SELECT COALESCE(SUM(" + l.count + "), 0) FROM " + l.table + " WHERE " + l.item + " = ? AND " +
+                    l.warehouse + " = ?",
+                {itemId, warehouse})
+        .toLongLong();
+}
+
+void HCKC_Up(Db& db, qint64 materialId, int quantity, const QString& warehouse) {
+    checkQuantity(quantity);
+    moveStock(db, StockKind::Material, materialId, quantity, warehouse);
+}
+
+void HCKC_Down(Db& db, qint64 materialId, int quantity, const QString& warehouse) {
+    checkQuantity(quantity);
+    moveStock(db, StockKind::Material, materialId, -qint64(quantity), warehouse);
+}
+
+void HYKC_Up(Db& db, qint64 arrangementId, int quantity, const QString& warehouse) {
+    checkQuantity(quantity);
+    moveStock(db, StockKind::Arrangement, arrangementId, quantity, warehouse);
+}
+
+void HYKC_Down(Db& db, qint64 arrangementId, int quantity, const QString& warehouse) {
+    checkQuantity(quantity);
+    moveStock(db, StockKind::Arrangement, arrangementId, -qint64(quantity), warehouse);
+}
+
+}  // namespace fv::stock

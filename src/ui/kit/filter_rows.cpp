@@ -1,0 +1,95 @@
+#include "ui/kit/filter_rows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace fv::ui {
+
+namespace {
+
+// A LIKE pattern that matches the text literally anywhere ("%" and "_" typed by the user are
+// plain characters), used with ESCAPE '\'.
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    return "%" + escaped + "%";
+}
+
+}  // namespace
+
+FilterRow::FilterRow(const QString& caption, const QString& column, bool autoTick)
+    : column_(column), tick_(new QCheckBox(caption)), autoTick_(autoTick) {
+    tick_->setObjectName("chk" + column);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tick_);
+}
+
+void FilterRow::addInput(QWidget* input) { static_cast<QHBoxLayout*>(layout())->addWidget(input, 1); }
+
+bool FilterRow::isOn() const { return tick_->isChecked(); }
+void FilterRow::setOn(bool on) { tick_->setChecked(on); }
+
+void FilterRow::inputChanged() {
+    if (autoTick_) tick_->setChecked(true);
+}
+
+SqlFragment FilterRow::fragment() const { return isOn() ? condition() : SqlFragment{}; }
+
+DateRangeFilter::DateRangeFilter(const QString& caption, const QString& column, const QDate& from, const QDate& to,
+                                 bool autoTick)
+    : FilterRow(caption, column, autoTick), from_(new QDateEdit(from)), to_(new QDateEdit(to)) {
+    for (QDateEdit* d : {from_, to_}) {
+        d->setDisplayFormat("yyyy-MM-dd");
+        d->setCalendarPopup(true);
+    }
+    from_->setObjectName("ed" + column + "From");
+    to_->setObjectName("ed" + column + "To");
+    addInput(from_);
+    addInput(new QLabel("至："));
+    addInput(to_);
+    connect(from_, &QDateEdit::dateChanged, this, &DateRangeFilter::inputChanged);
+    connect(to_, &QDateEdit::dateChanged, this, &DateRangeFilter::inputChanged);
+}
+
+SqlFragment DateRangeFilter::condition() const {
+    return {" AND (" + column_ + " >= ? AND " + column_ + " <= ?)",
+            {from_->date().toString("yyyy-MM-dd"), to_->date().toString("yyyy-MM-dd")}};
+}
+
+ChoiceFilter::ChoiceFilter(const QString& caption, const QString& column, const QStringList& choices, bool autoTick)
+    : FilterRow(caption, column, autoTick), combo_(new QComboBox) {
+    combo_->setObjectName("ed" + column);
+    setChoices(choices);
+    addInput(combo_);
+    connect(combo_, &QComboBox::currentIndexChanged, this, &ChoiceFilter::inputChanged);
+}
+
+void ChoiceFilter::setChoices(const QStringList& choices) {
+    // Refilling the list is not a choice of the user's: the tick stays as it is.
+    const QSignalBlocker quiet(combo_);
+    combo_->clear();
+    combo_->addItems(choices);
+    combo_->setCurrentIndex(-1);
+}
+
+SqlFragment ChoiceFilter::condition() const { return {" AND (" + column_ + " = ?)", {combo_->currentText()}}; }
+
+TextFilter::TextFilter(const QString& caption, const QString& column, Match match, bool autoTick)
+    : FilterRow(caption, column, autoTick), edit_(new QLineEdit), match_(match) {
+    edit_->setObjectName("ed" + column);
+    addInput(edit_);
+    connect(edit_, &QLineEdit::textEdited, this, &TextFilter::inputChanged);
+}
+
+SqlFragment TextFilter::condition() const {
+    if (match_ == Match::Equals) return {" AND (" + column_ + " = ?)", {edit_->text()}};
+    return {" AND (" + column_ + " LIKE ? ESCAPE '\\')", {containsPattern(edit_->text())}};
+}
+
+}  // namespace fv::ui

@@ -1,0 +1,219 @@
+#include "ui/kit/query_screen.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/core/session.h"
+#include "data/money.h"
+#include "export/row_source.h"
+#include "ui/kit/master_data_screen.h"
+#include "ui/kit/message.h"
+#include "ui/kit/spreadsheet_export.h"
+
+namespace fv::ui {
+
+namespace {
+
+QString cellText(const QVariant& v, ColumnKind kind) {
+    if (v.isNull()) return {};
+    return kind == ColumnKind::Money ? Money::fromVariant(v).toString() : v.toString();
+}
+
+bool holds(Right right) {
+    switch (right) {
+    case Right::Modify: return Session().RightM != "否";
+    case Right::Delete: return Session().RightD != "否";
+    default: return true;
+    }
+}
+
+}  // namespace
+
+// The grid's model: fetches rows as the grid scrolls to them and shows money as amounts.
+class QueryModel : public QSqlQueryModel {
+public:
+    QueryModel(const QuerySpec& spec, QObject* parent) : QSqlQueryModel(parent), spec_(spec) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        QVariant v = QSqlQueryModel::data(index, role);
+        if (role == Qt::DisplayRole && index.column() < spec_.columns.size())
+            return cellText(v, spec_.columns[index.column()].kind);
+        if (role == Qt::TextAlignmentRole && index.column() < spec_.columns.size() &&
+            spec_.columns[index.column()].kind != ColumnKind::Text)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return v;
+    }
+
+private:
+    const QuerySpec& spec_;
+};
+
+QueryScreen::QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent)
+    : QWidget(parent), db_(db), spec_(std::move(spec)) {
+    setWindowTitle(spec_.caption);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    filterGrid_ = new QGridLayout;
+    top->addLayout(filterGrid_, 1);
+    auto* buttons = new QVBoxLayout;
+    auto button = [&](const QString& text, const char* name) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        return b;
+    };
+    query_ = button("查询", "btnQuery");
+    excel_ = button("Excel", "btnExcel");
+    exit_ = button("退出", "btnExit");
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+    layout->addLayout(top);
+
+    model_ = new QueryModel(spec_.query, this);
+    grid_ = new QTableView;
+    grid_->setObjectName("grid");
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    if (spec_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
+    layout->addWidget(grid_, 1);
+
+    totalsLine_ = new QLabel;
+    totalsLine_->setObjectName("totals");
+    layout->addWidget(totalsLine_);
+
+    excel_->setEnabled(false);
+    connect(query_, &QPushButton::clicked, this, &QueryScreen::runQuery);
+    connect(excel_, &QPushButton::clicked, this, &QueryScreen::exportRows);
+    connect(exit_, &QPushButton::clicked, this, [this] { closeScreen(this); });
+}
+
+void QueryScreen::placeFilter(FilterRow* row) {
+    row->setParent(this);
+    const int n = filters_.size();
+    filterGrid_->addWidget(row, n / 3, n % 3);  // three filter rows side by side
+    filters_.append(row);
+}
+
+QAction* QueryScreen::addPopupAction(const QString& text, const QString& objectName, Right right,
+                                     std::function<void()> handler) {
+    auto* action = new QAction(text, grid_);
+    action->setObjectName(objectName);
+    action->setEnabled(false);  // until rows are listed
+    connect(action, &QAction::triggered, this, [this, right, handler = std::move(handler)] {
+        if (!holds(right) || count_ == 0 || !grid_->currentIndex().isValid()) return;
+        handler();
+    });
+    grid_->addAction(action);
+    return action;
+}
+
+void QueryScreen::runQuery() {
+    filter_ = {};
+    for (const FilterRow* row : filters_) filter_ += row->fragment();
+    queried_ = true;
+    list();
+}
+
+void QueryScreen::refresh() {
+    if (queried_) list();
+}
+
+void QueryScreen::sortBy(int column) {
+    sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
+    sortColumn_ = column;
+    refresh();
+}
+
+void QueryScreen::list() {
+    try {
+        const SqlFragment totals = totalsStatement(spec_.query, filter_);
+        QSqlQuery t = db_.exec(totals.sql, totals.values);
+        totals_.clear();
+        count_ = 0;
+        if (t.next()) {
+            count_ = t.value(0).toLongLong();
+            for (int i = 0; i < spec_.query.totals.size(); ++i)
+                totals_ << cellText(t.value(i + 1), spec_.query.totals[i].kind);
+        }
+
+        // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
+        const SqlFragment select = selectStatement(spec_.query, filter_, sortColumn_, sortDescending_);
+        QSqlQuery q(db_.handle());
+        q.prepare(select.sql);
+        for (const QVariant& v : select.values) q.addBindValue(v);
+        if (!q.exec()) throw DbError(q.lastError().text());
+        model_->setQuery(std::move(q));
+    } catch (const DbError& e) {
+        message(this, e.message(), "错误", Icon::Error);
+        return;
+    }
+    for (int i = 0; i < spec_.query.columns.size(); ++i) {
+        const QueryColumn& c = spec_.query.columns[i];
+        grid_->setColumnHidden(i, c.hidden);
+        if (c.width > 0) grid_->setColumnWidth(i, c.width);
+    }
+    totalsLine_->setText(totalsText());
+    excel_->setEnabled(true);
+    for (QAction* a : grid_->actions()) a->setEnabled(count_ > 0);
+}
+
+QString QueryScreen::totalsText() const {
+    QStringList parts{spec_.query.countLabel + QString::number(count_)};
+    for (int i = 0; i < spec_.query.totals.size(); ++i) parts << spec_.query.totals[i].label + totals_.value(i);
+    return parts.join("    ");
+}
+
+QVariant QueryScreen::selectedValue(const QString& alias) const {
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid()) return {};
+    for (int i = 0; i < spec_.query.columns.size(); ++i)
+        if (spec_.query.columns[i].alias == alias) return model_->QSqlQueryModel::data(model_->index(current.row(), i));
+    return {};
+}
+
+void QueryScreen::exportRows() {
+    if (!queried_) return;
+    spreadsheet::ExportRequest request;
+    request.title = spec_.exportTitle;
+    request.layout = spec_.exportLayout;
+    QList<spreadsheet::QueryField> fields;
+    QStringList totalsRow;
+    for (int i = 0; i < spec_.query.columns.size(); ++i) {
+        const QueryColumn& c = spec_.query.columns[i];
+        if (c.hidden) continue;
+        // Grid pixels to spreadsheet character widths.
+        const double width = (c.width > 0 ? c.width : grid_->columnWidth(i)) / 7.0;
+        request.columns.append({c.alias, width,
+                                c.kind == ColumnKind::Text ? spreadsheet::CellKind::Text : spreadsheet::CellKind::Number});
+        if (c.kind == ColumnKind::Money) fields.append(spreadsheet::moneyField(i));
+        else fields.append(spreadsheet::QueryField{i, {}});
+        QString total;
+        for (int t = 0; t < spec_.query.totals.size(); ++t)
+            if (spec_.query.totals[t].column == c.alias) total = totals_.value(t);
+        totalsRow << total;
+    }
+    if (!spec_.query.totals.isEmpty()) request.totals = totalsRow;
+
+    try {
+        const SqlFragment select = selectStatement(spec_.query, filter_, sortColumn_, sortDescending_);
+        spreadsheet::QueryRowSource rows(db_.exec(select.sql, select.values), fields, count_);
+        exportSheet(this, request, rows);
+    } catch (const DbError& e) {
+        message(this, e.message(), "错误", Icon::Error);
+    }
+}
+
+}  // namespace fv::ui

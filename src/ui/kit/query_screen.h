@@ -1,0 +1,99 @@
+// The query screen family: filter rows over a result grid with a totals line, "查询", "Excel",
+// "退出" and a pop-up menu of row actions. A concrete screen declares its QuerySpec (columns with
+// their aliases, fixed condition, order, totals), adds its filter rows and pop-up actions.
+//
+// - "查询" builds the filter from the ticked rows and keeps it: later refreshes (after a pop-up
+//   action) re-run the same filter.
+// - The grid fetches rows as they are scrolled to, so a long result opens at once.
+// - "Excel" exports the same statement's rows (not the widgets), gated by the export right.
+// - Pop-up actions may need the modify or delete right; refused, they do nothing, silently.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "data/db.h"
+#include "data/query_spec.h"
+#include "export/export_request.h"
+#include "ui/kit/filter_rows.h"
+
+class QAction;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace fv::ui {
+
+class QueryModel;
+
+struct QueryScreenSpec {
+    QString caption;
+    QuerySpec query;
+    QString exportTitle;  // "资金流动记录信息报表"
+    spreadsheet::Layout exportLayout = spreadsheet::Layout::Formatted;
+    bool sortable = false;  // a click on a column caption sorts by that column
+};
+
+enum class Right { None, Modify, Delete };
+
+class QueryScreen : public QWidget {
+    Q_OBJECT
+public:
+    QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent = nullptr);
+
+    // Adds a filter row under the previous ones; the screen owns it.
+    template <class Row>
+    Row* addFilter(Row* row) {
+        placeFilter(row);
+        return row;
+    }
+    // Adds a pop-up action over the listed rows, run only with rows listed and the right held.
+    QAction* addPopupAction(const QString& text, const QString& objectName, Right right,
+                            std::function<void()> handler);
+
+    // Rows of the last query (all of them, not only those fetched into the grid).
+    qint64 rowCount() const { return count_; }
+    // The totals line as shown.
+    QString totalsText() const;
+    // A column (by alias) of the selected row; invalid without a selection.
+    QVariant selectedValue(const QString& alias) const;
+
+public slots:
+    // "查询": builds and keeps the filter, then lists.
+    void runQuery();
+    // Lists again with the kept filter.
+    void refresh();
+    // "Excel".
+    void exportRows();
+
+protected:
+    Db& db() { return db_; }
+    QTableView* grid() const { return grid_; }
+
+private:
+    void placeFilter(FilterRow* row);
+    void list();
+    void sortBy(int column);
+
+    Db& db_;
+    QueryScreenSpec spec_;
+    QList<FilterRow*> filters_;
+    SqlFragment filter_;  // the filter of the last "查询"
+    bool queried_ = false;
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
+    qint64 count_ = 0;
+    QStringList totals_;  // values of the last totals query, in spec order
+
+    QGridLayout* filterGrid_;
+    QTableView* grid_;
+    QueryModel* model_;
+    QLabel* totalsLine_;
+    QPushButton *query_, *excel_, *exit_;
+};
+
+}  // namespace fv::ui

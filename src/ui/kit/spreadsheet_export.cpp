@@ -1,0 +1,124 @@
+#include "ui/kit/spreadsheet_export.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "app/core/session.h"
+#include "export/workbook_writer.h"
+#include "ui/kit/message.h"
+
+namespace fv::ui {
+
+namespace {
+
+bool openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+SpreadsheetOpener& opener() {
+    static SpreadsheetOpener current = openWithDesktop;
+    return current;
+}
+
+// The screen's title as a file name: characters no file system takes become "_".
+QString fileStem(const QString& title) {
+    QString stem;
+    for (const QChar c : title) stem += (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) ? u'_' : c;
+    stem = stem.trimmed();
+    return stem.isEmpty() ? QStringLiteral("导出") : stem;
+}
+
+// A new file in the folder: title + time, with a counter when two exports share a second.
+QString newExportPath(const QString& folder, const QString& title) {
+    const QString base = QDir(folder).filePath(fileStem(title) + "_" +
+                                               QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss"));
+    QString path = base + ".xlsx";
+    for (int n = 2; QFile::exists(path); ++n) path = QString("%1_%2.xlsx").arg(base).arg(n);
+    return path;
+}
+
+// A wait cursor while rows are written; once the export turns out long, the progress dialog
+// with its cancel button instead (and the normal cursor, to reach the button).
+class ExportProgress {
+public:
+    explicit ExportProgress(QWidget* parent) : parent_(parent) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ExportProgress() {
+        if (!dialog_) QApplication::restoreOverrideCursor();
+    }
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
+
+    bool update(qint64 done, std::optional<qint64> total) {
+        const bool longExport = done > kExportProgressThreshold || (total && *total > kExportProgressThreshold);
+        if (!dialog_ && longExport) open(total);
+        if (!dialog_) return true;
+        dialog_->setLabelText(QString("正在导出，已完成 %1 行…").arg(done));
+        if (dialog_->maximum() > 0) dialog_->setValue(int(std::min<qint64>(done, dialog_->maximum())));
+        QApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    void open(std::optional<qint64> total) {
+        QApplication::restoreOverrideCursor();
+        dialog_ = std::make_unique<QProgressDialog>(parent_);
+        dialog_->setWindowTitle("Excel");
+        dialog_->setCancelButtonText("取消");
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(0);
+        // Without a known total the bar just shows that work goes on.
+        dialog_->setRange(0, total ? int(std::min<qint64>(*total, INT_MAX)) : 0);
+        dialog_->show();
+    }
+
+    QWidget* parent_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace
+
+void setSpreadsheetOpener(SpreadsheetOpener replacement) {
+    opener() = replacement ? std::move(replacement) : SpreadsheetOpener(openWithDesktop);
+}
+
+QString exportFolder() {
+    const QString home = Session().AppDir.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                             : Session().AppDir;
+    return QDir(home).filePath("Export");
+}
+
+ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, spreadsheet::RowSource& rows) {
+    if (Session().RightE == "否") return ExportOutcome::NotAllowed;
+    request.shopName = Session().DName;
+
+    const QString folder = exportFolder();
+    QDir().mkpath(folder);  // a failure shows up as a file that cannot be written
+    const QString path = newExportPath(folder, request.title);
+
+    spreadsheet::ExportResult result;
+    {
+        ExportProgress progress(parent);
+        result = spreadsheet::writeWorkbook(path, request, rows, [&](qint64 done, std::optional<qint64> total) {
+            return progress.update(done, total);
+        });
+    }
+    if (result.cancelled()) return ExportOutcome::Cancelled;
+    if (result.written() && opener()(path)) return ExportOutcome::Opened;
+
+    if (!result.written()) logLine("Excel export failed: " + result.error);
+    QFile::remove(path);
+    message(parent, kExportFailedMessage, {}, Icon::Warning);
+    return ExportOutcome::Failed;
+}
+
+}  // namespace fv::ui

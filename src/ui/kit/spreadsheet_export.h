@@ -1,0 +1,42 @@
+// The "Excel" button of every list, query and report screen: checks the export right, writes the
+// rows to an .xlsx file in the home folder's "Export" folder (with a cancel-able progress dialog
+// for long results) and opens it with the desktop's spreadsheet application.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "export/export_request.h"
+#include "export/row_source.h"
+
+class QWidget;
+
+namespace fv::ui {
+
+// Shown when the file cannot be written or nothing opens it.
+inline constexpr char kExportFailedMessage[] = "无法创建Xls文件，请确认是否安装EXCEL";
+// Results longer than this show a progress dialog.
+inline constexpr qint64 kExportProgressThreshold = 3000;
+
+// Opens a finished export; false when no application could be started.
+using SpreadsheetOpener = std::function<bool(const QString& path)>;
+// Replaces the opener (tests use this so that no program starts); an empty function restores
+// the desktop's default application.
+void setSpreadsheetOpener(SpreadsheetOpener opener);
+
+enum class ExportOutcome {
+    NotAllowed,  // the user has no export right: nothing happened, nothing was shown
+    Opened,      // written and handed to the spreadsheet application
+    Cancelled,   // the user cancelled the progress dialog; no file is left
+    Failed       // the message was shown; no file is left
+};
+
+// The folder exports are written to: "Export" in the home folder.
+QString exportFolder();
+
+// Exports the rows. The request gives the screen's title, columns, layout and totals; the shop
+// name in front of the title is always the logged-in shop's (Session().DName). The file is named
+// after the screen's title and the current time.
+ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, spreadsheet::RowSource& rows);
+
+}  // namespace fv::ui

@@ -1,0 +1,93 @@
+#include "ui/settings/change_password_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/login.h"
+#include "app/core/session.h"
+#include "ui/kit/form_helpers.h"
+
+namespace fv {
+
+namespace {
+constexpr int kMaxPassword = 10;
+
+QLineEdit* passwordField(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(kMaxPassword);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+}  // namespace
+
+TfrmChangePass::TfrmChangePass(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
+    setObjectName("TfrmChangePass");
+    setWindowTitle("修改密码");
+    oldEdit_ = passwordField(this, "oldEdit");
+    newEdit_ = passwordField(this, "newEdit");
+    confirmEdit_ = passwordField(this, "confirmEdit");
+    auto* form = new QFormLayout;
+    form->addRow("原  密  码：", oldEdit_);
+    form->addRow("新  密  码：", newEdit_);
+    form->addRow("确认密码：", confirmEdit_);
+
+    auto* okButton = new QPushButton("确认", this);
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    auto* exitButton = new QPushButton("退出", this);
+    exitButton->setObjectName("exitButton");
+    connect(okButton, &QPushButton::clicked, this, &TfrmChangePass::confirm);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(exitButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+void TfrmChangePass::confirm() {
+    const QString user = Session().UserName;
+    const QString oldPassword = oldEdit_->text();
+    const QString newPassword = newEdit_->text();
+    // The old password is checked against the stored hash, not against what was typed at log-in.
+    bool oldOk = false;
+    if (!ui::runGuarded(this, [&] {
+            const QString stored = db_.scalar("SELECT UPass FROM SUser WHERE UName = ?", {user}).toString();
+            oldOk = login::verifyPassword(oldPassword, stored);
+        }))
+        return;
+    if (!oldOk) {
+        ui::message(this, "原密码 错误，请重新录入！");
+        oldEdit_->setFocus();
+        return;
+    }
+    if (newPassword.isEmpty()) {
+        // An empty password would let anyone in; the first-password dialog refuses it too.
+        ui::message(this, "新密码 不能为空！请重新录入！");
+        newEdit_->setFocus();
+        return;
+    }
+    if (newPassword == oldPassword) {
+        ui::message(this, "新密码 与 原密码 一样，请重新录入！");
+        newEdit_->setFocus();
+        return;
+    }
+    if (confirmEdit_->text() != newPassword) {
+        ui::message(this, "新密码 与 确认密码 不一致，请重新录入！");
+        confirmEdit_->setFocus();
+        return;
+    }
+    if (!ui::runGuarded(this, [&] { login::setPassword(db_, user, newPassword); })) return;
+    Session().UserPass = newPassword;
+    ui::message(this, "密码修改成功！请重新登录！", "信息提示");
+    ui::endProgram();
+    accept();
+}
+
+}  // namespace fv
