@@ -1,6 +1,6 @@
 // Speed of the ledger operations on large ledgers: stock movements on 1,000,000 HCKC rows (an
 // existing pair and a new one, with the unique index and as an older database without it) and
-// posting and voiding on 2,000,000 UAList rows, plus the money list's one-month totals.
+// posting and voiding on 2,000,000 UAList rows,. The money list itself is measured in bench_screens.
 //
 // The timed operations run inside one open transaction that is rolled back afterwards, as they
 // run inside a document's save; every run therefore sees the same ledgers. Each label shows the
@@ -148,38 +148,5 @@ void AccountDelOfAStoredOrder(benchmark::State& state) {
     state.counters["rows/void"] = double(removed) / double(k);
 }
 BENCHMARK(AccountDelOfAStoredOrder)->Unit(benchmark::kMicrosecond);
-
-// The money list's totals line over its default filter, one month up to the work date.
-void LedgerTotalsOfOneMonth(benchmark::State& state) {
-    Db& db = moneyDatabase();
-    const QString sql = "SELECT COUNT(*), SUM(InMoney), SUM(OutMoney) FROM UAList WHERE ID > 0 AND theDate >= ? "
-                        "AND theDate <= ?";
-    const QVariantList month = {LastDay.addMonths(-1).toString("yyyy-MM-dd"), LastDay.toString("yyyy-MM-dd")};
-    qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q = db.exec(sql, month);
-        q.next();
-        rows = q.value(0).toLongLong();
-    }
-    state.counters["rows"] = double(rows);
-    state.SetLabel(plan(db, sql, month));
-}
-BENCHMARK(LedgerTotalsOfOneMonth)->Unit(benchmark::kMillisecond);
-
-// The money list's first 100 rows of one month, newest first: the month up to the work date
-// (range 0) or one that ended `range` months earlier.
-void LedgerFirstPageOfOneMonth(benchmark::State& state) {
-    Db& db = moneyDatabase();
-    const QString sql = "SELECT theDate, MDName, theJSR, theName, InMoney, OutMoney, Remark, UName, ID FROM UAList "
-                        "WHERE ID > 0 AND theDate >= ? AND theDate <= ? ORDER BY ID DESC";
-    const QDate end = LastDay.addMonths(-int(state.range(0)));
-    const QVariantList month = {end.addMonths(-1).toString("yyyy-MM-dd"), end.toString("yyyy-MM-dd")};
-    for (auto _ : state) {
-        QSqlQuery q = db.exec(sql, month);
-        for (int i = 0; i < 100 && q.next(); ++i) benchmark::DoNotOptimize(q.value(0));
-    }
-    state.SetLabel(plan(db, sql, month));
-}
-BENCHMARK(LedgerFirstPageOfOneMonth)->ArgName("monthsBack")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
