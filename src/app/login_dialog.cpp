@@ -11,6 +11,7 @@
 
 #include "app/core/login.h"
 #include "app/core/session.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
 namespace fv {
@@ -37,18 +38,7 @@ SetPasswordDialog::SetPasswordDialog(const QString& userName, QWidget* parent) :
     auto* form = new QFormLayout;
     form->addRow("新  密  码：", newEdit_);
     form->addRow("确认密码：", confirmEdit_);
-    auto* ok = new QPushButton("确定", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("取消", this);
-    cancel->setObjectName("cancelButton");
-    connect(ok, &QPushButton::clicked, this, &SetPasswordDialog::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::dialogButtons(this, "确定", "okButton", [this] { confirm(); }, "取消", "cancelButton");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addLayout(form);

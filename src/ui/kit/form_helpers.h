@@ -5,10 +5,15 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QValidator>
+#include <functional>
 
 #include "data/db.h"
 #include "ui/kit/message.h"
 
+class QAbstractItemModel;
+class QDialog;
+class QTableView;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -36,6 +41,16 @@ inline const QString kDecimalPattern = QStringLiteral("[0-9]*\\.?[0-9]*");
 QLineEdit* limitedEdit(QWidget* parent, const QString& objectName, int maxBytes, const QString& pattern = {});
 // Changes the byte limit of a field made by limitedEdit.
 void setByteLimit(QLineEdit* edit, int maxBytes);
+
+// The read-only list grid of the screen families ("grid"): whole rows selected one at a time,
+// its pop-up menu made of the actions added to it.
+QTableView* listGrid(QAbstractItemModel* model);
+
+// A dialog's row of two buttons at the right: the default action (okName) and the one that
+// closes the dialog without it (closeName).
+QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okText, const QString& okName, std::function<void()> onOk,
+                           const QString& closeText = QStringLiteral("退出"),
+                           const QString& closeName = QStringLiteral("exitButton"));
 
 // Runs a database action; a DbError is shown as an error message. Returns whether it succeeded.
 template <class Action>

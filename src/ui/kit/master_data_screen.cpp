@@ -76,14 +76,7 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent)
     }
 
     model_ = new QStandardItemModel(this);
-    grid_ = new QTableView;
-    grid_->setObjectName("grid");
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_ = listGrid(model_);
     layout->addWidget(grid_, 1);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRecord(current.row()); });

@@ -16,6 +16,7 @@
 #include "data/money.h"
 #include "export/row_source.h"
 #include "ui/kit/master_data_screen.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/spreadsheet_export.h"
 
@@ -79,14 +80,7 @@ QueryScreen::QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent)
     layout->addLayout(top);
 
     model_ = new QueryModel(spec_.query, this);
-    grid_ = new QTableView;
-    grid_->setObjectName("grid");
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_ = listGrid(model_);
     if (spec_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
     layout->addWidget(grid_, 1);
 

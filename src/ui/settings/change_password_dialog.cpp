@@ -35,17 +35,7 @@ TfrmChangePass::TfrmChangePass(Db& db, QWidget* parent) : QDialog(parent), db_(d
     form->addRow("新  密  码：", newEdit_);
     form->addRow("确认密码：", confirmEdit_);
 
-    auto* okButton = new QPushButton("确认", this);
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    auto* exitButton = new QPushButton("退出", this);
-    exitButton->setObjectName("exitButton");
-    connect(okButton, &QPushButton::clicked, this, &TfrmChangePass::confirm);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(exitButton);
+    auto* buttons = ui::dialogButtons(this, "确认", "okButton", [this] { confirm(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

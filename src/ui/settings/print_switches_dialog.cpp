@@ -32,17 +32,7 @@ TfrmBPrint::TfrmBPrint(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
         layout->addWidget(group);
     }
 
-    auto* saveButton = new QPushButton("保存", this);
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    auto* exitButton = new QPushButton("退出", this);
-    exitButton->setObjectName("exitButton");
-    connect(saveButton, &QPushButton::clicked, this, &TfrmBPrint::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exitButton);
+    auto* buttons = ui::dialogButtons(this, "保存", "saveButton", [this] { save(); });
     layout->addLayout(buttons);
 
     ui::runGuarded(this, [&] {

@@ -104,17 +104,7 @@ TfrmDept::TfrmDept(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
         negativeStock_->setEnabled(on);
     });
 
-    auto* saveButton = new QPushButton("保存", this);
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    auto* exitButton = new QPushButton("退出", this);
-    exitButton->setObjectName("exitButton");
-    connect(saveButton, &QPushButton::clicked, this, &TfrmDept::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exitButton);
+    auto* buttons = ui::dialogButtons(this, "保存", "saveButton", [this] { save(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

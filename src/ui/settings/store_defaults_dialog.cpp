@@ -68,17 +68,7 @@ TfrmStore_S::TfrmStore_S(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
         boxes_ << box;
     }
 
-    auto* saveButton = new QPushButton("保存", this);
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    auto* exitButton = new QPushButton("退出", this);
-    exitButton->setObjectName("exitButton");
-    connect(saveButton, &QPushButton::clicked, this, &TfrmStore_S::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exitButton);
+    auto* buttons = ui::dialogButtons(this, "保存", "saveButton", [this] { save(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -23,17 +23,7 @@ TfrmMDLevel::TfrmMDLevel(Db& db, const QString& user, QWidget* parent) : QDialog
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(list_);
 
-    auto* saveButton = new QPushButton("保存", this);
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    auto* exitButton = new QPushButton("退出", this);
-    exitButton->setObjectName("exitButton");
-    connect(saveButton, &QPushButton::clicked, this, &TfrmMDLevel::save);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(exitButton);
+    auto* buttons = ui::dialogButtons(this, "保存", "saveButton", [this] { save(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
