@@ -16,23 +16,11 @@
 
 namespace fv {
 
-namespace {
-constexpr int kMaxPassword = 10;
-
-QLineEdit* passwordField(QWidget* parent, const QString& name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(kMaxPassword);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-}  // namespace
-
 SetPasswordDialog::SetPasswordDialog(const QString& userName, QWidget* parent) : QDialog(parent) {
     setWindowTitle("设置密码");
     setModal(true);
-    newEdit_ = passwordField(this, "newPasswordEdit");
-    confirmEdit_ = passwordField(this, "confirmPasswordEdit");
+    newEdit_ = ui::passwordEdit(this, "newPasswordEdit");
+    confirmEdit_ = ui::passwordEdit(this, "confirmPasswordEdit");
 
     auto* hint = new QLabel(QString("用户 %1 还没有密码，请先设置登录密码。").arg(userName), this);
     auto* form = new QFormLayout;
@@ -80,7 +68,7 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
     userBox_->setObjectName("userBox");
     userBox_->addItems(login::userNames(db_));
     userBox_->setCurrentIndex(-1);
-    passwordEdit_ = passwordField(this, "passwordEdit");
+    passwordEdit_ = ui::passwordEdit(this, "passwordEdit");
     dateEdit_ = new QDateEdit(QDate::currentDate(), this);
     dateEdit_->setObjectName("dateEdit");
     dateEdit_->setDisplayFormat("yyyy-MM-dd");

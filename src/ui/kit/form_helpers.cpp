@@ -30,6 +30,14 @@ QLineEdit* limitedEdit(QWidget* parent, const QString& objectName, int maxBytes,
     return edit;
 }
 
+QLineEdit* passwordEdit(QWidget* parent, const QString& objectName) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setMaxLength(10);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
 void setByteLimit(QLineEdit* edit, int maxBytes) {
     if (auto* v = edit->findChild<GbkTextValidator*>(QString(), Qt::FindDirectChildrenOnly)) v->setMaxBytes(maxBytes);
     edit->setMaxLength(maxBytes > 0 ? maxBytes : 32767);

@@ -39,6 +39,8 @@ inline const QString kDecimalPattern = QStringLiteral("[0-9]*\\.?[0-9]*");
 
 // A text field named objectName, limited to maxBytes GBK bytes and the pattern.
 QLineEdit* limitedEdit(QWidget* parent, const QString& objectName, int maxBytes, const QString& pattern = {});
+// A masked password field named objectName, taking at most the 10 characters of a password.
+QLineEdit* passwordEdit(QWidget* parent, const QString& objectName);
 // Changes the byte limit of a field made by limitedEdit.
 void setByteLimit(QLineEdit* edit, int maxBytes);
 

@@ -12,24 +12,12 @@
 
 namespace fv {
 
-namespace {
-constexpr int kMaxPassword = 10;
-
-QLineEdit* passwordField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(kMaxPassword);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-}  // namespace
-
 TfrmChangePass::TfrmChangePass(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmChangePass");
     setWindowTitle("修改密码");
-    oldEdit_ = passwordField(this, "oldEdit");
-    newEdit_ = passwordField(this, "newEdit");
-    confirmEdit_ = passwordField(this, "confirmEdit");
+    oldEdit_ = ui::passwordEdit(this, "oldEdit");
+    newEdit_ = ui::passwordEdit(this, "newEdit");
+    confirmEdit_ = ui::passwordEdit(this, "confirmEdit");
     auto* form = new QFormLayout;
     form->addRow("原  密  码：", oldEdit_);
     form->addRow("新  密  码：", newEdit_);
