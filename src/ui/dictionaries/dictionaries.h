@@ -11,7 +11,7 @@ namespace fv {
 struct DictionaryTexts {
     QString caption, table, nameCaption, emptyName, duplicate, deleteAll;
 };
-ui::MasterDataSpec dictionarySpec(const DictionaryTexts& texts);
+ui::MasterDataDef dictionaryDef(const DictionaryTexts& texts);
 
 #define FV_DICTIONARY_SCREEN(Class)                                  \
     class Class : public ui::MasterDataScreen {                      \

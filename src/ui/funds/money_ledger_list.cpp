@@ -9,7 +9,7 @@
 
 namespace fv {
 
-QuerySpec TfrmA_List::query() {
+ListQuery TfrmA_List::query() {
     return {
         .from = "UAList",
         .columns = {{"ID", "ID", 0, true},

@@ -12,7 +12,7 @@ public:
     explicit TfrmA_List(Db& db, QWidget* parent = nullptr);
 
     // The select list, condition, order and totals of the screen (also used by its benchmark).
-    static QuerySpec query();
+    static ListQuery query();
 
 private:
     void deleteSelectedRow();

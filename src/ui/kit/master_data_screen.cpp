@@ -52,13 +52,19 @@ void closeScreen(QWidget* screen) {
     else screen->window()->close();
 }
 
-MasterDataScreen::MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent)
-    : QWidget(parent), db_(db), spec_(std::move(spec)) {
-    const schema::Table& t = describedTable(spec_.table);
+MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
+    : QWidget(parent), db_(db), def_(std::move(def)) {
+    const schema::Table& t = describedTable(def_.table);
     hasPinyin_ = t.column("thePY") != nullptr;
     hasState_ = t.column("theState") != nullptr;
-    setWindowTitle(spec_.caption);
-    setObjectName(spec_.table + "Screen");
+    // Every column the grid shows or a field edits, after the key.
+    columns_ = QStringList{"ID"};
+    for (const GridColumn& g : def_.grid)
+        if (!columns_.contains(g.column)) columns_ << g.column;
+    for (const MasterField& f : def_.fields)
+        if (!columns_.contains(f.column)) columns_ << f.column;
+    setWindowTitle(def_.caption);
+    setObjectName(def_.table + "Screen");
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -66,10 +72,10 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent)
     layout->addLayout(top);
 
     QWidget* fields = buildFields();
-    if (!spec_.tabTitle.isEmpty()) {
+    if (!def_.tabTitle.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName("tabs");
-        tabs_->addTab(fields, spec_.tabTitle);
+        tabs_->addTab(fields, def_.tabTitle);
         layout->addWidget(tabs_);
     } else {
         layout->addWidget(fields);
@@ -85,7 +91,7 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent)
         addPopupAction("启用 &S", "actEnable", [this] { setState("启用"); });
         addPopupAction("停用 &E", "actDisable", [this] { setState("停用"); });
     }
-    if (!spec_.deleteAll.isEmpty()) addPopupAction("全部删除 &D", "actDeleteAll", [this] { deleteAllRecords(); });
+    if (!def_.deleteAll.isEmpty()) addPopupAction("全部删除 &D", "actDeleteAll", [this] { deleteAllRecords(); });
 
     fillChoices();
     relist();
@@ -134,10 +140,10 @@ void MasterDataScreen::buildButtons(QBoxLayout* top) {
 }
 
 QWidget* MasterDataScreen::buildFields() {
-    auto* box = new QGroupBox(spec_.groupTitle);
+    auto* box = new QGroupBox(def_.groupTitle);
     box->setObjectName("fields");
     auto* form = new QFormLayout(box);
-    for (const MasterField& f : spec_.fields) {
+    for (const MasterField& f : def_.fields) {
         QWidget* editor;
         if (f.choices) {
             auto* combo = new QComboBox;
@@ -145,14 +151,14 @@ QWidget* MasterDataScreen::buildFields() {
             editor = combo;
         } else {
             // Never longer than its column, counted in GBK bytes as the column's width is.
-            QLineEdit* line = limitedEdit(box, {}, columnWidth(spec_.table, f.column));
+            QLineEdit* line = limitedEdit(box, {}, columnWidth(def_.table, f.column));
             lines_.insert(f.column, line);
             editor = line;
         }
         editor->setObjectName("ed" + f.column);
         form->addRow(f.label, editor);
     }
-    for (const QString& hint : spec_.hints) {
+    for (const QString& hint : def_.hints) {
         auto* label = new QLabel(hint);
         label->setStyleSheet("color: #b03060;");
         form->addRow(label);
@@ -169,24 +175,16 @@ QAction* MasterDataScreen::addPopupAction(const QString& text, const QString& ob
     return action;
 }
 
-QStringList MasterDataScreen::loadedColumns() const {
-    QStringList cols{"ID"};
-    for (const GridColumn& g : spec_.grid)
-        if (!cols.contains(g.column)) cols << g.column;
-    for (const MasterField& f : spec_.fields)
-        if (!cols.contains(f.column)) cols << f.column;
-    return cols;
-}
 
 void MasterDataScreen::relist(qint64 showId) {
-    const QStringList cols = loadedColumns();
-    QString sql = "SELECT " + cols.join(", ") + " FROM " + spec_.table;
+    const QStringList& cols = columns_;
+    QString sql = "SELECT " + cols.join(", ") + " FROM " + def_.table;
     QVariantList values;
-    if (spec_.scope == Scope::OwnStore) {
+    if (def_.scope == Scope::OwnStore) {
         sql += " WHERE MDName = ?";
         values << Session().StoreName;
     }
-    sql += " ORDER BY " + spec_.orderBy;
+    sql += " ORDER BY " + def_.orderBy;
 
     model_->clear();
     model_->setColumnCount(cols.size());
@@ -202,7 +200,7 @@ void MasterDataScreen::relist(qint64 showId) {
     }
     for (int i = 0; i < cols.size(); ++i) {
         const GridColumn* g = nullptr;
-        for (const GridColumn& c : spec_.grid)
+        for (const GridColumn& c : def_.grid)
             if (c.column == cols[i]) g = &c;
         model_->setHeaderData(i, Qt::Horizontal, g ? g->alias : cols[i]);
         grid_->setColumnHidden(i, !g || g->hidden);
@@ -217,7 +215,7 @@ void MasterDataScreen::relist(qint64 showId) {
 }
 
 void MasterDataScreen::fillChoices() {
-    for (const MasterField& f : spec_.fields) {
+    for (const MasterField& f : def_.fields) {
         if (!f.choices) continue;
         QComboBox* combo = combos_.value(f.column);
         combo->clear();
@@ -245,14 +243,14 @@ qint64 MasterDataScreen::currentId() const {
 
 QString MasterDataScreen::currentValue(const QString& column) const {
     const int row = currentRow();
-    const int col = loadedColumns().indexOf(column);
+    const int col = columns_.indexOf(column);
     return row < 0 || col < 0 ? QString() : model_->item(row, col)->text();
 }
 
 void MasterDataScreen::showRecord(int row) {
     if (mode_ != Mode::Browsing) return;
-    const QStringList cols = loadedColumns();
-    for (const MasterField& f : spec_.fields) {
+    const QStringList& cols = columns_;
+    for (const MasterField& f : def_.fields) {
         const int col = cols.indexOf(f.column);
         const QString value = row < 0 ? QString() : model_->item(row, col)->text();
         if (QLineEdit* line = lines_.value(f.column)) line->setText(value);
@@ -282,7 +280,7 @@ void MasterDataScreen::setMode(Mode mode) {
 QString MasterDataScreen::fieldText(const QString& column) const {
     // Text set from code passes no validator: cut it to the column here as well.
     if (QLineEdit* line = lines_.value(column)) {
-        const int width = columnWidth(spec_.table, column);
+        const int width = columnWidth(def_.table, column);
         const QString text = line->text().trimmed();
         return width > 0 ? text::gbkLeft(text, width) : text;
     }
@@ -295,15 +293,15 @@ void MasterDataScreen::addRecord() {
     setMode(Mode::Adding);
     for (QLineEdit* line : lines_) line->clear();
     for (QComboBox* combo : combos_) combo->setCurrentIndex(-1);
-    if (QLineEdit* name = lines_.value(spec_.nameColumn)) name->setFocus();
+    if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
 void MasterDataScreen::modifyRecord() {
     if (!mayModify() || currentId() == 0) return;
-    if (!spec_.modifyWarning.isEmpty()) message(this, spec_.modifyWarning);
-    nameBeforeModify_ = currentValue(spec_.nameColumn);
+    if (!def_.modifyWarning.isEmpty()) message(this, def_.modifyWarning);
+    nameBeforeModify_ = currentValue(def_.nameColumn);
     setMode(Mode::Modifying);
-    if (QLineEdit* name = lines_.value(spec_.nameColumn)) name->setFocus();
+    if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
 void MasterDataScreen::cancelEdit() {
@@ -312,7 +310,7 @@ void MasterDataScreen::cancelEdit() {
 }
 
 bool MasterDataScreen::passesChecks() {
-    for (const FieldCheck& c : spec_.checks) {
+    for (const FieldCheck& c : def_.checks) {
         if (!fieldText(c.column).isEmpty()) continue;
         message(this, c.emptyMessage);
         if (QLineEdit* line = lines_.value(c.column)) line->setFocus();
@@ -323,9 +321,9 @@ bool MasterDataScreen::passesChecks() {
 }
 
 bool MasterDataScreen::nameTaken(const QString& name, qint64 exceptId) {
-    QString sql = "SELECT 1 FROM " + spec_.table + " WHERE " + spec_.nameColumn + " = ? AND ID <> ?";
+    QString sql = "SELECT 1 FROM " + def_.table + " WHERE " + def_.nameColumn + " = ? AND ID <> ?";
     QVariantList values{name, exceptId};
-    if (spec_.duplicateScope == Scope::OwnStore) {
+    if (def_.duplicateScope == Scope::OwnStore) {
         sql += " AND MDName = ?";
         values << Session().StoreName;
     }
@@ -334,28 +332,28 @@ bool MasterDataScreen::nameTaken(const QString& name, qint64 exceptId) {
 
 void MasterDataScreen::saveRecord() {
     if (mode_ == Mode::Browsing || !passesChecks()) return;
-    const QString name = fieldText(spec_.nameColumn);
+    const QString name = fieldText(def_.nameColumn);
     const bool adding = mode_ == Mode::Adding;
     const qint64 id = adding ? 0 : currentId();
     try {
-        if (!spec_.duplicate.isEmpty() && (adding || spec_.duplicateOnModify) && nameTaken(name, id)) {
-            message(this, spec_.duplicate);
+        if (!def_.duplicate.isEmpty() && (adding || def_.duplicateOnModify) && nameTaken(name, id)) {
+            message(this, def_.duplicate);
             return;  // the record stays open for correction
         }
         Fields fields;
-        for (const MasterField& f : spec_.fields) fields.append({f.column, fieldText(f.column)});
+        for (const MasterField& f : def_.fields) fields.append({f.column, fieldText(f.column)});
         if (hasPinyin_)
-            fields.append({"thePY", text::GetPY(name, text::kPinyinDefault, columnWidth(spec_.table, "thePY"))});
+            fields.append({"thePY", text::GetPY(name, text::kPinyinDefault, columnWidth(def_.table, "thePY"))});
 
         Transaction tx(db_);
         qint64 savedId = id;
         if (adding) {
             if (hasState_) fields.append({QStringLiteral("theState"), QStringLiteral("启用")});
-            if (spec_.scope == Scope::OwnStore) fields.append({QStringLiteral("MDName"), Session().StoreName});
-            fields += spec_.newRowValues;
-            savedId = insertRow(db_, spec_.table, fields, true);
+            if (def_.scope == Scope::OwnStore) fields.append({QStringLiteral("MDName"), Session().StoreName});
+            fields += def_.newRowValues;
+            savedId = insertRow(db_, def_.table, fields, true);
         } else {
-            if (spec_.renamed && name != nameBeforeModify_) spec_.renamed(db_, nameBeforeModify_, name);
+            if (def_.renamed && name != nameBeforeModify_) def_.renamed(db_, nameBeforeModify_, name);
             QStringList sets;
             QVariantList values;
             for (const auto& [column, value] : fields) {
@@ -363,7 +361,7 @@ void MasterDataScreen::saveRecord() {
                 values << value;
             }
             values << id;
-            db_.exec("UPDATE " + spec_.table + " SET " + sets.join(", ") + " WHERE ID = ?", values);
+            db_.exec("UPDATE " + def_.table + " SET " + sets.join(", ") + " WHERE ID = ?", values);
         }
         tx.commit();
         setMode(Mode::Browsing);
@@ -376,14 +374,14 @@ void MasterDataScreen::saveRecord() {
 void MasterDataScreen::deleteRecord() {
     if (!mayDelete() || currentId() == 0) return;
     try {
-        if (!spec_.lastRowMessage.isEmpty() && db_.rowCount("SELECT ID FROM " + spec_.table) == 1) {
-            message(this, spec_.lastRowMessage);
+        if (!def_.lastRowMessage.isEmpty() && db_.rowCount("SELECT ID FROM " + def_.table) == 1) {
+            message(this, def_.lastRowMessage);
             return;
         }
         if (!ask(this, "确认要删除吗？该删除将不可恢复！", "删除")) return;
         Transaction tx(db_);
-        if (spec_.deleting) spec_.deleting(db_, currentValue(spec_.nameColumn));
-        db_.exec("DELETE FROM " + spec_.table + " WHERE ID = ?", {currentId()});
+        if (def_.deleting) def_.deleting(db_, currentValue(def_.nameColumn));
+        db_.exec("DELETE FROM " + def_.table + " WHERE ID = ?", {currentId()});
         tx.commit();
         relist();
     } catch (const DbError& e) {
@@ -395,7 +393,7 @@ void MasterDataScreen::setState(const QString& state) {
     const qint64 id = currentId();
     if (id == 0) return;
     try {
-        myState(db_, spec_.table, state, id);
+        myState(db_, def_.table, state, id);
         relist(id);
     } catch (const DbError& e) {
         showError(this, e);
@@ -403,10 +401,10 @@ void MasterDataScreen::setState(const QString& state) {
 }
 
 void MasterDataScreen::deleteAllRecords() {
-    if (!mayDelete() || !ask(this, spec_.deleteAll, "删除")) return;
+    if (!mayDelete() || !ask(this, def_.deleteAll, "删除")) return;
     try {
         Transaction tx(db_);
-        db_.exec("DELETE FROM " + spec_.table);
+        db_.exec("DELETE FROM " + def_.table);
         tx.commit();
         relist();
     } catch (const DbError& e) {

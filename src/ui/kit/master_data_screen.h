@@ -1,6 +1,6 @@
 // The master-data screen family: a list of records with bound editing fields, browse / add /
 // modify / save / cancel / delete, a record navigator and the grid's pop-up (enable, disable,
-// delete all). A concrete screen is a MasterDataSpec: table, grid columns, fields, checks and
+// delete all). A concrete screen is a MasterDataDef: table, grid columns, fields, checks and
 // messages; screens with more to do (users) derive and add tabs and pop-up actions.
 //
 // Rules every screen of the family follows:
@@ -59,7 +59,7 @@ enum class Scope {
     OwnStore,  // rows whose MDName is the user's store; new rows get it
 };
 
-struct MasterDataSpec {
+struct MasterDataDef {
     QString caption;
     QString table;
     QString nameColumn = "theName";
@@ -89,7 +89,7 @@ class MasterDataScreen : public QWidget {
 public:
     enum class Mode { Browsing, Adding, Modifying };
 
-    MasterDataScreen(Db& db, MasterDataSpec spec, QWidget* parent = nullptr);
+    MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
     // The shown record's key, or 0 when no row is shown.
@@ -110,7 +110,7 @@ public slots:
 
 protected:
     Db& db() { return db_; }
-    const MasterDataSpec& spec() const { return spec_; }
+    const MasterDataDef& def() const { return def_; }
     // The tab widget holding the fields (only with a tabTitle).
     QTabWidget* tabs() const { return tabs_; }
     // Adds an item to the grid's pop-up menu.
@@ -127,13 +127,13 @@ private:
     bool nameTaken(const QString& name, qint64 exceptId);
     void moveTo(int row);
     int currentRow() const;
-    QStringList loadedColumns() const;
 
     Db& db_;
-    MasterDataSpec spec_;
+    MasterDataDef def_;
     Mode mode_ = Mode::Browsing;
     bool hasPinyin_ = false;
     bool hasState_ = false;
+    QStringList columns_;  // loaded columns: the key, then grid and field columns
     QString nameBeforeModify_;
 
     QTableView* grid_;

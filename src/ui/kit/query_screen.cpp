@@ -42,24 +42,24 @@ bool holds(Right right) {
 // The grid's model: fetches rows as the grid scrolls to them and shows money as amounts.
 class QueryModel : public QSqlQueryModel {
 public:
-    QueryModel(const QuerySpec& spec, QObject* parent) : QSqlQueryModel(parent), spec_(spec) {}
+    QueryModel(const ListQuery& query, QObject* parent) : QSqlQueryModel(parent), query_(query) {}
     QVariant data(const QModelIndex& index, int role) const override {
         QVariant v = QSqlQueryModel::data(index, role);
-        if (role == Qt::DisplayRole && index.column() < spec_.columns.size())
-            return cellText(v, spec_.columns[index.column()].kind);
-        if (role == Qt::TextAlignmentRole && index.column() < spec_.columns.size() &&
-            spec_.columns[index.column()].kind != ColumnKind::Text)
+        if (role == Qt::DisplayRole && index.column() < query_.columns.size())
+            return cellText(v, query_.columns[index.column()].kind);
+        if (role == Qt::TextAlignmentRole && index.column() < query_.columns.size() &&
+            query_.columns[index.column()].kind != ColumnKind::Text)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return v;
     }
 
 private:
-    const QuerySpec& spec_;
+    const ListQuery& query_;
 };
 
-QueryScreen::QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent)
-    : QWidget(parent), db_(db), spec_(std::move(spec)) {
-    setWindowTitle(spec_.caption);
+QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
+    : QWidget(parent), db_(db), def_(std::move(def)) {
+    setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -79,9 +79,9 @@ QueryScreen::QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent)
     top->addLayout(buttons);
     layout->addLayout(top);
 
-    model_ = new QueryModel(spec_.query, this);
+    model_ = new QueryModel(def_.query, this);
     grid_ = listGrid(model_);
-    if (spec_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
+    if (def_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
     layout->addWidget(grid_, 1);
 
     totalsLine_ = new QLabel;
@@ -133,18 +133,18 @@ void QueryScreen::sortBy(int column) {
 
 void QueryScreen::list() {
     try {
-        const SqlFragment totals = totalsStatement(spec_.query, filter_);
+        const SqlFragment totals = totalsStatement(def_.query, filter_);
         QSqlQuery t = db_.exec(totals.sql, totals.values);
         totals_.clear();
         count_ = 0;
         if (t.next()) {
             count_ = t.value(0).toLongLong();
-            for (int i = 0; i < spec_.query.totals.size(); ++i)
-                totals_ << cellText(t.value(i + 1), spec_.query.totals[i].kind);
+            for (int i = 0; i < def_.query.totals.size(); ++i)
+                totals_ << cellText(t.value(i + 1), def_.query.totals[i].kind);
         }
 
         // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
-        const SqlFragment select = selectStatement(spec_.query, filter_, sortColumn_, sortDescending_);
+        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
         QSqlQuery q(db_.handle());
         q.prepare(select.sql);
         for (const QVariant& v : select.values) q.addBindValue(v);
@@ -154,8 +154,8 @@ void QueryScreen::list() {
         message(this, e.message(), "错误", Icon::Error);
         return;
     }
-    for (int i = 0; i < spec_.query.columns.size(); ++i) {
-        const QueryColumn& c = spec_.query.columns[i];
+    for (int i = 0; i < def_.query.columns.size(); ++i) {
+        const QueryColumn& c = def_.query.columns[i];
         grid_->setColumnHidden(i, c.hidden);
         if (c.width > 0) grid_->setColumnWidth(i, c.width);
     }
@@ -165,28 +165,28 @@ void QueryScreen::list() {
 }
 
 QString QueryScreen::totalsText() const {
-    QStringList parts{spec_.query.countLabel + QString::number(count_)};
-    for (int i = 0; i < spec_.query.totals.size(); ++i) parts << spec_.query.totals[i].label + totals_.value(i);
+    QStringList parts{def_.query.countLabel + QString::number(count_)};
+    for (int i = 0; i < def_.query.totals.size(); ++i) parts << def_.query.totals[i].label + totals_.value(i);
     return parts.join("    ");
 }
 
 QVariant QueryScreen::selectedValue(const QString& alias) const {
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid()) return {};
-    for (int i = 0; i < spec_.query.columns.size(); ++i)
-        if (spec_.query.columns[i].alias == alias) return model_->QSqlQueryModel::data(model_->index(current.row(), i));
+    for (int i = 0; i < def_.query.columns.size(); ++i)
+        if (def_.query.columns[i].alias == alias) return model_->QSqlQueryModel::data(model_->index(current.row(), i));
     return {};
 }
 
 void QueryScreen::exportRows() {
     if (!queried_) return;
     spreadsheet::ExportRequest request;
-    request.title = spec_.exportTitle;
-    request.layout = spec_.exportLayout;
+    request.title = def_.exportTitle;
+    request.layout = def_.exportLayout;
     QList<spreadsheet::QueryField> fields;
     QStringList totalsRow;
-    for (int i = 0; i < spec_.query.columns.size(); ++i) {
-        const QueryColumn& c = spec_.query.columns[i];
+    for (int i = 0; i < def_.query.columns.size(); ++i) {
+        const QueryColumn& c = def_.query.columns[i];
         if (c.hidden) continue;
         // Grid pixels to spreadsheet character widths.
         const double width = (c.width > 0 ? c.width : grid_->columnWidth(i)) / 7.0;
@@ -195,14 +195,14 @@ void QueryScreen::exportRows() {
         if (c.kind == ColumnKind::Money) fields.append(spreadsheet::moneyField(i));
         else fields.append(spreadsheet::QueryField{i, {}});
         QString total;
-        for (int t = 0; t < spec_.query.totals.size(); ++t)
-            if (spec_.query.totals[t].column == c.alias) total = totals_.value(t);
+        for (int t = 0; t < def_.query.totals.size(); ++t)
+            if (def_.query.totals[t].column == c.alias) total = totals_.value(t);
         totalsRow << total;
     }
-    if (!spec_.query.totals.isEmpty()) request.totals = totalsRow;
+    if (!def_.query.totals.isEmpty()) request.totals = totalsRow;
 
     try {
-        const SqlFragment select = selectStatement(spec_.query, filter_, sortColumn_, sortDescending_);
+        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
         spreadsheet::QueryRowSource rows(db_.exec(select.sql, select.values), fields, count_);
         exportSheet(this, request, rows);
     } catch (const DbError& e) {

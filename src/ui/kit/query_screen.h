@@ -1,5 +1,5 @@
 // The query screen family: filter rows over a result grid with a totals line, "查询", "Excel",
-// "退出" and a pop-up menu of row actions. A concrete screen declares its QuerySpec (columns with
+// "退出" and a pop-up menu of row actions. A concrete screen declares its ListQuery (columns with
 // their aliases, fixed condition, order, totals), adds its filter rows and pop-up actions.
 //
 // - "查询" builds the filter from the ticked rows and keeps it: later refreshes (after a pop-up
@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "data/db.h"
-#include "data/query_spec.h"
+#include "data/list_query.h"
 #include "export/export_request.h"
 #include "ui/kit/filter_rows.h"
 
@@ -30,9 +30,9 @@ namespace fv::ui {
 
 class QueryModel;
 
-struct QueryScreenSpec {
+struct QueryScreenDef {
     QString caption;
-    QuerySpec query;
+    ListQuery query;
     QString exportTitle;  // "资金流动记录信息报表"
     spreadsheet::Layout exportLayout = spreadsheet::Layout::Formatted;
     bool sortable = false;  // a click on a column caption sorts by that column
@@ -43,7 +43,7 @@ enum class Right { None, Modify, Delete };
 class QueryScreen : public QWidget {
     Q_OBJECT
 public:
-    QueryScreen(Db& db, QueryScreenSpec spec, QWidget* parent = nullptr);
+    QueryScreen(Db& db, QueryScreenDef def, QWidget* parent = nullptr);
 
     // Adds a filter row under the previous ones; the screen owns it.
     template <class Row>
@@ -80,14 +80,14 @@ private:
     void sortBy(int column);
 
     Db& db_;
-    QueryScreenSpec spec_;
+    QueryScreenDef def_;
     QList<FilterRow*> filters_;
     SqlFragment filter_;  // the filter of the last "查询"
     bool queried_ = false;
     int sortColumn_ = -1;
     bool sortDescending_ = false;
     qint64 count_ = 0;
-    QStringList totals_;  // values of the last totals query, in spec order
+    QStringList totals_;  // values of the last totals query, in declared order
 
     QGridLayout* filterGrid_;
     QTableView* grid_;

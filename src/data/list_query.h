@@ -29,7 +29,7 @@ struct QueryTotal {
     QString column;  // the alias of the grid column it totals, for the export's "合计" row
 };
 
-struct QuerySpec {
+struct ListQuery {
     QString from;                 // "UAList"
     QList<QueryColumn> columns;
     QString where;                // fixed condition, "ID > 0"
@@ -40,9 +40,9 @@ struct QuerySpec {
 
 // SELECT of the columns (aliases quoted) under the fixed condition and the filter, in order.
 // A sort column index >= 0 orders by that column instead (descending when asked).
-SqlFragment selectStatement(const QuerySpec& spec, const SqlFragment& filter, int sortColumn = -1,
+SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
                             bool descending = false);
 // SELECT COUNT(*) followed by every total, over the same rows.
-SqlFragment totalsStatement(const QuerySpec& spec, const SqlFragment& filter);
+SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter);
 
 }  // namespace fv

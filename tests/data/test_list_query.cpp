@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 
 #include "data/money.h"
-#include "data/query_spec.h"
+#include "data/list_query.h"
 #include "data/rows.h"
 #include "support/test_db.h"
 
@@ -13,7 +13,7 @@ using fv::test::DbTest;
 
 namespace {
 
-QuerySpec ledgerList() {
+ListQuery ledgerList() {
     return {.from = "UAList",
             .columns = {{"ID", "ID", 0, true}, {"theDate", "营业日期"}, {"InMoney", "收入金额", 0, false, ColumnKind::Money}},
             .where = "ID > 0",
@@ -30,7 +30,7 @@ QStringList dates(Db& db, const SqlFragment& select) {
 
 }  // namespace
 
-class QuerySpecTest : public DbTest {
+class ListQueryTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(QuerySpecTest, SelectsUnderTheFilterInTheDeclaredOrClickedOrder) {
+TEST_F(ListQueryTest, SelectsUnderTheFilterInTheDeclaredOrClickedOrder) {
     const SqlFragment december{" AND (theDate >= ? AND theDate <= ?)", {"2024-12-01", "2024-12-31"}};
     EXPECT_EQ(dates(*db, selectStatement(ledgerList(), december)), QStringList({"2024-12-03", "2024-12-02", "2024-12-01"}));
     EXPECT_EQ(dates(*db, selectStatement(ledgerList(), december, 2)), QStringList({"2024-12-01", "2024-12-03", "2024-12-02"}));
@@ -51,7 +51,7 @@ TEST_F(QuerySpecTest, SelectsUnderTheFilterInTheDeclaredOrClickedOrder) {
     EXPECT_EQ(dates(*db, selectStatement(ledgerList(), {})).size(), 4);
 }
 
-TEST_F(QuerySpecTest, TotalsCountAndSumTheSameRowsExactly) {
+TEST_F(ListQueryTest, TotalsCountAndSumTheSameRowsExactly) {
     const SqlFragment december{" AND (theDate >= ?)", {"2024-12-01"}};
     const SqlFragment t = totalsStatement(ledgerList(), december);
     QSqlQuery q = db->exec(t.sql, t.values);

@@ -1,0 +1,31 @@
+#include "data/list_query.h"
+
+namespace fv {
+
+namespace {
+
+QString whereClause(const ListQuery& query, const SqlFragment& filter) {
+    QString where = query.where.isEmpty() ? QStringLiteral("1 = 1") : query.where;
+    return " WHERE " + where + filter.sql;
+}
+
+}  // namespace
+
+SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn, bool descending) {
+    QStringList cols;
+    for (const QueryColumn& c : query.columns) cols << c.expr + " AS \"" + c.alias + "\"";
+    QString sql = "SELECT " + cols.join(", ") + " FROM " + query.from + whereClause(query, filter);
+    if (sortColumn >= 0 && sortColumn < query.columns.size())
+        sql += " ORDER BY " + query.columns[sortColumn].expr + (descending ? " DESC" : "");
+    else if (!query.orderBy.isEmpty())
+        sql += " ORDER BY " + query.orderBy;
+    return {sql, filter.values};
+}
+
+SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter) {
+    QStringList exprs{"COUNT(*)"};
+    for (const QueryTotal& t : query.totals) exprs << t.expr;
+    return {"SELECT " + exprs.join(", ") + " FROM " + query.from + whereClause(query, filter), filter.values};
+}
+
+}  // namespace fv
