@@ -2,7 +2,7 @@
 // persons with 20,000 anniversaries and 20,000 stocked items in two warehouses.
 #include <benchmark/benchmark.h>
 
-#include "app/core/reminders.h"
+#include "session/reminders.h"
 #include "data/lunar/lunar.h"
 #include "support/large_db.h"
 

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "support/large_db.h"
 #include "ui/funds/money_ledger_list.h"
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "app/main_window.h"
 #include "data/home.h"
 

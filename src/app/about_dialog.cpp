@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 
 namespace fv {
 

@@ -19,9 +19,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/core/maintenance.h"
-#include "app/core/session.h"
-#include "app/core/single_instance.h"
+#include "app/startup/maintenance.h"
+#include "session/session.h"
+#include "app/startup/single_instance.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "app/splash.h"

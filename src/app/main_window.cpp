@@ -19,8 +19,8 @@
 
 #include "app/about_dialog.h"
 #include "ui/kit/printer.h"
-#include "app/core/login.h"
-#include "app/core/session.h"
+#include "session/login.h"
+#include "session/session.h"
 #include "app/screen_registry.h"
 #include "data/lunar/lunar.h"
 #include "data/menu_catalogue.h"

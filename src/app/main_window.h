@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "app/core/reminders.h"
+#include "session/reminders.h"
 #include "ui/kit/sound.h"
 #include "data/db.h"
 

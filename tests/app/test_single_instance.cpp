@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/core/single_instance.h"
+#include "app/startup/single_instance.h"
 
 using fv::SingleInstance;
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/db.h"
 #include "data/home.h"
 #include "data/rows.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/core/login.h"
-#include "app/core/session.h"
+#include "session/login.h"
+#include "session/session.h"
 #include "app/login_dialog.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"

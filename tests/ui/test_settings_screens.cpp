@@ -16,7 +16,7 @@
 #include <QTest>
 #include <tuple>
 
-#include "app/core/login.h"
+#include "session/login.h"
 #include "app/screen_registry.h"
 #include "settings/reminder_sound.h"
 #include "shell_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/services.h"
 #include "funds/money_ledger.h"
 #include "ui/kit/message.h"

@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/schema/schema.h"
 #include "data/services.h"
 #include "data/text/gbk.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/money.h"
 #include "export/row_source.h"
 #include "ui/kit/master_data_screen.h"

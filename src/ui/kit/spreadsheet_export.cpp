@@ -12,7 +12,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "export/workbook_writer.h"
 #include "ui/kit/message.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/login.h"
-#include "app/core/session.h"
+#include "session/login.h"
+#include "session/session.h"
 #include "ui/kit/form_helpers.h"
 
 namespace fv {

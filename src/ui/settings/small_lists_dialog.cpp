@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "settings/column_fit.h"
 #include "ui/kit/form_helpers.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "settings/reminder_sound.h"
 #include "ui/kit/message.h"
 #include "ui/kit/sound.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/services.h"
 #include "settings/store_defaults.h"
 #include "ui/kit/form_helpers.h"

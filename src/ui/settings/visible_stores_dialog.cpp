@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/session.h"
+#include "session/session.h"
 #include "settings/visible_stores.h"
 #include "ui/kit/form_helpers.h"
 

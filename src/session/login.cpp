@@ -1,4 +1,4 @@
-#include "app/core/login.h"
+#include "session/login.h"
 
 #include <QByteArray>
 #include <QMessageAuthenticationCode>

@@ -1,5 +1,5 @@
 // Log-in: who may log in, password checks, password storage and the granted menu codes.
-#include "app/core/login.h"
+#include "session/login.h"
 #include "data/rows.h"
 #include "support/test_db.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/single_instance.h"
+#include "app/startup/single_instance.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // The session record filled at log-in.
-#include "app/core/session.h"
+#include "session/session.h"
 #include "data/money.h"
 #include "data/rows.h"
 #include "support/test_db.h"

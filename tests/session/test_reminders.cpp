@@ -2,7 +2,7 @@
 #include <functional>
 #include <map>
 
-#include "app/core/reminders.h"
+#include "session/reminders.h"
 #include "data/lunar/lunar.h"
 #include "data/money.h"
 #include "data/rows.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/core/session.h"
+#include "session/session.h"
 
 namespace fv {
 

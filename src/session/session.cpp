@@ -1,4 +1,4 @@
-#include "app/core/session.h"
+#include "session/session.h"
 
 #include <QSqlQuery>
 

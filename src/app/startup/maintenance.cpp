@@ -1,4 +1,4 @@
-#include "app/core/maintenance.h"
+#include "app/startup/maintenance.h"
 
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"

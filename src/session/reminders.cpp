@@ -1,4 +1,4 @@
-#include "app/core/reminders.h"
+#include "session/reminders.h"
 
 namespace fv {
 
