@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+
+#include "data/sqlite_file.h"
 
 namespace fv {
 
@@ -16,16 +19,50 @@ namespace {
 QString g_logFile;
 QMutex g_logMutex;
 
+// Prepared statements kept per connection; when full, the cache starts afresh.
+constexpr int MaxCachedStatements = 128;
+
+const QString ControlCharacterRefused = QStringLiteral("输入的内容含有不能保存的控制字符，请删除后重试。");
+
 QString uniqueName(const QString& wanted) {
     return wanted.isEmpty() ? "fv-" + QUuid::createUuid().toString(QUuid::WithoutBraces) : wanted;
 }
 
-// The first 16 bytes of every SQLite database file.
-bool looksLikeSqlite(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(16);
-    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+// The driver's primary message without values. PostgreSQL adds DETAIL lines that quote the
+// offending values ("Key (theName)=(…) already exists.") and ends some primary lines with the
+// value after a colon ("invalid input syntax for type integer: \"…\""); SQLite's messages name
+// tables and columns only.
+QString primaryMessage(const QSqlError& error, Engine engine) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) return error.driverText().trimmed();
+    if (engine == Engine::SQLite) return text;
+    text = text.section(u'\n', 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral("^[^:\\s]+:\\s+"));  // "ERROR:  "
+    text.remove(severity);
+    const qsizetype colon = text.indexOf(QStringLiteral(": "));
+    return colon < 0 ? text : text.left(colon);
+}
+
+// Deadlock (40P01) and serialization failure (40001) on PostgreSQL; on SQLite a database still
+// busy (5) or locked (6) once the busy time-out has passed.
+bool isRetryable(const QString& code, Engine engine) {
+    if (engine == Engine::PostgreSQL) return code == "40P01" || code == "40001";
+    const int primary = code.toInt() & 0xff;
+    return primary == 5 || primary == 6;
+}
+
+// Control characters cannot be stored on every engine (PostgreSQL refuses NUL) and are never
+// typed on purpose; tab, CR and LF belong to memo text.
+bool hasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    return false;
+}
+
+bool changesSchema(const QString& sql) {
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    return head.startsWith(u"CREATE", Qt::CaseInsensitive) || head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+           head.startsWith(u"DROP", Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -46,12 +83,14 @@ void logLine(const QString& text) {
 Db::Db(Engine e, QString connectionName) : engine_(e), connection_(std::move(connectionName)) {}
 
 Db::Db(Db&& other) noexcept
-    : engine_(other.engine_), connection_(std::move(other.connection_)), depth_(other.depth_) {
+    : engine_(other.engine_), connection_(std::move(other.connection_)), depth_(other.depth_),
+      statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)) {
     other.connection_.clear();
 }
 
 Db::~Db() {
     if (connection_.isEmpty()) return;
+    statements_.clear();  // prepared statements go before their connection
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen()) db.close();
@@ -60,8 +99,9 @@ Db::~Db() {
 }
 
 Db Db::openSqlite(const QString& file, const QString& connectionName) {
-    if (QFileInfo::exists(file) && !looksLikeSqlite(file))
-        throw DbError(QString("文件 %1 不是本程序的数据库，已保持原样未作改动。").arg(QFileInfo(file).absoluteFilePath()));
+    // A database is created only where there is no file at all.
+    if (!QFileInfo::exists(file)) createSqliteFile(file);
+    requireSqliteFile(file);
     Db result(Engine::SQLite, uniqueName(connectionName));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", result.connection_);
     db.setDatabaseName(file);
@@ -104,53 +144,129 @@ QString Db::describe() const {
 
 QSqlDatabase Db::handle() const { return QSqlDatabase::database(connection_, false); }
 
-void Db::fail(const QString& sql, const QString& driverText) const {
-    logLine("SQL error: " + driverText + " | " + sql.simplified());
-    throw DbError("数据库操作失败：" + driverText);
+void Db::fail(const QString& sql, const QSqlError& error) const {
+    const QString code = error.nativeErrorCode().trimmed();
+    const QString primary = primaryMessage(error, engine_);
+    logLine(QString("SQL error %1: %2 | %3").arg(code, primary, sql.simplified()));
+    throw DbError(code.isEmpty() ? "数据库操作失败：" + primary
+                                 : QString("数据库操作失败：%1（错误代码 %2）").arg(primary, code),
+                  code, isRetryable(code, engine_));
+}
+
+void Db::checkValues(const QString& sql, const QVariantList& values) const {
+    for (const QVariant& v : values) {
+        if (v.metaType().id() == QMetaType::QString && hasControlCharacter(v.toString())) {
+            logLine("refused a value with a control character | " + sql.simplified());
+            throw DbError(ControlCharacterRefused);
+        }
+    }
+}
+
+void Db::noteSchemaChange(const QString& sql) {
+    if (!changesSchema(sql)) return;
+    schemaFacts_.clear();
+    statements_.clear();
 }
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
+    checkValues(sql, values);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
         // Direct execution: the PostgreSQL driver cannot prepare utility statements (SET, BEGIN, DDL).
-        if (!q.exec(sql)) fail(sql, q.lastError().text());
+        noteSchemaChange(sql);
+        if (!q.exec(sql)) fail(sql, q.lastError());
         return q;
     }
-    if (!q.prepare(sql)) fail(sql, q.lastError().text());
+    if (!q.prepare(sql)) fail(sql, q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) fail(sql, q.lastError().text());
+    if (!q.exec()) fail(sql, q.lastError());
     return q;
 }
 
+QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
+    checkValues(sql, values);
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) fail(sql, q.lastError());
+        if (statements_.size() >= MaxCachedStatements) statements_.clear();
+        it = statements_.insert(sql, std::move(q));
+    }
+    QSqlQuery& q = *it;
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        fail(sql, error);
+    }
+    return q;
+}
+
+int Db::run(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) return exec(sql).numRowsAffected();
+    QSqlQuery& q = runCached(sql, values);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+bool Db::schemaFact(const QString& name, const std::function<bool()>& read) {
+    if (const auto it = schemaFacts_.constFind(name); it != schemaFacts_.cend()) return *it;
+    const bool value = read();
+    schemaFacts_.insert(name, value);
+    return value;
+}
+
 int Db::rowCount(const QString& select, const QVariantList& values) {
-    QSqlQuery q = exec(select, values);
+    if (values.isEmpty()) {
+        QSqlQuery q = exec(select);
+        int n = 0;
+        while (q.next()) ++n;
+        return n;
+    }
+    QSqlQuery& q = runCached(select, values);
     int n = 0;
     while (q.next()) ++n;
+    q.finish();
     return n;
 }
 
 QVariant Db::scalar(const QString& select, const QVariantList& values) {
-    QSqlQuery q = exec(select, values);
-    return q.next() ? q.value(0) : QVariant();
+    if (values.isEmpty()) {
+        QSqlQuery q = exec(select);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QSqlQuery& q = runCached(select, values);
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return value;
 }
 
 QStringList Db::column(const QString& select, const QVariantList& values) {
-    QSqlQuery q = exec(select, values);
     QStringList out;
+    if (values.isEmpty()) {
+        QSqlQuery q = exec(select);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+    QSqlQuery& q = runCached(select, values);
     while (q.next()) out << q.value(0).toString();
+    q.finish();
     return out;
 }
 
 qint64 Db::insert(const QString& insertSql, const QVariantList& values, const QString& keyColumn) {
-    if (engine_ == Engine::PostgreSQL) {
-        QSqlQuery q = exec(insertSql + " RETURNING " + keyColumn, values);
-        if (!q.next()) fail(insertSql, "no key returned");
-        return q.value(0).toLongLong();
+    const bool returning = engine_ == Engine::PostgreSQL;
+    const QString sql = returning ? insertSql + " RETURNING " + keyColumn : insertSql;
+    QSqlQuery& q = runCached(sql, values);
+    const QVariant id = returning ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+    q.finish();
+    if (!id.isValid()) {
+        logLine("SQL error: no key returned | " + insertSql.simplified());
+        throw DbError("数据库操作失败：没有得到新记录的编号");
     }
-    QSqlQuery q = exec(insertSql, values);
-    const QVariant id = q.lastInsertId();
-    if (!id.isValid()) fail(insertSql, "no key returned");
     return id.toLongLong();
 }
 
@@ -194,9 +310,19 @@ void Db::begin() {
 
 void Db::commit() {
     if (depth_ == 0) throw DbError("没有进行中的事务");
+    try {
+        if (depth_ == 1) exec("COMMIT");
+        else exec(QString("RELEASE SAVEPOINT fv_sp%1").arg(depth_ - 1));
+    } catch (const DbError&) {
+        if (engine_ == Engine::PostgreSQL && depth_ == 1) {
+            depth_ = 0;  // a refused COMMIT has ended the transaction on the server
+        } else {
+            // The transaction or savepoint is still open (SQLite keeps it after a failed COMMIT).
+            try { rollback(); } catch (const DbError&) {}
+        }
+        throw;
+    }
     --depth_;
-    if (depth_ == 0) exec("COMMIT");
-    else exec(QString("RELEASE SAVEPOINT fv_sp%1").arg(depth_));
 }
 
 void Db::rollback() {

@@ -1,16 +1,21 @@
 // The database connection and statement execution with bound values.
 //
-// One Db per process in the application (the tests open several to play two clients). Every
-// value reaches SQL as a bound parameter; table and column names come only from fixed lists in
-// code. A failing statement throws DbError with a clear message; the statement text and the
-// driver's own message are written to the log file, never the bound values.
+// One Db per process in the application (the tests open several to play two clients); a Db is
+// used only in the thread that opened it. Every value reaches SQL as a bound parameter; table and
+// column names come only from fixed lists in code. A failing statement throws DbError with a
+// clear message; the message and the log carry the statement text, the error code and the
+// driver's primary message, never a bound value (a driver's DETAIL lines quote values, so they
+// are dropped). A text value holding a control character is refused before it reaches the driver.
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 #include "data/schema/schema.h"
@@ -29,11 +34,21 @@ struct ServerSettings {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit DbError(const QString& message, QString code = {}, bool retryable = false)
+        : std::runtime_error(message.toStdString()), message_(message), code_(std::move(code)),
+          retryable_(retryable) {}
     const QString& message() const { return message_; }
+    // The engine's error code: the SQLSTATE on PostgreSQL, SQLite's result code; empty when the
+    // refusal is this program's own.
+    const QString& code() const { return code_; }
+    // A deadlock, a serialization failure or a database still locked after the wait: the whole
+    // transaction may succeed when run again (see inTransaction in data/transaction.h).
+    bool retryable() const { return retryable_; }
 
 private:
     QString message_;
+    QString code_;
+    bool retryable_ = false;
 };
 
 // A column as the database reports it.
@@ -44,8 +59,9 @@ struct ColumnInfo {
 
 class Db {
 public:
-    // Opens (creating when missing) an SQLite file with a WAL journal and a busy time-out.
-    // A file that exists but is not an SQLite database is refused and left untouched.
+    // Opens an SQLite file with a WAL journal and a busy time-out, creating it only where there is
+    // no file at all. A file that is empty, unreadable or not an SQLite database is refused and
+    // left untouched.
     static Db openSqlite(const QString& file, const QString& connectionName = {});
     // Connects to a PostgreSQL server; an unreachable server names host and port in the error.
     static Db openPostgres(const ServerSettings& s, const QString& connectionName = {});
@@ -61,7 +77,11 @@ public:
     QSqlDatabase handle() const;
 
     // Runs a statement with its bound values and returns the query positioned before the first row.
+    // The statement is prepared anew: use it for rows the caller reads.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE) and returns the number of rows
+    // it changed. Statements with bound values are prepared once per connection and reused.
+    int run(const QString& sql, const QVariantList& values = {});
     // Number of rows a select returns.
     int rowCount(const QString& select, const QVariantList& values = {});
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -70,6 +90,12 @@ public:
     QStringList column(const QString& select, const QVariantList& values = {});
     // Runs an INSERT and returns the key the insert created, read on this connection.
     qint64 insert(const QString& insertSql, const QVariantList& values, const QString& keyColumn = "ID");
+    // (rowCount, scalar, column and insert read their whole answer at once and reuse prepared
+    // statements like run.)
+
+    // A fact about the schema (say, whether an index exists), read by `read` once per connection
+    // and remembered until this connection changes the schema (CREATE, ALTER, DROP).
+    bool schemaFact(const QString& name, const std::function<bool()>& read);
 
     // Catalogue: user tables and their columns (names as the engine spells them).
     QStringList tables();
@@ -77,7 +103,8 @@ public:
     bool hasTable(const QString& table);
 
     // Transactions nest: the outermost is a real transaction, inner ones are savepoints.
-    // Use the Transaction guard rather than these.
+    // Use inTransaction (data/transaction.h) or the Transaction guard rather than these. A commit
+    // that fails rolls the transaction (or savepoint) back and rethrows.
     void begin();
     void commit();
     void rollback();
@@ -92,11 +119,17 @@ public:
 
 private:
     Db(Engine e, QString connectionName);
-    [[noreturn]] void fail(const QString& sql, const QString& driverText) const;
+    [[noreturn]] void fail(const QString& sql, const QSqlError& error) const;
+    void checkValues(const QString& sql, const QVariantList& values) const;
+    // Runs the statement on the connection's prepared copy; the caller reads it and calls finish().
+    QSqlQuery& runCached(const QString& sql, const QVariantList& values);
+    void noteSchemaChange(const QString& sql);
 
     Engine engine_;
     QString connection_;
     int depth_ = 0;
+    QHash<QString, QSqlQuery> statements_;  // prepared statements by SQL text, bounded
+    QHash<QString, bool> schemaFacts_;
 };
 
 // Rolls back unless commit() was called; nested guards become savepoints.

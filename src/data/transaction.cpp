@@ -1,0 +1,45 @@
+#include "data/transaction.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace fv {
+
+namespace {
+
+// A pause that grows with the attempt and differs between clients, so that two clients that
+// just deadlocked do not meet again at once.
+void pauseBeforeRetry(int attempt) {
+    const int upToMs = 20 * attempt;
+    QThread::msleep(5 + QRandomGenerator::global()->bounded(upToMs));
+}
+
+}  // namespace
+
+void runInTransaction(Db& db, const std::function<void()>& work) {
+    if (db.transactionDepth() > 0) {
+        Transaction tx(db);
+        work();
+        tx.commit();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(db);
+            work();
+            tx.commit();
+            return;
+        } catch (const DbError& e) {
+            if (!e.retryable()) throw;
+            if (attempt == TransactionAttempts) {
+                logLine(QString("transaction given up after %1 attempts (error %2)").arg(attempt).arg(e.code()));
+                throw DbError(BusyMessage, e.code(), true);
+            }
+            logLine(QString("transaction retried after error %1 (attempt %2 of %3)")
+                        .arg(e.code()).arg(attempt + 1).arg(TransactionAttempts));
+        }
+        pauseBeforeRetry(attempt);
+    }
+}
+
+}  // namespace fv
