@@ -3,13 +3,108 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fv {
+
+namespace {
+
+const char* const HomeFolders[] = {"Data", "Image", "Rtf", "Music", "print", "Export"};
+
+DbError homeNotWritable(const QString& home, const QString& why) {
+    return DbError(QString("主目录 %1 无法写入（%2）。请让当前用户可以写入这个文件夹，或用 --home 指定另一个文件夹。")
+                       .arg(QDir::toNativeSeparators(home), why));
+}
+
+DbError settingsDamaged(const QString& file, const QString& why) {
+    return DbError(QString("设置文件 %1 不完整或已损坏（%2）。程序不会猜测要用哪个数据库：请用 florvane --set-server "
+                           "重新设置服务器，或用 florvane --use-local 改回本机数据库。")
+                       .arg(file, why));
+}
+
+// Text values are written as JSON strings: every character round-trips (quotes, backslashes,
+// "@", "=", ";", "#", spaces at the ends, any language), and a value cut short by a damaged file
+// lacks its closing quote and is refused. Files of earlier versions quoted values with \\ and \"
+// escapes only, which reads the same way.
+QByteArray quoted(const QString& value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+std::optional<QString> unquoted(const QString& raw) {
+    if (!raw.startsWith(u'"')) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + raw.toUtf8() + "]");
+    if (!doc.isArray() || doc.array().size() != 1 || !doc.array().at(0).isString()) return std::nullopt;
+    return doc.array().at(0).toString();
+}
+
+// The [database] section's values as written (keys in lower case); throws when the file's
+// structure is damaged.
+QHash<QString, QString> databaseSection(const QString& file, const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) throw settingsDamaged(file, "不是 UTF-8 文本");
+    QHash<QString, QString> values;
+    QString section;
+    bool found = false;
+    int lineNumber = 0;
+    for (const QString& rawLine : text.split(u'\n')) {
+        ++lineNumber;
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            found = found || section == "database";
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) throw settingsDamaged(file, QString("第 %1 行无法识别").arg(lineNumber));
+        if (section != "database") continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        if (values.contains(key)) throw settingsDamaged(file, QString("%1 写了两次").arg(key));
+        values.insert(key, line.mid(eq + 1).trimmed());
+    }
+    if (!found) throw settingsDamaged(file, "没有 [database] 一节");
+    return values;
+}
+
+// Writes bytes to path in one step: a temporary file beside it, flushed to disk, renamed over it.
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());  // owner-only permissions
+    if (fd < 0) throw DbError(QString("无法写入设置文件 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!ok || ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(ok ? errno : writeErrno));
+        ::unlink(temp.constData());
+        throw DbError(QString("无法写入设置文件 %1：%2。原来的设置没有改动。").arg(path, why));
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
 
 QString resolveHome(const QString& commandLineHome) {
     QString dir = commandLineHome;
@@ -19,8 +114,18 @@ QString resolveHome(const QString& commandLineHome) {
         dir = QFileInfo(beside).isWritable() ? beside
                                              : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    QDir().mkpath(dir);
     return QDir(dir).absolutePath() + "/";
+}
+
+void prepareHome(const QString& home) {
+    if (!QDir().mkpath(home)) throw homeNotWritable(home, "无法建立这个文件夹");
+    for (const char* folder : HomeFolders)
+        if (!QDir().mkpath(home + folder)) throw homeNotWritable(home, QString("无法建立 %1 文件夹").arg(folder));
+    // Permissions alone do not tell (a read-only mount, an administrator's rights): try it.
+    for (const QString& folder : {home, home + "Data/"}) {
+        QTemporaryFile probe(folder + "florvane-probe-XXXXXX");
+        if (!probe.open()) throw homeNotWritable(home, probe.errorString());
+    }
 }
 
 QString settingsFile(const QString& home) { return QDir(home).filePath("florvane.ini"); }
@@ -28,39 +133,73 @@ QString settingsFile(const QString& home) { return QDir(home).filePath("florvane
 DatabaseConfig readDatabaseConfig(const QString& home) {
     DatabaseConfig c;
     c.sqliteFile = QDir(home).filePath("Data/db.ehb");
-    QSettings ini(settingsFile(home), QSettings::IniFormat);
-    ini.beginGroup("database");
-    c.postgres = ini.value("engine").toString().compare("postgresql", Qt::CaseInsensitive) == 0;
-    c.server.host = ini.value("host", "127.0.0.1").toString();
-    c.server.port = ini.value("port", 5432).toInt();
-    c.server.database = ini.value("name", "florvane").toString();
-    c.server.user = ini.value("user").toString();
-    c.server.password = ini.value("password").toString();
+    const QString file = settingsFile(home);
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) return c;
+    QFile f(file);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        throw DbError(QString("无法读取设置文件 %1（%2）。程序不会猜测要用哪个数据库：请让当前用户可以读取它，"
+                              "或用 florvane --use-local 改回本机数据库。")
+                          .arg(file, info.isDir() ? QStringLiteral("这是一个文件夹") : f.errorString()));
+    const QHash<QString, QString> values = databaseSection(file, f.readAll());
+    const QString engine = values.value("engine").toLower();
+    if (engine == "sqlite") return c;
+    if (engine != "postgresql")
+        throw settingsDamaged(file, engine.isEmpty() ? QString("没有写明 engine") : "未知的 engine：" + engine);
+    const auto text = [&](const char* key) {
+        const std::optional<QString> v = unquoted(values.value(key));
+        if (!v) throw settingsDamaged(file, QString("%1 缺少或不完整").arg(key));
+        return *v;
+    };
+    const std::optional<int> port = parsePort(values.value("port"));
+    if (!port) throw settingsDamaged(file, "port 缺少或无效");
+    c.postgres = true;
+    c.server = {text("host"), *port, text("name"), text("user"), text("password")};
+    try {
+        validateServerSettings(c.server);
+    } catch (const DbError& e) {
+        throw settingsDamaged(file, e.message());
+    }
     return c;
 }
 
-void writeServerSettings(const QString& home, const ServerSettings& s) {
-    const QByteArray path = QFile::encodeName(settingsFile(home));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) throw DbError("无法写入设置文件 " + settingsFile(home));
-    ::fchmod(fd, 0600);  // also when the file existed with wider permissions
-    // Values are written raw: refuse line breaks, which would break the file's structure.
-    for (const QString& v : {s.host, s.database, s.user, s.password})
-        if (v.contains(u'\n') || v.contains(u'\r')) {
-            ::close(fd);
-            throw DbError("设置值不能包含换行");
-        }
-    auto quoted = [](const QString& v) {
-        QString q = v;
-        q.replace("\\", "\\\\").replace("\"", "\\\"");
-        return "\"" + q + "\"";
+std::optional<int> parsePort(const QString& text) {
+    if (text.isEmpty() || text.size() > 5) return std::nullopt;
+    for (const QChar ch : text)
+        if (ch < u'0' || ch > u'9') return std::nullopt;
+    const int port = text.toInt();
+    if (port < 1 || port > 65535) return std::nullopt;
+    return port;
+}
+
+void validateServerSettings(const ServerSettings& s) {
+    const auto check = [](const QString& label, const QString& value, bool required) {
+        if (required && value.trimmed().isEmpty()) throw DbError(label + "不能为空。");
+        for (const QChar ch : value)
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) throw DbError(label + "不能包含换行等控制字符。");
     };
-    const QByteArray text = QString("[database]\nengine=postgresql\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\n")
-                                .arg(quoted(s.host)).arg(s.port).arg(quoted(s.database), quoted(s.user), quoted(s.password))
-                                .toUtf8();
-    const bool ok = ::write(fd, text.constData(), text.size()) == text.size();
-    ::close(fd);
-    if (!ok) throw DbError("无法写入设置文件 " + settingsFile(home));
+    check("服务器地址", s.host, true);
+    if (s.host.contains(u' ')) throw DbError("服务器地址不能包含空格。");
+    if (s.port < 1 || s.port > 65535) throw DbError("端口必须是 1 到 65535 之间的整数。");
+    check("数据库名", s.database, true);
+    check("用户名", s.user, true);
+    check("密码", s.password, false);
+}
+
+void writeServerSettings(const QString& home, const ServerSettings& s) {
+    validateServerSettings(s);
+    const QByteArray text = "[database]\nengine=postgresql\nhost=" + quoted(s.host) +
+                            "\nport=" + QByteArray::number(s.port) + "\nname=" + quoted(s.database) +
+                            "\nuser=" + quoted(s.user) + "\npassword=" + quoted(s.password) + "\n";
+    replaceFile(settingsFile(home), text);
+}
+
+bool removeServerSettings(const QString& home) {
+    const QString file = settingsFile(home);
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) return false;
+    if (info.isDir() || !QFile::remove(file)) throw DbError(QString("无法删除设置文件 %1。").arg(file));
+    return true;
 }
 
 Db openHomeDatabase(const QString& home, const QString& connectionName) {

@@ -1,19 +1,29 @@
 // The home folder (Session.AppDir) and the database it names.
 //
-// The home folder holds Data/db.ehb, the picture, message and print folders, Music/1.mp3 and the
-// settings file florvane.ini. It is chosen by --home, else the FLORVANE_HOME environment
+// The home folder holds Data/db.ehb, the picture, message, sound, print and export folders and
+// the settings file florvane.ini. It is chosen by --home, else the FLORVANE_HOME environment
 // variable, else the folder of the program when it is writable (a portable install), else the
-// user's data folder. The settings file may name a PostgreSQL server shared by a chain of
-// stores; it is written readable by its owner only, and its password is never logged or shown.
+// user's data folder.
+//
+// The settings file may name a PostgreSQL server shared by a chain of stores. Without the file
+// the home folder uses its SQLite file. A file that exists must be readable and hold a complete
+// [database] section: a damaged file is refused rather than read as "local SQLite", which would
+// quietly put a store on another database. It is written readable by its owner only, whole or
+// not at all, and its password is never logged or shown.
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "data/db.h"
 
 namespace fv {
 
+// The home folder as an absolute path ending in "/". Creates nothing.
 QString resolveHome(const QString& commandLineHome);
+// Creates the home folder and its folders (Data, Image, Rtf, Music, print, Export) where
+// missing, and makes sure files can be created in it; throws DbError naming it otherwise.
+void prepareHome(const QString& home);
 
 struct DatabaseConfig {
     bool postgres = false;
@@ -22,11 +32,23 @@ struct DatabaseConfig {
 };
 
 QString settingsFile(const QString& home);
+// The database the home folder names; throws DbError naming the settings file when it exists
+// but cannot be read or is incomplete.
 DatabaseConfig readDatabaseConfig(const QString& home);
-// Writes the server into the settings file with owner-only permissions.
-void writeServerSettings(const QString& home, const ServerSettings& server);
 
-// Opens the home folder's database (creating the Data folder for SQLite).
+// A port given as text: digits only, 1 to 65535.
+std::optional<int> parsePort(const QString& text);
+// Throws DbError naming the first value a server setting cannot hold.
+void validateServerSettings(const ServerSettings& server);
+// Validates the server and replaces the settings file with it in one step (a temporary file,
+// flushed to disk, renamed over the old one). A refused server leaves the old file untouched.
+void writeServerSettings(const QString& home, const ServerSettings& server);
+// Removes the server setting: the home folder uses its SQLite file again. Returns whether there
+// was a settings file.
+bool removeServerSettings(const QString& home);
+
+// Opens the home folder's database (creating the Data folder and an SQLite file where there is
+// no file at all).
 Db openHomeDatabase(const QString& home, const QString& connectionName = {});
 
 }  // namespace fv

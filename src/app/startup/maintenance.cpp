@@ -1,9 +1,93 @@
 #include "app/startup/maintenance.h"
 
+#include <QFileInfo>
+
+#include "app/startup/home_database.h"
+#include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
 
 namespace fv {
+
+namespace {
+
+// --status: reads only. A home folder without a database is reported, never created.
+int status(const QString& home, QTextStream& out, QTextStream& err) {
+    const DatabaseConfig config = readDatabaseConfig(home);
+    if (!config.postgres && !QFileInfo::exists(config.sqliteFile)) {
+        err << QString("主目录 %1 里没有数据库（找不到 %2）。\n").arg(home, config.sqliteFile);
+        return 1;
+    }
+    out << "主目录：" << home << "\n";
+    Db db = openHomeDatabaseExplained(home);
+    describeDatabase(db, out);
+    return 0;
+}
+
+int useLocal(const QString& home, QTextStream& out) {
+    const bool removed = removeServerSettings(home);
+    out << (removed ? "已删除服务器设置。" : "没有服务器设置。")
+        << QString("主目录 %1 使用本机数据库 %2。\n").arg(home, readDatabaseConfig(home).sqliteFile);
+    return 0;
+}
+
+// --set-server: the settings file is written only for a server that answers.
+int setServer(const QString& home, const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.size() != 4) {
+        err << "用法：florvane --set-server HOST PORT DATABASE USER（密码从标准输入读取）\n";
+        return 2;
+    }
+    const std::optional<int> port = parsePort(args[1]);
+    if (!port) {
+        err << QString("端口“%1”无效：必须是 1 到 65535 之间的整数。设置文件没有改动。\n").arg(args[1]);
+        return 2;
+    }
+    const ServerSettings server{args[0], *port, args[2], args[3], QTextStream(stdin).readLine()};
+    try {
+        validateServerSettings(server);
+        Db::openPostgres(server);
+    } catch (const DbError& e) {
+        err << e.message() << "\n设置文件没有改动。\n";
+        return 1;
+    }
+    prepareHome(home);
+    setLogFile(home + "florvane.log");
+    writeServerSettings(home, server);
+    out << QString("已设置服务器 %1:%2，数据库 %3，用户 %4。\n").arg(server.host).arg(server.port).arg(server.database, server.user);
+    return 0;
+}
+
+int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
+    const QString home = resolveHome(cli.value("home"));
+    if (cli.isSet("status")) return status(home, out, err);
+    if (cli.isSet("use-local")) return useLocal(home, out);
+    if (cli.isSet("set-server"))
+        if (const int refused = setServer(home, cli.positionalArguments(), out, err)) return refused;
+    prepareHome(home);
+    setLogFile(home + "florvane.log");
+    out << "主目录：" << home << "\n";
+    Db db = openHomeDatabaseExplained(home);
+    prepareDatabase(db, out);
+    describeDatabase(db, out);
+    return 0;
+}
+
+}  // namespace
+
+int runMaintenance(const QCommandLineParser& cli) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        return maintain(cli, out, err);
+    } catch (const DbError& e) {
+        out.flush();
+        err << e.message() << "\n";
+    } catch (const std::exception& e) {
+        out.flush();
+        err << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}
 
 void prepareDatabase(Db& db, QTextStream& out) {
     const schema::SchemaReport r = schema::ensureSchema(db);
@@ -11,6 +95,7 @@ void prepareDatabase(Db& db, QTextStream& out) {
     case schema::SchemaAction::Created: out << "已新建数据库，并写入默认数据。\n"; break;
     case schema::SchemaAction::Current: out << "数据库结构已是最新，无需升级。\n"; break;
     case schema::SchemaAction::Upgraded:
+        if (!r.backupFile.isEmpty()) out << "升级前已备份数据库到 " << r.backupFile << "\n";
         out << QString("数据库已从结构版本 %1 升级到 %2：\n").arg(r.fromVersion).arg(schema::CurrentVersion);
         for (const QString& line : r.changes) out << "  " << line << "\n";
         break;

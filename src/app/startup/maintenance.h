@@ -1,11 +1,17 @@
-// Maintenance without a window: create or upgrade the home folder's database and describe it.
+// Maintenance without a window: create or upgrade the home folder's database and describe it,
+// describe it without changing anything, or choose the database the home folder uses.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
 #include "data/db.h"
 
 namespace fv {
+
+// Runs the maintenance option the command line names; returns the program's exit code
+// (0 done, 1 refused or failed, 2 wrong arguments).
+int runMaintenance(const QCommandLineParser& cli);
 
 // Brings the database up to date and writes what was done to out.
 void prepareDatabase(Db& db, QTextStream& out);

@@ -8,6 +8,7 @@
 #include "data/money.h"
 #include "data/rows.h"
 #include "data/schema/ddl.h"
+#include "data/sqlite_file.h"
 
 namespace fv::schema {
 
@@ -126,7 +127,7 @@ QStringList runUpgradeSteps(Db& db) {
             if (c.alter ? medField(db, table, c.field, c.type) : newField(db, table, c.field, c.fill, c.type))
                 made << (c.alter ? "加宽 " : "增加 ") + c.field;
         }
-        if (step.create && step.seed) step.seed(db);
+        if (step.seed) step.seed(db);
         if (!made.isEmpty()) done << QString("第%1步 %2：%3").arg(step.number).arg(table, made.join("，"));
     }
     return done;
@@ -169,15 +170,29 @@ int versionIn(Db& db, const QStringList& tables) {
     if (!tables.contains("SVersion", Qt::CaseInsensitive)) return 0;
     return db.scalar("SELECT MAX(theVersion) FROM SVersion").toInt();
 }
+
+// Takes the database's write lock for the rest of the open transaction, so that clients starting
+// on the same database at once create or upgrade it one after the other. SQLite's outermost
+// transaction already holds it (BEGIN IMMEDIATE).
+void lockForSchemaChange(Db& db) {
+    if (db.engine() == Engine::PostgreSQL) db.exec("SELECT pg_advisory_xact_lock(?)", {SchemaLockKey});
+}
 }  // namespace
 
 int storedVersion(Db& db) { return versionIn(db, db.tables()); }
 
 SchemaReport ensureSchema(Db& db) {
     SchemaReport report;
+    // A current database needs one look at the version record and no lock.
+    if (const QStringList tables = db.tables(); !tables.isEmpty()) {
+        report.fromVersion = versionIn(db, tables);
+        if (report.fromVersion == CurrentVersion) return report;
+    }
+    Transaction tx(db);
+    lockForSchemaChange(db);
+    // Another client may have created or upgraded the database while this one waited for the lock.
     const QStringList tables = db.tables();
     if (tables.isEmpty()) {
-        Transaction tx(db);
         for (const Table& t : catalogue()) createTable(db, t);
         for (const Table& t : catalogue()) createIndexes(db, t);
         initialiseDatabase(db);
@@ -187,11 +202,16 @@ SchemaReport ensureSchema(Db& db) {
         return report;
     }
     report.fromVersion = versionIn(db, tables);
-    if (report.fromVersion == CurrentVersion) return report;
+    if (report.fromVersion == CurrentVersion) {
+        tx.commit();
+        return report;
+    }
     if (report.fromVersion > CurrentVersion)
         throw DbError(QString("数据库的结构版本（%1）比本程序（%2）新，请使用新版程序打开。")
                           .arg(report.fromVersion).arg(CurrentVersion));
-    Transaction tx(db);
+    // Never upgrade a damaged file, and keep a copy of the old one.
+    checkIntegrity(db);
+    if (db.engine() == Engine::SQLite) report.backupFile = backupSqlite(db, report.fromVersion);
     report.changes = runUpgradeSteps(db);
     report.changes << completeSchema(db);
     stampVersion(db);

@@ -6,7 +6,9 @@
 // first could not). ensureSchema() is what the program calls on opening a database: it creates a
 // missing database with its default rows, skips a current one after one look at the version
 // record, and otherwise runs the steps, completes whatever the steps never covered, and stamps
-// the version — all in one transaction.
+// the version — all in one transaction that holds the database's write lock, so that clients
+// starting together create or upgrade it once. Before an upgrade it checks an SQLite file for
+// damage and copies it beside itself.
 #pragma once
 
 #include <QString>
@@ -22,7 +24,7 @@ struct UpgradeStep {
     const char* table;
     bool create;          // true: only when the table is missing; false: only when it exists
     const char* changes;  // "name TYPE [=fill], ..., alter name TYPE" in their order
-    void (*seed)(Db&) = nullptr;  // rows inserted after a create
+    void (*seed)(Db&) = nullptr;  // after a create: its rows; otherwise: converts existing rows
 };
 
 const std::vector<UpgradeStep>& upgradeSteps();
@@ -48,7 +50,11 @@ struct SchemaReport {
     SchemaAction action = SchemaAction::Current;
     int fromVersion = 0;  // 0: no version record
     QStringList changes;
+    QString backupFile;  // SQLite: the copy taken before an upgrade
 };
+
+// The key of the PostgreSQL advisory lock held while the schema is created or upgraded.
+inline constexpr qint64 SchemaLockKey = 0x466c6f7276616e65;  // "Florvane"
 
 int storedVersion(Db& db);  // 0 when the database has no version record
 SchemaReport ensureSchema(Db& db);

@@ -1,0 +1,18 @@
+// The program's command line.
+//
+//   florvane [--home DIR]                  the shop program: splash, log-in, main window
+//   florvane [--home DIR] --maintain       create or upgrade the database, describe it, exit
+//   florvane [--home DIR] --status         describe the database without changing anything
+//   florvane [--home DIR] --set-server HOST PORT DATABASE USER   (password read from standard input)
+//   florvane [--home DIR] --use-local      remove the server setting: use the local database again
+#pragma once
+
+#include <QCommandLineParser>
+
+namespace fv {
+
+void addOptions(QCommandLineParser& cli);
+// True for the options that run without a window (maintenance and help).
+bool wantsMaintenance(int argc, char** argv);
+
+}  // namespace fv
