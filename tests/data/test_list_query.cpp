@@ -1,8 +1,15 @@
 // List statements built from a declaration: Chinese aliases, the fixed condition, the filter's
-// bound values, the order (declared or by a clicked column) and the totals over the same rows.
+// bound values, the order (declared or by a clicked column) and the totals over the same rows;
+// the totals run on a second connection off the calling thread, and a run that is dropped is
+// interrupted and never delivers.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QThreadPool>
 
+#include "data/background_query.h"
 #include "data/money.h"
 #include "data/list_query.h"
 #include "data/rows.h"
@@ -19,6 +26,22 @@ ListQuery ledgerList() {
             .where = "ID > 0",
             .orderBy = "theDate DESC, ID DESC",
             .totals = {{"收入合计：", "SUM(InMoney)", ColumnKind::Money, "收入金额"}}};
+}
+
+// Runs the event loop until `done` holds, for at most a minute (a hang, not a measure).
+bool waitFor(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// A statement that never ends by itself (and holds nothing while it runs).
+SqlFragment endless() {
+    if (fv::test::onPostgres()) return {"SELECT pg_sleep(3600)", {}};
+    return {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", {}};
 }
 
 QStringList dates(Db& db, const SqlFragment& select) {
@@ -65,4 +88,54 @@ TEST_F(ListQueryTest, TotalsCountAndSumTheSameRowsExactly) {
     ASSERT_TRUE(e.next());
     EXPECT_EQ(e.value(0).toLongLong(), 0);
     EXPECT_TRUE(e.value(1).isNull());
+}
+
+TEST_F(ListQueryTest, TotalsRunOnASecondConnectionAndComeBackToTheCaller) {
+    BackgroundQuery totals(*db);
+    std::optional<QVariantList> got;
+    int calls = 0;
+    totals.start(totalsStatement(ledgerList(), {" AND (theDate >= ?)", {"2024-12-01"}}),
+                 [&](const std::optional<QVariantList>& row) {
+                     got = row;
+                     ++calls;
+                 });
+    EXPECT_TRUE(totals.isRunning());
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_TRUE(got.has_value());
+    ASSERT_EQ(got->size(), 2);
+    EXPECT_EQ(got->at(0).toLongLong(), 3);
+    EXPECT_EQ(Money::fromVariant(got->at(1)).toString(), "7.3");
+    EXPECT_FALSE(totals.isRunning());
+
+    // A failing statement delivers no row.
+    totals.start({"SELECT COUNT(*) FROM NoSuchTable", {}}, [&](const std::optional<QVariantList>& row) {
+        got = row;
+        ++calls;
+    });
+    ASSERT_TRUE(waitFor([&] { return calls > 1; }));
+    EXPECT_FALSE(got.has_value());
+}
+
+TEST_F(ListQueryTest, ADroppedRunIsInterruptedAndNeverDelivers) {
+    int endlessCalls = 0, calls = 0;
+    {
+        BackgroundQuery totals(*db);
+        // Dropped by a new start: the new run delivers, the endless one ends without a word.
+        totals.start(endless(), [&](const std::optional<QVariantList>&) { ++endlessCalls; });
+        QThread::msleep(300);  // lets the run reach its statement, so that the interrupt is what ends it
+        totals.start(totalsStatement(ledgerList(), {}), [&](const std::optional<QVariantList>&) { ++calls; });
+        ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+
+        // Dropped by cancel() and by going away.
+        totals.start(endless(), [&](const std::optional<QVariantList>&) { ++endlessCalls; });
+        QThread::msleep(300);
+        totals.cancel();
+        EXPECT_FALSE(totals.isRunning());
+        totals.start(endless(), [&](const std::optional<QVariantList>&) { ++endlessCalls; });
+        QThread::msleep(300);
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000)) << "a dropped run was not interrupted";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(endlessCalls, 0);
+    EXPECT_EQ(calls, 1);
 }

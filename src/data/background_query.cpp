@@ -1,0 +1,142 @@
+#include "data/background_query.h"
+
+#include <QAtomicInteger>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThreadPool>
+#include <sqlite3.h>
+
+namespace fv {
+
+// Shared by a run's thread and its BackgroundQuery; every field under the mutex. While a run's
+// statement may be running it publishes how to interrupt it; once dropped, it delivers nothing
+// and never touches its BackgroundQuery again.
+struct BackgroundQuery::Run {
+    QMutex mutex;
+    bool dropped = false;
+    sqlite3* sqlite = nullptr;  // the run's SQLite connection
+    qint64 serverPid = 0;       // the run's PostgreSQL server process
+
+    // Tells how to interrupt the run's statement (nothing: null, 0); false once dropped.
+    bool publish(sqlite3* handle, qint64 pid) {
+        const QMutexLocker lock(&mutex);
+        sqlite = handle;
+        serverPid = pid;
+        return !dropped;
+    }
+    bool isDropped() {
+        const QMutexLocker lock(&mutex);
+        return dropped;
+    }
+};
+
+namespace {
+
+QString newConnectionName() {
+    static QAtomicInteger<quint64> counter;
+    return QString("fv-background-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The statement's text and the error code only: bound values never reach the log.
+void logFailure(const QString& sql, const QSqlError& error) {
+    logLine(QString("background statement failed (code %1) | %2").arg(error.nativeErrorCode(), sql.simplified()));
+}
+
+// The SQLite connection under a QSQLITE connection. Debian's Qt SQLite driver uses the system
+// libsqlite3, the same library this program links, so the handle is one it can interrupt.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+// On the pool thread, on the opened clone: makes the run interruptible, then runs the statement.
+std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, const QString& searchPath,
+                                  const SqlFragment& statement) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    qint64 pid = 0;
+    if (db.driverName() == "QPSQL") {
+        q.prepare("SELECT set_config('search_path', ?, false)");
+        q.addBindValue(searchPath);
+        if (!q.exec() || !q.exec("SELECT pg_backend_pid()") || !q.next()) {
+            logFailure(q.lastQuery(), q.lastError());
+            return std::nullopt;
+        }
+        pid = q.value(0).toLongLong();
+    }
+    if (!run.publish(db.driverName() == "QSQLITE" ? sqliteHandle(db) : nullptr, pid)) return std::nullopt;
+
+    std::optional<QVariantList> row;
+    if (q.prepare(statement.sql)) {
+        for (const QVariant& v : statement.values) q.addBindValue(v);
+        if (q.exec()) {
+            row.emplace();
+            if (q.next())
+                for (int i = 0; i < q.record().count(); ++i) row->append(q.value(i));
+        }
+    }
+    run.publish(nullptr, 0);
+    if (!row && !run.isDropped()) logFailure(statement.sql, q.lastError());
+    return row;
+}
+
+}  // namespace
+
+BackgroundQuery::BackgroundQuery(Db& db, QObject* parent) : QObject(parent), db_(db) {
+    if (db_.engine() == Engine::PostgreSQL) searchPath_ = db_.scalar("SELECT current_setting('search_path')").toString();
+}
+
+BackgroundQuery::~BackgroundQuery() { cancel(); }
+
+void BackgroundQuery::start(const SqlFragment& statement, Done done) {
+    cancel();
+    auto run = std::make_shared<Run>();
+    run_ = run;
+    const QString source = db_.handle().connectionName();
+    QThreadPool::globalInstance()->start([this, run, source, searchPath = searchPath_, statement, done] {
+        std::optional<QVariantList> row;
+        const QString name = newConnectionName();
+        {
+            // The clone is made, used and removed in this thread, as Qt SQL requires.
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+            if (db.open()) row = runOn(db, *run, searchPath, statement);
+            else logFailure("open a second connection", db.lastError());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        const QMutexLocker lock(&run->mutex);
+        if (run->dropped) return;
+        // Not dropped: this object still exists, and cannot go away before the call is posted.
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, done, row] {
+                if (run_ != run) return;  // dropped while the result was on its way
+                run_.reset();
+                done(row);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundQuery::cancel() {
+    if (!run_) return;
+    const std::shared_ptr<Run> run = std::move(run_);
+    const QMutexLocker lock(&run->mutex);
+    run->dropped = true;
+    if (run->sqlite) sqlite3_interrupt(run->sqlite);
+    if (run->serverPid) {
+        try {
+            db_.exec("SELECT pg_cancel_backend(?)", {run->serverPid});
+        } catch (const DbError&) {
+            // The run's result is dropped anyway; the server just finishes the statement.
+        }
+    }
+}
+
+}  // namespace fv
