@@ -1,9 +1,10 @@
 // The master-data screens: the dictionaries run through the whole family (add, checks, modify,
-// enable/disable, delete, delete all, rights), then what stores, warehouses, staff and users
-// add to it.
+// enable/disable, delete, delete all, rights, the commands' enabled state, Esc), then what
+// stores, warehouses, staff and users add to it (among it the rows that cannot be deleted).
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/kit/message.h"
 #include "ui/shop/staff.h"
+#include "ui/shop/stores.h"
 #include "ui/shop/users.h"
 #include "ui/shop/warehouses.h"
 
@@ -53,6 +55,15 @@ void popup(QWidget* screen, const char* action) {
     a->trigger();
 }
 int gridRows(QWidget* screen) { return screen->findChild<QTableView*>("grid")->model()->rowCount(); }
+bool enabled(QWidget* screen, const char* name) {
+    if (auto* b = screen->findChild<QPushButton*>(name)) return b->isEnabled();
+    if (auto* a = screen->findChild<QAction*>(name)) return a->isEnabled();
+    if (auto* w = screen->findChild<QWidget*>(name)) return w->isEnabled();
+    qFatal("no %s", name);
+}
+void escape(QWidget* screen, const QString& column) {
+    QTest::keyClick(screen->findChild<QWidget*>("ed" + column), Qt::Key_Escape);
+}
 // Shows the grid row whose name column holds this text.
 void select(MasterDataScreen* screen, const QString& name, const QString& column = "theName") {
     for (int i = 0; i < gridRows(screen); ++i) {
@@ -105,8 +116,12 @@ private slots:
         const int before = db.rowCount("SELECT ID FROM " + table);
         QCOMPARE(gridRows(s.get()), before);
 
+        // Browsing: the fields are locked and look it; adding unlocks them.
+        QVERIFY(!enabled(s.get(), "edtheName"));
         // An empty name is refused and the new record stays open.
         click(s.get(), "btnNew");
+        QVERIFY(enabled(s.get(), "edtheName"));
+        QVERIFY(!enabled(s.get(), "btnEdit") && !enabled(s.get(), "btnDelete"));
         type(s.get(), "theName", "   ");
         click(s.get(), "btnSave");
         QCOMPARE(rec.messages.value(0), emptyName);
@@ -140,6 +155,34 @@ private slots:
         type(s.get(), "theName", "白百合");
         click(s.get(), "btnSave");
         QCOMPARE(db.scalar("SELECT theName FROM " + table + " WHERE Remark = ?", {"备注一"}).toString(), QString("白百合"));
+
+        // A rename onto another row's name is refused as the same name is on add; Esc then
+        // cancels, as "取消" does, and the row shows its own name again.
+        click(s.get(), "btnNew");
+        type(s.get(), "theName", "红掌");
+        click(s.get(), "btnSave");
+        click(s.get(), "btnEdit");
+        type(s.get(), "theName", "白百合");
+        click(s.get(), "btnSave");
+        QCOMPARE(rec.messages.last(), duplicate);
+        QCOMPARE(s->mode(), MasterDataScreen::Mode::Modifying);
+        escape(s.get(), "theName");
+        QCOMPARE(s->mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(s->findChild<QLineEdit*>("edtheName")->text(), QString("红掌"));
+        QCOMPARE(db.rowCount("SELECT ID FROM " + table + " WHERE theName = ?", {"白百合"}), 1);
+        // Keeping one's own name is no duplicate.
+        click(s.get(), "btnEdit");
+        type(s.get(), "Remark", "新备注");
+        click(s.get(), "btnSave");
+        QCOMPARE(s->mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(db.scalar("SELECT Remark FROM " + table + " WHERE theName = ?", {"红掌"}).toString(), QString("新备注"));
+        // Esc while adding discards the new row.
+        click(s.get(), "btnNew");
+        type(s.get(), "theName", "不要的");
+        escape(s.get(), "theName");
+        QCOMPARE(s->mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(db.rowCount("SELECT ID FROM " + table + " WHERE theName = ?", {"不要的"}), 0);
+        select(s.get(), "白百合");
         popup(s.get(), "actDisable");
         QCOMPARE(db.scalar("SELECT theState FROM " + table + " WHERE theName = ?", {"白百合"}).toString(), QString("停用"));
         popup(s.get(), "actEnable");
@@ -159,6 +202,16 @@ private slots:
         QCOMPARE(rec.questions.last(), deleteAll);
         QCOMPARE(db.rowCount("SELECT ID FROM " + table), 0);
         QCOMPARE(gridRows(s.get()), 0);
+
+        // On an empty list only adding is possible; a row enables the rest again.
+        for (const char* command : {"btnEdit", "btnDelete", "actEnable", "actDisable", "actDeleteAll"})
+            QVERIFY2(!enabled(s.get(), command), command);
+        QVERIFY(enabled(s.get(), "btnNew"));
+        click(s.get(), "btnNew");
+        type(s.get(), "theName", "新的");
+        click(s.get(), "btnSave");
+        for (const char* command : {"btnEdit", "btnDelete", "actEnable", "actDisable", "actDeleteAll"})
+            QVERIFY2(enabled(s.get(), command), command);
     }
 
     void rightsGateModifyAndDelete() {
@@ -169,6 +222,12 @@ private slots:
         fv::TfrmYT s(db);
         const int before = db.rowCount("SELECT ID FROM BYT");
         QVERIFY(before > 0);
+        // Shown disabled, and nothing happens.
+        for (const char* command : {"btnEdit", "btnDelete", "actDeleteAll"}) QVERIFY2(!enabled(&s, command), command);
+        QVERIFY(enabled(&s, "actDisable"));  // needs no right
+        s.modifyRecord();
+        s.deleteRecord();
+        s.deleteAllRecords();
         click(&s, "btnEdit");
         QCOMPARE(s.mode(), MasterDataScreen::Mode::Browsing);
         click(&s, "btnDelete");
@@ -259,7 +318,19 @@ private slots:
         select(&s, "小李", "UName");
         popup(&s, "actRights");
         auto* list = s.findChild<QListWidget*>("menuList");
-        QCOMPARE(list->count(), db.rowCount("SELECT ID FROM theMenu"));
+        QCOMPARE(s.findChild<QLabel*>("rightsUser")->text(), QString("正在编辑 小李 的权限"));
+        // Every menu item can be ticked; the top menus and their separators are headings that cannot.
+        QStringList tickable, headings;
+        for (int i = 0; i < list->count(); ++i)
+            (list->item(i)->flags() & Qt::ItemIsUserCheckable ? tickable : headings) << list->item(i)->text();
+        QCOMPARE(tickable.size(), db.rowCount("SELECT ID FROM theMenu WHERE MenuName NOT LIKE ?", {"%--"}));
+        QCOMPARE(headings.mid(0, 2), QStringList({"花店", "────────"}));
+        QVERIFY(headings.contains("短信"));
+        s.findChild<QCheckBox*>("chkAll")->click();
+        QVERIFY(std::all_of(headings.cbegin(), headings.cend(), [&](const QString& h) {
+            return list->findItems(h, Qt::MatchExactly).first()->checkState() == Qt::Unchecked;
+        }));
+        s.findChild<QCheckBox*>("chkAll")->click();
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().startsWith("000") || list->item(i)->text().startsWith("700"))
                 list->item(i)->setCheckState(Qt::Checked);
@@ -297,6 +368,79 @@ private slots:
         click(&s, "btnDelete");
         QCOMPARE(db.rowCount("SELECT ID FROM SUser WHERE UName = ?", {"小张"}), 0);
         QCOMPARE(db.rowCount("SELECT ID FROM theLevel WHERE User_Name = ?", {"小张"}), 0);
+    }
+
+    // A store or warehouse other rows still use is kept, naming what uses it; the refusal comes
+    // before the question, and again when the use appears while the question is open.
+    void storesAndWarehousesInUseAreKept() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        fv::TfrmStore stores(db);
+        select(&stores, "总店");
+        click(&stores, "btnDelete");
+        QCOMPARE(rec.messages.last(), QString("门店 总店 仍有 用户 1 个、仓库 1 个，不能删除。"));
+        QVERIFY(rec.questions.isEmpty());
+        click(&stores, "btnNew");
+        for (const auto& [column, text] : {std::pair{"theName", "新店"}, {"thePhone", "1"}, {"theAdd", "路"}})
+            type(&stores, column, text);
+        click(&stores, "btnSave");
+        rec.answer = [&](const QString&) {
+            fv::insertRow(db, "BArtificer", {{"MDName", "新店"}, {"AName", "小王"}}, true);
+            return true;
+        };
+        click(&stores, "btnDelete");
+        QCOMPARE(rec.messages.last(), QString("门店 新店 仍有 员工 1 个，不能删除。"));
+        QCOMPARE(db.rowCount("SELECT ID FROM BStore WHERE theName = ?", {"新店"}), 1);
+        QCOMPARE(stores.currentValue("theName"), QString("新店"));
+        db.exec("DELETE FROM BArtificer WHERE MDName = ?", {"新店"});
+        rec.answer = [](const QString&) { return true; };
+        click(&stores, "btnDelete");
+        QCOMPARE(db.rowCount("SELECT ID FROM BStore WHERE theName = ?", {"新店"}), 0);
+
+        fv::insertRow(db, "HCKC", {{"HCID", 1}, {"HCCount", 5}, {"HName", "总店仓库"}});
+        db.exec("UPDATE BStore SET theCK = ? WHERE theName = ?", {"总店仓库", "总店"});
+        fv::TfrmBWare wares(db);
+        select(&wares, "总店仓库");
+        click(&wares, "btnDelete");
+        QCOMPARE(rec.messages.last(), QString("仓库 总店仓库 仍有 花材库存 1 条，是门店 总店 的默认仓库，不能删除。"));
+        QCOMPARE(db.rowCount("SELECT ID FROM BWare WHERE theName = ?", {"总店仓库"}), 1);
+    }
+
+    // Nobody deletes or disables himself, and the last enabled user who may open 用户管理 keeps
+    // his row, his state and that grant.
+    void userScreenKeepsSomeoneWhoManagesUsers() {
+        fv::Db& db = *home->db;
+        home->addUser("小李");
+        fv::ui::MessageRecorder rec;
+        fv::TfrmUser s(db);
+        select(&s, "系统管理员", "UName");
+        click(&s, "btnDelete");
+        QCOMPARE(rec.messages.last(), QString("不能删除当前登录的用户！"));
+        QVERIFY(rec.questions.isEmpty());
+        popup(&s, "actDisable");
+        QCOMPARE(rec.messages.last(), QString("不能停用当前登录的用户！"));
+        QCOMPARE(db.scalar("SELECT theState FROM SUser WHERE UName = ?", {"系统管理员"}).toString(), QString("启用"));
+
+        // 小李 logged in, without the grant: the administrator is the last who has it.
+        fv::Session().UserName = "小李";
+        for (const char* action : {"btnDelete", "actDisable"}) {
+            rec.messages.clear();
+            if (QByteArray(action).startsWith("btn")) click(&s, action);
+            else popup(&s, action);
+            QCOMPARE(rec.messages, QStringList{"至少要保留一个可以管理用户的用户！"});
+        }
+        popup(&s, "actRights");
+        auto* list = s.findChild<QListWidget*>("menuList");
+        list->findItems("003&花店-用户管理", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        click(&s, "btnGrant");
+        QCOMPARE(rec.messages.last(), QString("至少要保留一个可以管理用户的用户！"));
+        QCOMPARE(db.rowCount("SELECT ID FROM theLevel WHERE User_Name = ? AND Menu = ?", {"系统管理员", "003"}), 1);
+        QCOMPARE(db.rowCount("SELECT ID FROM SUser WHERE theState = ?", {"启用"}), 2);
+
+        // Once 小李 may manage users too, the administrator may go.
+        home->grant("小李", {"003"});
+        click(&s, "btnDelete");
+        QCOMPARE(db.rowCount("SELECT ID FROM SUser WHERE UName = ?", {"系统管理员"}), 0);
     }
 
 private:

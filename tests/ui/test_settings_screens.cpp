@@ -116,12 +116,19 @@ private slots:
         QVERIFY(!child<QCheckBox>(reopened, "FKC")->isChecked());
     }
 
+    // An empty required field is named, gets the focus, and nothing is written.
     void shopInfoEmptyRequiredFieldWritesNothing_data() {
         QTest::addColumn<QString>("field");
-        for (const char* f : {"DName", "DPhone", "theZK", "theJF"}) QTest::newRow(f) << QString(f);
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DName") << "DName" << "花店名称 不能为空！请重新录入！";
+        QTest::newRow("DPhone") << "DPhone" << "联系电话 不能为空！请重新录入！";
+        QTest::newRow("theZK") << "theZK" << "新会员或散客默认折扣 不能为空！请重新录入！";
+        QTest::newRow("theJF") << "theJF" << "每消费 元积1分 不能为空！请重新录入！";
+        QTest::newRow("theDJF") << "theDJF" << "积分翻倍 不能为空！请重新录入！";
     }
     void shopInfoEmptyRequiredFieldWritesNothing() {
         QFETCH(QString, field);
+        QFETCH(QString, message);
         ShellHome home;
         home.logIn(Admin);
         fv::ui::MessageRecorder recorder;
@@ -130,8 +137,10 @@ private slots:
         type(dialog, "DPhone", "123");
         type(dialog, "DAdd", "新地址");
         child<QLineEdit>(dialog, field)->clear();
+        showActive(dialog);
         click(dialog, "saveButton");
-        QCOMPARE(recorder.messages, QStringList());
+        QCOMPARE(recorder.messages, QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(dialog, field));
         QCOMPARE(recorder.programEnds, 0);
         QCOMPARE(shopValue(home, "DName"), QString("我的花店"));
         QCOMPARE(shopValue(home, "DAdd"), QString(""));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolTip>
 
 #include "data/text/gbk.h"
 
@@ -16,17 +17,68 @@ GbkTextValidator::GbkTextValidator(int maxBytes, const QString& pattern, QObject
       maxBytes_(maxBytes),
       pattern_(pattern.isEmpty() ? QString() : QRegularExpression::anchoredPattern(pattern)) {}
 
-QValidator::State GbkTextValidator::validate(QString& input, int&) const {
-    if (maxBytes_ > 0 && text::gbkLength(input) > maxBytes_) return Invalid;
+namespace {
+
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// The text without control characters: a run of line breaks and tabs between other characters
+// becomes one blank, at either end it goes.
+QString withoutControls(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool broken = false;
+    for (QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t') broken = true;
+        if (isControl(c)) continue;
+        if (broken && !out.isEmpty()) out += u' ';
+        broken = false;
+        out += c;
+    }
+    return out;
+}
+
+// Shows a short note at the field the validator belongs to.
+void noteAt(const QObject* validator, const QString& note) {
+    if (auto* field = qobject_cast<QWidget*>(validator->parent()))
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+}
+
+}  // namespace
+
+QValidator::State GbkTextValidator::validate(QString& input, int& pos) const {
+    QString before = input.left(pos);  // what was typed or pasted ends at the cursor
+    QString after = input.mid(pos);
+    if (std::any_of(input.cbegin(), input.cend(), isControl)) {
+        before = withoutControls(before);
+        after = withoutControls(after);
+        noteAt(this, QStringLiteral("控制字符（换行、制表符等）不能录入，已去掉。"));
+    }
+    if (maxBytes_ > 0 && text::gbkLength(before) + text::gbkLength(after) > maxBytes_) {
+        before = text::gbkLeft(before, std::max<qsizetype>(0, maxBytes_ - text::gbkLength(after)));
+        after = text::gbkLeft(after, maxBytes_ - text::gbkLength(before));
+        noteAt(this, limitText() + QStringLiteral("，多出的部分已截去。"));
+    }
+    input = before + after;
+    pos = int(before.size());
     if (!pattern_.pattern().isEmpty() && !pattern_.match(input).hasMatch()) return Invalid;
     return Acceptable;
+}
+
+QString GbkTextValidator::limitText() const {
+    if (maxBytes_ <= 0) return {};
+    // The patterns allow ASCII only, where a byte is a character.
+    return pattern_.pattern().isEmpty() ? byteLimitText(maxBytes_) : QStringLiteral("最多 %1 个字符").arg(maxBytes_);
+}
+
+QString byteLimitText(int maxBytes) {
+    return QStringLiteral("最多 %1 个字节（%2 个汉字）").arg(maxBytes).arg(maxBytes / 2);
 }
 
 QLineEdit* limitedEdit(QWidget* parent, const QString& objectName, int maxBytes, const QString& pattern) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    if (maxBytes > 0) edit->setMaxLength(maxBytes);  // a character is at least one byte
     edit->setValidator(new GbkTextValidator(maxBytes, pattern, edit));
+    setByteLimit(edit, maxBytes);
     return edit;
 }
 
@@ -35,12 +87,17 @@ QLineEdit* passwordEdit(QWidget* parent, const QString& objectName) {
     edit->setObjectName(objectName);
     edit->setMaxLength(10);
     edit->setEchoMode(QLineEdit::Password);
+    edit->setValidator(new GbkTextValidator(0, {}, edit));  // no control characters
     return edit;
 }
 
 void setByteLimit(QLineEdit* edit, int maxBytes) {
-    if (auto* v = edit->findChild<GbkTextValidator*>(QString(), Qt::FindDirectChildrenOnly)) v->setMaxBytes(maxBytes);
+    auto* v = edit->findChild<GbkTextValidator*>(QString(), Qt::FindDirectChildrenOnly);
+    if (v) v->setMaxBytes(maxBytes);
+    // A character is at least one byte, so the byte limit also bounds the characters; the
+    // validator cuts a longer paste to the bytes.
     edit->setMaxLength(maxBytes > 0 ? maxBytes : 32767);
+    edit->setToolTip(v ? v->limitText() : QString());
 }
 
 QTableView* listGrid(QAbstractItemModel* model) {

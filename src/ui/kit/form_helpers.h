@@ -1,5 +1,10 @@
 // Small pieces the screens share: text fields limited in GBK bytes (and optionally to a
 // pattern of allowed characters), and running a database action with its error shown.
+//
+// Text fields take no control characters: a paste holding line breaks or tabs gets a blank in
+// their place, other control characters (NUL, ...) are dropped, and a note says so. A paste
+// longer than the field's limit is cut at the limit on a character boundary, and the field's
+// tooltip states the limit.
 #pragma once
 
 #include <QRegularExpression>
@@ -19,13 +24,17 @@ class QWidget;
 
 namespace fv::ui {
 
-// Accepts a text of at most maxBytes GBK bytes that matches the pattern (when one is given).
+// Accepts a text of at most maxBytes GBK bytes (0: any length) that matches the pattern (when
+// one is given). Control characters are removed and an over-long text is cut, at the end of what
+// was typed or pasted (the text before the cursor), so that what followed it stays.
 class GbkTextValidator : public QValidator {
     Q_OBJECT
 public:
     GbkTextValidator(int maxBytes, const QString& pattern, QObject* parent);
     State validate(QString& input, int& pos) const override;
     void setMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
+    // The limit as the field's tooltip states it (empty without a limit).
+    QString limitText() const;
 
 private:
     int maxBytes_;
@@ -43,6 +52,8 @@ QLineEdit* limitedEdit(QWidget* parent, const QString& objectName, int maxBytes,
 QLineEdit* passwordEdit(QWidget* parent, const QString& objectName);
 // Changes the byte limit of a field made by limitedEdit.
 void setByteLimit(QLineEdit* edit, int maxBytes);
+// The tooltip of a field of free text limited in bytes: "最多 10 个字节（5 个汉字）".
+QString byteLimitText(int maxBytes);
 
 // The read-only list grid of the screen families ("grid"): whole rows selected one at a time,
 // its pop-up menu made of the actions added to it.

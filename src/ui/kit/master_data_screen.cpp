@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -91,7 +92,8 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
         addPopupAction("启用 &S", "actEnable", [this] { setState("启用"); });
         addPopupAction("停用 &E", "actDisable", [this] { setState("停用"); });
     }
-    if (!def_.deleteAll.isEmpty()) addPopupAction("全部删除 &D", "actDeleteAll", [this] { deleteAllRecords(); });
+    if (!def_.deleteAll.isEmpty())
+        deleteAll_ = addPopupAction("全部删除 &D", "actDeleteAll", [this] { deleteAllRecords(); });
 
     fillChoices();
     relist();
@@ -172,7 +174,17 @@ QAction* MasterDataScreen::addPopupAction(const QString& text, const QString& ob
     action->setObjectName(objectName);
     connect(action, &QAction::triggered, this, std::move(handler));
     grid_->addAction(action);
+    popups_.append(action);
+    updateCommands();
     return action;
+}
+
+void MasterDataScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && mode_ != Mode::Browsing) {
+        cancelEdit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 
@@ -212,6 +224,7 @@ void MasterDataScreen::relist(qint64 showId) {
         if (model_->item(r, 0)->text().toLongLong() == showId) row = r;
     moveTo(row);
     if (row < 0) showRecord(-1);
+    updateCommands();
 }
 
 void MasterDataScreen::fillChoices() {
@@ -265,16 +278,29 @@ void MasterDataScreen::showRecord(int row) {
 void MasterDataScreen::setMode(Mode mode) {
     mode_ = mode;
     const bool browsing = mode == Mode::Browsing;
-    for (QLineEdit* line : lines_) line->setReadOnly(browsing);
+    // Disabled rather than read-only, so that locked fields look locked.
+    for (QLineEdit* line : lines_) line->setEnabled(!browsing);
     for (QComboBox* combo : combos_) combo->setEnabled(!browsing);
     grid_->setEnabled(browsing);
     for (QPushButton* b : navigator_) b->setEnabled(browsing);
     new_->setEnabled(browsing);
-    edit_->setEnabled(browsing);
-    delete_->setEnabled(browsing);
     exit_->setEnabled(browsing);
     save_->setEnabled(!browsing);
     cancel_->setEnabled(!browsing);
+    updateCommands();
+}
+
+void MasterDataScreen::updateCommands() {
+    const bool onRow = mode_ == Mode::Browsing && currentId() != 0;
+    edit_->setEnabled(onRow && mayModify());
+    delete_->setEnabled(onRow && mayDelete());
+    for (QAction* action : popups_) action->setEnabled(onRow && (action != deleteAll_ || mayDelete()));
+}
+
+bool MasterDataScreen::refused(const QString& refusal) {
+    if (refusal.isEmpty()) return false;
+    message(this, refusal);
+    return true;
 }
 
 QString MasterDataScreen::fieldText(const QString& column) const {
@@ -336,7 +362,7 @@ void MasterDataScreen::saveRecord() {
     const bool adding = mode_ == Mode::Adding;
     const qint64 id = adding ? 0 : currentId();
     try {
-        if (!def_.duplicate.isEmpty() && (adding || def_.duplicateOnModify) && nameTaken(name, id)) {
+        if (!def_.duplicate.isEmpty() && nameTaken(name, id)) {
             message(this, def_.duplicate);
             return;  // the record stays open for correction
         }
@@ -372,18 +398,28 @@ void MasterDataScreen::saveRecord() {
 }
 
 void MasterDataScreen::deleteRecord() {
-    if (!mayDelete() || currentId() == 0) return;
+    const qint64 id = currentId();
+    if (!mayDelete() || id == 0) return;
+    const QString name = currentValue(def_.nameColumn);
+    auto refusal = [&] { return def_.refuseDelete ? def_.refuseDelete(db_, id, name) : QString(); };
     try {
         if (!def_.lastRowMessage.isEmpty() && db_.rowCount("SELECT ID FROM " + def_.table) == 1) {
             message(this, def_.lastRowMessage);
             return;
         }
-        if (!ask(this, "确认要删除吗？该删除将不可恢复！", "删除")) return;
-        Transaction tx(db_);
-        if (def_.deleting) def_.deleting(db_, currentValue(def_.nameColumn));
-        db_.exec("DELETE FROM " + def_.table + " WHERE ID = ?", {currentId()});
-        tx.commit();
-        relist();
+        if (refused(refusal()) || !ask(this, "确认要删除吗？该删除将不可恢复！", "删除")) return;
+        QString late;  // another client may have changed things while the question was open
+        {
+            Transaction tx(db_);
+            late = refusal();
+            if (late.isEmpty()) {
+                if (def_.deleting) def_.deleting(db_, name);
+                db_.exec("DELETE FROM " + def_.table + " WHERE ID = ?", {id});
+                tx.commit();
+            }
+        }
+        refused(late);
+        relist(id);
     } catch (const DbError& e) {
         showError(this, e);
     }
@@ -393,8 +429,16 @@ void MasterDataScreen::setState(const QString& state) {
     const qint64 id = currentId();
     if (id == 0) return;
     try {
-        myState(db_, def_.table, state, id);
-        relist(id);
+        QString refusal;
+        {
+            Transaction tx(db_);
+            if (def_.refuseState) refusal = def_.refuseState(db_, id, state);
+            if (refusal.isEmpty()) {
+                myState(db_, def_.table, state, id);
+                tx.commit();
+            }
+        }
+        if (!refused(refusal)) relist(id);
     } catch (const DbError& e) {
         showError(this, e);
     }
@@ -403,10 +447,25 @@ void MasterDataScreen::setState(const QString& state) {
 void MasterDataScreen::deleteAllRecords() {
     if (!mayDelete() || !ask(this, def_.deleteAll, "删除")) return;
     try {
-        Transaction tx(db_);
-        db_.exec("DELETE FROM " + def_.table);
-        tx.commit();
-        relist();
+        QString refusal;
+        {
+            Transaction tx(db_);
+            if (def_.refuseDelete || def_.deleting) {
+                QList<QPair<qint64, QString>> rows;
+                QSqlQuery q = db_.exec("SELECT ID, " + def_.nameColumn + " FROM " + def_.table + " ORDER BY ID");
+                while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+                for (const auto& [id, name] : rows) {
+                    if (def_.refuseDelete) refusal = def_.refuseDelete(db_, id, name);
+                    if (!refusal.isEmpty()) break;
+                    if (def_.deleting) def_.deleting(db_, name);
+                }
+            }
+            if (refusal.isEmpty()) {
+                db_.exec("DELETE FROM " + def_.table);
+                tx.commit();
+            }
+        }
+        if (!refused(refusal)) relist();
     } catch (const DbError& e) {
         showError(this, e);
     }

@@ -4,10 +4,13 @@
 // messages; screens with more to do (users) derive and add tabs and pop-up actions.
 //
 // Rules every screen of the family follows:
-// - "修改" needs Session().RightM, "删除" and "全部删除" need Session().RightD; a refused action
-//   does nothing, silently.
+// - "修改" needs Session().RightM, "删除" and "全部删除" need Session().RightD; they and the
+//   pop-up items are shown disabled without their right or without a row, and do nothing then.
 // - While adding or modifying, the grid and the navigator are locked and only save and cancel
-//   are enabled; the fields are locked while browsing.
+//   are enabled; Esc cancels. While browsing the fields are locked and shown disabled.
+// - A name refused as a duplicate on add is refused on a rename too.
+// - A screen may refuse a delete or a state change (rows still in use, the last user manager):
+//   the refusal is shown before the question and checked again inside the transaction.
 // - A table with `thePY` gets the pinyin initials of the name on every save; a table with
 //   `theState` gets "启用" for new rows and the enable/disable pop-up.
 // - Every save and delete is one transaction; a database error shows its message and changes
@@ -27,6 +30,7 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,9 +75,8 @@ struct MasterDataDef {
     QStringList hints;            // lines shown under the fields
     QList<FieldCheck> checks;     // in the order they are made
     Scope scope = Scope::AllRows;      // which rows are listed
-    QString duplicate;                 // message for a name already taken
+    QString duplicate;                 // message for a name already taken, on add and rename
     Scope duplicateScope = Scope::AllRows;  // where a name must be unique
-    bool duplicateOnModify = false;  // also refuse a rename onto another row's name
     QString modifyWarning;        // shown before a row opens for modifying
     QString deleteAll;            // question of "全部删除"; empty: no such pop-up item
     QString lastRowMessage;       // set: the table's only row cannot be deleted
@@ -82,6 +85,10 @@ struct MasterDataDef {
     std::function<void(Db&, const QString& oldName, const QString& newName)> renamed;
     // Inside the delete's transaction, before the row goes.
     std::function<void(Db&, const QString& name)> deleting;
+    // Why the row cannot be deleted, or empty (also asked of every row by "全部删除").
+    std::function<QString(Db&, qint64 id, const QString& name)> refuseDelete;
+    // Why the row cannot take this state ("启用"/"停用"), or empty.
+    std::function<QString(Db&, qint64 id, const QString& state)> refuseState;
 };
 
 class MasterDataScreen : public QWidget {
@@ -113,14 +120,19 @@ protected:
     const MasterDataDef& def() const { return def_; }
     // The tab widget holding the fields (only with a tabTitle).
     QTabWidget* tabs() const { return tabs_; }
-    // Adds an item to the grid's pop-up menu.
+    // Adds an item to the grid's pop-up menu, enabled while browsing a shown row.
     QAction* addPopupAction(const QString& text, const QString& objectName, std::function<void()> handler);
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildButtons(QBoxLayout* top);
     QWidget* buildFields();
     void showRecord(int row);
     void setMode(Mode mode);
+    // Enables the commands that can act now: on the mode, the shown row and the rights.
+    void updateCommands();
+    // Shows the refusal, if any; returns whether there was one.
+    bool refused(const QString& refusal);
     void fillChoices();
     QString fieldText(const QString& column) const;
     bool passesChecks();
@@ -143,6 +155,8 @@ private:
     QHash<QString, QComboBox*> combos_;
     QPushButton *new_, *edit_, *save_, *cancel_, *delete_, *exit_;
     QList<QPushButton*> navigator_;
+    QList<QAction*> popups_;
+    QAction* deleteAll_ = nullptr;
 };
 
 // Closes a screen: its child window inside the main window, or the screen's own window.

@@ -145,10 +145,22 @@ void TfrmDept::save() {
     const double ratio = completeDecimal(pointsRatio_->text().trimmed()).toDouble(&ratioOk);
     const std::optional<Money> multiplier = Money::parse(completeDecimal(pointsMultiplier_->text().trimmed()));
     multiplierOk = multiplier.has_value();
-    // The required fields: with one of them empty the save does nothing.
-    if (name_->text().trimmed().isEmpty() || phone_->text().trimmed().isEmpty() || discountText.isEmpty() ||
-        !ratioOk || !multiplierOk)
+    // The required fields, in screen order: the first one left empty is named and nothing is saved.
+    const struct {
+        QLineEdit* field;
+        bool empty;
+        const char* caption;
+    } required[] = {{name_, name_->text().trimmed().isEmpty(), "花店名称"},
+                    {phone_, phone_->text().trimmed().isEmpty(), "联系电话"},
+                    {discount_, discountText.isEmpty(), "新会员或散客默认折扣"},
+                    {pointsRatio_, !ratioOk, "每消费 元积1分"},
+                    {pointsMultiplier_, !multiplierOk, "积分翻倍"}};
+    for (const auto& r : required) {
+        if (!r.empty) continue;
+        ui::message(this, QString::fromUtf8(r.caption) + " 不能为空！请重新录入！");
+        r.field->setFocus();
         return;
+    }
     if (ratio <= 0) {
         // Points are spending divided by this ratio.
         ui::message(this, "每消费 元积1分 必须大于 0！请重新录入！");

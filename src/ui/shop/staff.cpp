@@ -18,8 +18,6 @@ TfrmArtificer::TfrmArtificer(Db& db, QWidget* parent)
            .scope = ui::Scope::OwnStore,
            .duplicate = "员工姓名 添加重复！",
            .duplicateScope = ui::Scope::OwnStore,
-           // A store's staff names are unique: a rename onto a colleague's name is refused too.
-           .duplicateOnModify = true,
            .lastRowMessage = "员工只有一个了，不能删除！"},
           parent) {
     setProperty("staysOpen", true);

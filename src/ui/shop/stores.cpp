@@ -1,5 +1,7 @@
 #include "ui/shop/stores.h"
 
+#include "settings/rows_in_use.h"
+
 namespace fv {
 
 TfrmStore::TfrmStore(Db& db, QWidget* parent)
@@ -17,9 +19,8 @@ TfrmStore::TfrmStore(Db& db, QWidget* parent)
                       {"thePhone", "联系方式 不能为空！请重新录入！"},
                       {"theAdd", "地址 不能为空！请重新录入！"}},
            .duplicate = "门店名称 添加重复！",
-           // Store names are unique: a rename onto another store's name is refused the same way.
-           .duplicateOnModify = true,
-           .modifyWarning = "如果您已经录入该门店的信息，请不要修改，修改将导致该门店的信息丢失！"},
+           .modifyWarning = "如果您已经录入该门店的信息，请不要修改，修改将导致该门店的信息丢失！",
+           .refuseDelete = [](Db& db, qint64, const QString& name) { return settings::refuseStoreDelete(db, name); }},
           parent) {}
 
 }  // namespace fv

@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/menu_catalogue.h"
 #include "data/services.h"
+#include "session/session.h"
+#include "settings/user_rules.h"
 #include "ui/settings/visible_stores_dialog.h"
 #include "ui/kit/message.h"
 
@@ -17,6 +21,25 @@ namespace fv {
 namespace {
 
 QString yesNo(const QCheckBox* box) { return box->isChecked() ? "是" : "否"; }
+
+// The catalogue's caption at a menu code ("-" for a separator), or empty for a code it lacks.
+QString catalogueCaption(const QString& code) {
+    const auto& menus = mainMenus();
+    const size_t m = code.left(1).toUInt();
+    const size_t i = code.mid(1).toUInt();
+    if (code.size() != 3 || m >= menus.size() || i >= menus[m].items.size()) return {};
+    return QString::fromUtf8(menus[m].items[i]);
+}
+
+// A line of the rights list that cannot be ticked: a top menu's caption, or a separator.
+void addHeading(QListWidget* list, const QString& text, bool bold) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont font = item->font();
+    font.setBold(bold);
+    item->setFont(font);
+    if (!bold) item->setForeground(list->palette().color(QPalette::Disabled, QPalette::Text));
+}
 
 }  // namespace
 
@@ -36,8 +59,6 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
            .hints = {"新增用户初始密码为空", "保存后，请在用户列表处鼠标右键设置权限"},
            .checks = {{"MDName", "请选择 门店名称！"}, {"UName", "用户名 不能为空！请重新录入！"}},
            .duplicate = "用户名 添加重复！",
-           // Log-in names are unique: a rename onto another user's name is refused too.
-           .duplicateOnModify = true,
            .lastRowMessage = "用户只有一个了，不能删除！",
            // A new user has no password and no rights; the password is chosen at the first log-in.
            .newRowValues = {{"UPass", ""}, {"theM", "否"}, {"theD", "否"}, {"theE", "否"}},
@@ -45,7 +66,13 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
                [](Db& db, const QString& oldName, const QString& newName) {
                    db.exec("UPDATE theLevel SET User_Name = ? WHERE User_Name = ?", {newName, oldName});
                },
-           .deleting = [](Db& db, const QString& name) { db.exec("DELETE FROM theLevel WHERE User_Name = ?", {name}); }},
+           .deleting = [](Db& db, const QString& name) { db.exec("DELETE FROM theLevel WHERE User_Name = ?", {name}); },
+           .refuseDelete = [](Db& db, qint64 id,
+                              const QString&) { return settings::refuseUserDelete(db, id, Session().UserName); },
+           .refuseState =
+               [](Db& db, qint64 id, const QString& state) {
+                   return state == "停用" ? settings::refuseUserDisable(db, id, Session().UserName) : QString();
+               }},
           parent) {
     tabs()->addTab(buildRightsTab(), "权限信息");
     addPopupAction("设置权限 &L", "actRights", [this] { showRights(); });
@@ -55,6 +82,9 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
 QWidget* TfrmUser::buildRightsTab() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    editing_ = new QLabel;
+    editing_->setObjectName("rightsUser");
+    layout->addWidget(editing_);
     menus_ = new QListWidget;
     menus_->setObjectName("menuList");
     // Four columns of items, filled top to bottom.
@@ -95,9 +125,21 @@ void TfrmUser::showRights() {
         const QStringList granted = db().column("SELECT Menu FROM theLevel WHERE User_Name = ?", {rightsUser_});
         menus_->clear();
         QSqlQuery q = db().exec("SELECT Menu, MenuName FROM theMenu ORDER BY Menu");
+        QString topMenu;
         while (q.next()) {
             const QString code = q.value(0).toString();
+            // Each top menu opens with its caption; its separators show as lines, not as rights.
+            if (code.left(1) != topMenu) {
+                topMenu = code.left(1);
+                const size_t m = topMenu.toUInt();
+                if (m < mainMenus().size()) addHeading(menus_, QString::fromUtf8(mainMenus()[m].caption), true);
+            }
+            if (catalogueCaption(code) == "-") {
+                addHeading(menus_, QStringLiteral("────────"), false);
+                continue;
+            }
             auto* item = new QListWidgetItem(code + "&" + q.value(1).toString(), menus_);
+            item->setData(Qt::UserRole, code);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(granted.contains(code) ? Qt::Checked : Qt::Unchecked);
         }
@@ -109,29 +151,41 @@ void TfrmUser::showRights() {
     modify_->setChecked(currentValue("theM") == "是");
     delete_->setChecked(currentValue("theD") == "是");
     export_->setChecked(currentValue("theE") == "是");
+    editing_->setText("正在编辑 " + rightsUser_ + " 的权限");
     grant_->setEnabled(true);
     tabs()->setCurrentIndex(1);
 }
 
 void TfrmUser::selectAll(bool on) {
-    for (int i = 0; i < menus_->count(); ++i) menus_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < menus_->count(); ++i)
+        if (menus_->item(i)->flags() & Qt::ItemIsUserCheckable)
+            menus_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     for (QCheckBox* b : {modify_, delete_, export_}) b->setChecked(on);
 }
 
 void TfrmUser::grantRights() {
     if (rightsUser_.isEmpty()) return;
+    QStringList codes;
+    for (int i = 0; i < menus_->count(); ++i)
+        if (menus_->item(i)->checkState() == Qt::Checked) codes << menus_->item(i)->data(Qt::UserRole).toString();
+    QString refusal;
     try {
         Transaction tx(db());
-        db().exec("DELETE FROM theLevel WHERE User_Name = ?", {rightsUser_});
-        for (int i = 0; i < menus_->count(); ++i)
-            if (menus_->item(i)->checkState() == Qt::Checked)
-                db().exec("INSERT INTO theLevel (User_Name, Menu) VALUES (?, ?)",
-                          {rightsUser_, menus_->item(i)->text().left(3)});
-        db().exec("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE ID = ?",
-                  {yesNo(modify_), yesNo(delete_), yesNo(export_), rightsUserId_});
-        tx.commit();
+        refusal = settings::refuseUserGrants(db(), rightsUserId_, codes);
+        if (refusal.isEmpty()) {
+            db().exec("DELETE FROM theLevel WHERE User_Name = ?", {rightsUser_});
+            for (const QString& code : codes)
+                db().exec("INSERT INTO theLevel (User_Name, Menu) VALUES (?, ?)", {rightsUser_, code});
+            db().exec("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE ID = ?",
+                      {yesNo(modify_), yesNo(delete_), yesNo(export_), rightsUserId_});
+            tx.commit();
+        }
     } catch (const DbError& e) {
         ui::message(this, e.message(), "错误", ui::Icon::Error);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::message(this, refusal);  // the ticks stay for correction
         return;
     }
     ui::message(this, "[" + rightsUser_ + "]" + "的权限赋予成功！");

@@ -5,6 +5,7 @@
 #include "ui/kit/master_data_screen.h"
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -28,6 +29,7 @@ public slots:
 private:
     QWidget* buildRightsTab();
 
+    QLabel* editing_;  // whose rights the tab shows
     QListWidget* menus_;
     QCheckBox *all_, *modify_, *delete_, *export_;
     QPushButton* grant_;

@@ -1,5 +1,7 @@
 #include "ui/shop/warehouses.h"
 
+#include "settings/rows_in_use.h"
+
 namespace fv {
 
 TfrmBWare::TfrmBWare(Db& db, QWidget* parent)
@@ -17,8 +19,8 @@ TfrmBWare::TfrmBWare(Db& db, QWidget* parent)
            .scope = ui::Scope::OwnStore,
            .duplicate = "仓库名称 添加重复！",
            .duplicateScope = ui::Scope::AllRows,
-           .duplicateOnModify = true,
-           .modifyWarning = "如果您已经录入该仓库信息，请不要修改，修改将导致该仓库的信息丢失！"},
+           .modifyWarning = "如果您已经录入该仓库信息，请不要修改，修改将导致该仓库的信息丢失！",
+           .refuseDelete = [](Db& db, qint64, const QString& name) { return settings::refuseWarehouseDelete(db, name); }},
           parent) {}
 
 }  // namespace fv
