@@ -1,6 +1,7 @@
 // 资金流动记录 on the query screen family: filter rows tick themselves, "查询" keeps its filter,
-// the totals line matches the listed rows, the delete pop-up needs the right and a Yes, and the
-// export writes the listed rows with their totals.
+// the totals line follows the grid ("统计中…" first) and matches the listed rows, a new "查询" or
+// closing drops totals still on their way, amounts show two decimals whole, the delete pop-up
+// needs the right, rows and a Yes, and the export writes the listed rows with their totals.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 #include "funds/money_ledger.h"
@@ -31,6 +33,19 @@ void post(fv::Db& db, const QString& day, const QString& method, const char* in,
 }
 
 QCheckBox* tick(QWidget* s, const char* column) { return s->findChild<QCheckBox*>(QString("chk") + column); }
+
+// "查询", then the totals: "统计中…" until they are back.
+bool query(fv::TfrmA_List& s) {
+    s.findChild<QPushButton*>("btnQuery")->click();
+    if (s.totalsText() != "统计中…") return false;
+    return QTest::qWaitFor([&] { return s.totalsReady(); });
+}
+
+// Lets every background run end and delivers whatever they sent.
+void settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
 
 }  // namespace
 
@@ -57,7 +72,7 @@ private slots:
         QVERIFY(!s.findChild<QPushButton*>("btnExcel")->isEnabled());
 
         // Every filter starts clear; "查询" lists all rows, newest first.
-        s.findChild<QPushButton*>("btnQuery")->click();
+        QVERIFY(query(s));
         QCOMPARE(s.rowCount(), 5);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("2024-12-07"));
 
@@ -68,7 +83,7 @@ private slots:
         auto* method = s.findChild<QComboBox*>("edtheName");
         method->setCurrentIndex(method->findText("现金"));
         QVERIFY(tick(&s, "theName")->isChecked());
-        s.findChild<QPushButton*>("btnQuery")->click();
+        QVERIFY(query(s));
         QCOMPARE(s.rowCount(), 2);
         QCOMPARE(s.totalsText(), QString("记录：2    收入合计：100.3    支出合计：0"));
 
@@ -78,28 +93,80 @@ private slots:
         remark->setText("%");
         emit remark->textEdited("%");
         QVERIFY(tick(&s, "Remark")->isChecked());
-        s.findChild<QPushButton*>("btnQuery")->click();
+        QVERIFY(query(s));
         QCOMPARE(s.rowCount(), 0);
         QCOMPARE(s.totalsText(), QString("记录：0    收入合计：    支出合计："));
         QVERIFY(rec.messages.isEmpty());
     }
 
-    void deleteNeedsTheRightAndYes() {
+    void aNewQueryOrClosingDropsTotalsOnTheirWay() {
+        fv::ui::MessageRecorder rec;
+        auto s = std::make_unique<fv::TfrmA_List>(*home->db);
+        s->findChild<QPushButton*>("btnQuery")->click();
+        auto* remark = s->findChild<QLineEdit*>("edRemark");
+        remark->setText("分店");
+        emit remark->textEdited("分店");
+        QVERIFY(query(*s));
+        settle();  // the first run's result, had it been sent, would be shown by now
+        QCOMPARE(s->totalsText(), QString("记录：1    收入合计：5    支出合计：0"));
+
+        s->findChild<QPushButton*>("btnQuery")->click();
+        s.reset();  // closed with its totals still on their way
+        settle();
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void amountsShowTwoDecimalsWhole_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ten digits") << "1234567890" << "1234567890.00";
+        QTest::newRow("twelve digits, beyond the usual width") << "123456789012.5" << "123456789012.50";
+        QTest::newRow("ten-thousandths round to the fen") << "0.125" << "0.12";
+    }
+    void amountsShowTwoDecimalsWhole() {
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        post(*home->db, "2024-12-31", "现金", amount.toUtf8().constData(), nullptr, "大额");
+        fv::TfrmA_List s(*home->db);
+        QVERIFY(query(s));
+        auto* grid = s.findChild<QTableView*>("grid");
+        const int in = 5;  // 收入金额
+        const QModelIndex newest = grid->model()->index(0, in);
+        QCOMPARE(newest.data().toString(), shown);
+        QCOMPARE(newest.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        // The item delegate's own measure of every listed amount fits the column.
+        const int needed = static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(in);
+        QVERIFY2(needed <= grid->columnWidth(in), qPrintable(QString("%1 > %2").arg(needed).arg(grid->columnWidth(in))));
+        QCOMPARE(grid->textElideMode(), Qt::ElideRight);  // so a short column would show, not hide, the cut
+    }
+
+    void deleteNeedsTheRightRowsAndYes() {
         fv::Db& db = *home->db;
         fv::ui::MessageRecorder rec;
         fv::TfrmA_List s(db);
-        s.findChild<QPushButton*>("btnQuery")->click();
         auto* grid = s.findChild<QTableView*>("grid");
         auto* del = s.findChild<QAction*>("actDelete");
-        QVERIFY(del->isEnabled());
-        grid->setCurrentIndex(grid->model()->index(0, 1));
-        const qint64 newest = s.selectedValue("ID").toLongLong();
+        QVERIFY(!del->isEnabled());  // nothing listed yet
 
+        // Without the right: disabled, and a trigger does nothing.
         fv::Session().RightD = "否";
+        QVERIFY(query(s));
+        QVERIFY(!del->isEnabled());
+        grid->setCurrentIndex(grid->model()->index(0, 1));
         del->trigger();
         QVERIFY(rec.questions.isEmpty());
 
+        // With the right but an empty list: disabled.
         fv::Session().RightD = "是";
+        tick(&s, "theName")->setChecked(true);  // no payment method chosen: matches nothing
+        QVERIFY(query(s));
+        QVERIFY(!del->isEnabled());
+
+        tick(&s, "theName")->setChecked(false);
+        QVERIFY(query(s));
+        QVERIFY(del->isEnabled());
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        const qint64 newest = s.selectedValue("ID").toLongLong();
         rec.answer = [](const QString&) { return false; };
         del->trigger();
         QCOMPARE(rec.questions, QStringList{"确认要删除吗？该删除将不可恢复！"});
@@ -108,7 +175,8 @@ private slots:
         rec.answer = [](const QString&) { return true; };
         del->trigger();
         QCOMPARE(db.rowCount("SELECT ID FROM UAList WHERE ID = ?", {newest}), 0);
-        QCOMPARE(s.rowCount(), 4);  // the same query ran again
+        QTRY_COMPARE(s.rowCount(), 4);  // the same query ran again
+        QVERIFY(rec.messages.isEmpty());
     }
 
     void exportsTheListedRows() {
@@ -120,7 +188,7 @@ private slots:
         });
         fv::TfrmA_List s(*home->db);
         s.findChild<QPushButton*>("btnQuery")->click();
-        s.findChild<QPushButton*>("btnExcel")->click();
+        s.findChild<QPushButton*>("btnExcel")->click();  // does not wait for the background totals
         fv::ui::setSpreadsheetOpener({});
         QVERIFY(opened.endsWith(".xlsx"));
         QVERIFY(QFile::exists(opened));

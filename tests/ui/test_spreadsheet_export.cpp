@@ -1,6 +1,7 @@
-// The "Excel" button behaviour: the export right gates everything, a failure shows the one
-// message and leaves no file, a cancelled progress dialog leaves no file, and a good export is
-// handed to the opener as an .xlsx file in the home folder's Export folder.
+// The "Excel" button behaviour: the export right gates everything, a failed write shows the one
+// message and leaves no file, a cancelled progress dialog leaves no file, a good export is handed
+// to the opener as an .xlsx file in the home folder's Export folder, and a written file that
+// nothing can open is kept, with its place named and the folder offered.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ class SpreadsheetExportTest : public QObject {
     Q_OBJECT
 
     QStringList opened;
-    bool openerSucceeds = true;
+    bool openerSucceeds = true;  // for files; a folder always opens
 
 private slots:
     void init() {
@@ -59,7 +60,7 @@ private slots:
         openerSucceeds = true;
         fv::ui::setSpreadsheetOpener([this](const QString& path) {
             opened << path;
-            return openerSucceeds;
+            return openerSucceeds || QFileInfo(path).isDir();
         });
     }
     void cleanup() { fv::ui::setSpreadsheetOpener({}); }
@@ -75,29 +76,42 @@ private slots:
         QVERIFY(!QDir(fv::ui::exportFolder()).exists());
     }
 
-    void failureShowsMessageAndLeavesNoFile_data() {
-        QTest::addColumn<bool>("folderBlocked");
-        QTest::addColumn<bool>("openerWorks");
-        QTest::newRow("no application opens the file") << false << false;
-        QTest::newRow("export folder cannot be made") << true << true;
-    }
-    void failureShowsMessageAndLeavesNoFile() {
-        QFETCH(bool, folderBlocked);
-        QFETCH(bool, openerWorks);
+    void failedWriteShowsMessageAndLeavesNoFile() {
         fv::test::ShellHome home;
         Session().RightE = "是";
-        if (folderBlocked) {
-            QFile blocker(fv::ui::exportFolder());  // a plain file where the folder should be
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        }
-        openerSucceeds = openerWorks;
+        QFile blocker(fv::ui::exportFolder());  // a plain file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
         fv::ui::MessageRecorder recorder;
         ListRowSource rows(ledgerRows());
         QCOMPARE(fv::ui::exportSheet(nullptr, ledgerRequest(), rows), ExportOutcome::Failed);
         QCOMPARE(recorder.messages, QStringList{fv::ui::kExportFailedMessage});
-        QCOMPARE(opened.size(), folderBlocked ? 0 : 1);
-        for (const QString& path : opened) QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(opened.isEmpty());
         QVERIFY(exportedFiles().isEmpty());
+    }
+
+    void withoutOpenerTheFileIsKeptAndItsFolderOffered_data() {
+        QTest::addColumn<bool>("openFolder");
+        QTest::newRow("user opens the folder") << true;
+        QTest::newRow("user just closes the message") << false;
+    }
+    void withoutOpenerTheFileIsKeptAndItsFolderOffered() {
+        QFETCH(bool, openFolder);
+        fv::test::ShellHome home;
+        Session().RightE = "是";
+        openerSucceeds = false;
+        fv::ui::MessageRecorder recorder;
+        recorder.answer = [&](const QString&) { return openFolder; };
+        ListRowSource rows(ledgerRows());
+        QCOMPARE(fv::ui::exportSheet(nullptr, ledgerRequest(), rows), ExportOutcome::Kept);
+
+        const QStringList files = exportedFiles();
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(fv::ui::exportFolder()).absoluteFilePath(files[0]);
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(recorder.messages, QStringList{QString("已导出到 %1，没有可以打开它的程序。").arg(file)});
+        QStringList expected{file};
+        if (openFolder) expected << QFileInfo(file).absolutePath();
+        QCOMPARE(opened, expected);
     }
 
     void openerReceivesTheWrittenFile() {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace fv::ui {
 
@@ -34,6 +35,20 @@ bool ask(QWidget* parent, const QString& text, const QString& title) {
     }
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+bool messageWithAction(QWidget* parent, const QString& text, const QString& action, Icon icon) {
+    if (g_recorder) {
+        g_recorder->messages << text;
+        return g_recorder->answer(text);
+    }
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning
+                    : icon == Icon::Error ? QMessageBox::Critical
+                                          : QMessageBox::Information,
+                    QStringLiteral("信息提示"), text, QMessageBox::Ok, parent);
+    const QAbstractButton* chosen = box.addButton(action, QMessageBox::ActionRole);
+    box.exec();
+    return box.clickedButton() == chosen;
 }
 
 void endProgram() {

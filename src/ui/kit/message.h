@@ -16,6 +16,9 @@ enum class Icon { Information, Warning, Error, Question };
 void message(QWidget* parent, const QString& text, const QString& title = {}, Icon icon = Icon::Information);
 // Asks a Yes/No question; No is the default button. Returns true for Yes.
 bool ask(QWidget* parent, const QString& text, const QString& title);
+// Shows a message box with one more button, `action`, beside OK; true when it was chosen. While
+// recording, the text is recorded as a message and the recorder's answer chooses.
+bool messageWithAction(QWidget* parent, const QString& text, const QString& action, Icon icon = Icon::Information);
 
 // Ends the program without the exit question, after a setting that takes effect at the next
 // log-in was saved.

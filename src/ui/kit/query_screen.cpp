@@ -1,6 +1,7 @@
 #include "ui/kit/query_screen.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,8 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "session/session.h"
 #include "data/money.h"
@@ -24,9 +27,21 @@ namespace fv::ui {
 
 namespace {
 
-QString cellText(const QVariant& v, ColumnKind kind) {
+// Shown on the totals line while the totals are being computed.
+const QString TotalsPending = QStringLiteral("统计中…");
+// The widest amount an amount column has room for from the start: ten digits, sign and cents.
+const QString WidestUsualAmount = QStringLiteral("-1234567890.00");
+
+// A value as the totals line shows it: amounts in the general format ("100.3").
+QString totalText(const QVariant& v, ColumnKind kind) {
     if (v.isNull()) return {};
     return kind == ColumnKind::Money ? Money::fromVariant(v).toString() : v.toString();
+}
+
+// A value as the grid shows it: amounts with two decimals ("100.30").
+QString gridText(const QVariant& v, ColumnKind kind) {
+    if (v.isNull()) return {};
+    return kind == ColumnKind::Money ? Money::fromVariant(v).toString2() : v.toString();
 }
 
 bool holds(Right right) {
@@ -46,7 +61,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         QVariant v = QSqlQueryModel::data(index, role);
         if (role == Qt::DisplayRole && index.column() < query_.columns.size())
-            return cellText(v, query_.columns[index.column()].kind);
+            return gridText(v, query_.columns[index.column()].kind);
         if (role == Qt::TextAlignmentRole && index.column() < query_.columns.size() &&
             query_.columns[index.column()].kind != ColumnKind::Text)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -58,7 +73,7 @@ private:
 };
 
 QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
-    : QWidget(parent), db_(db), def_(std::move(def)) {
+    : QWidget(parent), db_(db), def_(std::move(def)), totalsRun_(db) {
     setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
 
@@ -82,6 +97,8 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     model_ = new QueryModel(def_.query, this);
     grid_ = listGrid(model_);
     if (def_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitAmounts(first, last); });
     layout->addWidget(grid_, 1);
 
     totalsLine_ = new QLabel;
@@ -107,11 +124,17 @@ QAction* QueryScreen::addPopupAction(const QString& text, const QString& objectN
     action->setObjectName(objectName);
     action->setEnabled(false);  // until rows are listed
     connect(action, &QAction::triggered, this, [this, right, handler = std::move(handler)] {
-        if (!holds(right) || count_ == 0 || !grid_->currentIndex().isValid()) return;
+        if (!holds(right) || model_->rowCount() == 0 || !grid_->currentIndex().isValid()) return;
         handler();
     });
     grid_->addAction(action);
+    popupActions_.append({action, right});
     return action;
+}
+
+void QueryScreen::enablePopupActions() {
+    const bool rows = model_->rowCount() > 0;
+    for (const PopupAction& p : popupActions_) p.action->setEnabled(rows && holds(p.right));
 }
 
 void QueryScreen::runQuery() {
@@ -132,17 +155,9 @@ void QueryScreen::sortBy(int column) {
 }
 
 void QueryScreen::list() {
+    totalsRun_.cancel();
+    totalsReady_ = false;
     try {
-        const SqlFragment totals = totalsStatement(def_.query, filter_);
-        QSqlQuery t = db_.exec(totals.sql, totals.values);
-        totals_.clear();
-        count_ = 0;
-        if (t.next()) {
-            count_ = t.value(0).toLongLong();
-            for (int i = 0; i < def_.query.totals.size(); ++i)
-                totals_ << cellText(t.value(i + 1), def_.query.totals[i].kind);
-        }
-
         // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
         const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
         QSqlQuery q(db_.handle());
@@ -151,20 +166,77 @@ void QueryScreen::list() {
         if (!q.exec()) throw DbError(q.lastError().text());
         model_->setQuery(std::move(q));
     } catch (const DbError& e) {
+        totalsLine_->clear();
         message(this, e.message(), "错误", Icon::Error);
         return;
     }
     for (int i = 0; i < def_.query.columns.size(); ++i) {
         const QueryColumn& c = def_.query.columns[i];
         grid_->setColumnHidden(i, c.hidden);
-        if (c.width > 0) grid_->setColumnWidth(i, c.width);
+        const int width = c.kind == ColumnKind::Money ? std::max(c.width, cellWidth(WidestUsualAmount)) : c.width;
+        if (width > 0) grid_->setColumnWidth(i, width);
     }
-    totalsLine_->setText(totalsText());
+    fitAmounts(0, model_->rowCount() - 1);
     excel_->setEnabled(true);
-    for (QAction* a : grid_->actions()) a->setEnabled(count_ > 0);
+    enablePopupActions();
+
+    totalsLine_->setText(TotalsPending);
+    totalsRun_.start(totalsStatement(def_.query, filter_), [this](const std::optional<QVariantList>& row) {
+        if (row) {
+            showTotals(*row);
+            return;
+        }
+        // No second connection (or it failed): the window's own connection, which reports any
+        // error as every statement does.
+        try {
+            computeTotalsHere();
+        } catch (const DbError& e) {
+            totalsLine_->clear();
+            message(this, e.message(), "错误", Icon::Error);
+        }
+    });
+}
+
+int QueryScreen::cellWidth(const QString& text) const {
+    // The text, the margins the item delegate puts on either side of it, and the grid line.
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    return grid_->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+void QueryScreen::fitAmounts(int firstRow, int lastRow) {
+    for (int i = 0; i < def_.query.columns.size(); ++i) {
+        if (def_.query.columns[i].kind != ColumnKind::Money || grid_->isColumnHidden(i)) continue;
+        int widest = grid_->columnWidth(i);
+        for (int row = firstRow; row <= lastRow; ++row)
+            widest = std::max(widest, cellWidth(model_->index(row, i).data().toString()));
+        grid_->setColumnWidth(i, widest);
+    }
+}
+
+void QueryScreen::showTotals(const QVariantList& row) {
+    count_ = row.value(0).toLongLong();
+    totals_.clear();
+    for (int i = 0; i < def_.query.totals.size(); ++i) totals_ << totalText(row.value(i + 1), def_.query.totals[i].kind);
+    totalsReady_ = true;
+    totalsLine_->setText(totalsText());
+}
+
+void QueryScreen::computeTotalsHere() {
+    const SqlFragment totals = totalsStatement(def_.query, filter_);
+    QSqlQuery t = db_.exec(totals.sql, totals.values);
+    QVariantList row;
+    if (t.next())
+        for (int i = 0; i <= def_.query.totals.size(); ++i) row << t.value(i);
+    showTotals(row);
+}
+
+void QueryScreen::closeEvent(QCloseEvent* event) {
+    totalsRun_.cancel();
+    QWidget::closeEvent(event);
 }
 
 QString QueryScreen::totalsText() const {
+    if (queried_ && !totalsReady_) return TotalsPending;
     QStringList parts{def_.query.countLabel + QString::number(count_)};
     for (int i = 0; i < def_.query.totals.size(); ++i) parts << def_.query.totals[i].label + totals_.value(i);
     return parts.join("    ");
@@ -180,6 +252,16 @@ QVariant QueryScreen::selectedValue(const QString& alias) const {
 
 void QueryScreen::exportRows() {
     if (!queried_) return;
+    if (!totalsReady_) {
+        // The sheet's totals row cannot wait for the background run: it takes longer anyway.
+        totalsRun_.cancel();
+        try {
+            computeTotalsHere();
+        } catch (const DbError& e) {
+            message(this, e.message(), "错误", Icon::Error);
+            return;
+        }
+    }
     spreadsheet::ExportRequest request;
     request.title = def_.exportTitle;
     request.layout = def_.exportLayout;

@@ -5,8 +5,14 @@
 // - "查询" builds the filter from the ticked rows and keeps it: later refreshes (after a pop-up
 //   action) re-run the same filter.
 // - The grid fetches rows as they are scrolled to, so a long result opens at once.
+// - The totals line (row count and sums) never holds the grid up: its statement runs on a second
+//   connection off the window's thread and shows "统计中…" until it is back. A new "查询" or
+//   closing the screen drops a run still going.
+// - Amounts show two decimals, right-aligned, in columns wide enough for ten-digit amounts; a
+//   column widens for a longer amount rather than cut it short.
 // - "Excel" exports the same statement's rows (not the widgets), gated by the export right.
-// - Pop-up actions may need the modify or delete right; refused, they do nothing, silently.
+// - Pop-up actions may need the modify or delete right; without it, or without listed rows, they
+//   are disabled and do nothing.
 #pragma once
 
 #include <QList>
@@ -15,6 +21,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "data/background_query.h"
 #include "data/db.h"
 #include "data/list_query.h"
 #include "export/export_request.h"
@@ -55,7 +62,10 @@ public:
     QAction* addPopupAction(const QString& text, const QString& objectName, Right right,
                             std::function<void()> handler);
 
-    // Rows of the last query (all of them, not only those fetched into the grid).
+    // The totals of the last query are in (they follow the grid, see above).
+    bool totalsReady() const { return totalsReady_; }
+    // Rows of the last query (all of them, not only those fetched into the grid), once the
+    // totals are in.
     qint64 rowCount() const { return count_; }
     // The totals line as shown.
     QString totalsText() const;
@@ -73,11 +83,26 @@ public slots:
 protected:
     Db& db() { return db_; }
     QTableView* grid() const { return grid_; }
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct PopupAction {
+        QAction* action;
+        Right right;
+    };
+
     void placeFilter(FilterRow* row);
     void list();
     void sortBy(int column);
+    void enablePopupActions();
+    // Shows a row of the totals statement: the count, then each total.
+    void showTotals(const QVariantList& row);
+    // Runs the totals statement on the window's own connection (throws DbError).
+    void computeTotalsHere();
+    // Widens the amount columns, where needed, for the amounts of these rows.
+    void fitAmounts(int firstRow, int lastRow);
+    // Grid pixels a cell needs to show this text whole.
+    int cellWidth(const QString& text) const;
 
     Db& db_;
     QueryScreenDef def_;
@@ -88,6 +113,9 @@ private:
     bool sortDescending_ = false;
     qint64 count_ = 0;
     QStringList totals_;  // values of the last totals query, in declared order
+    bool totalsReady_ = false;
+    BackgroundQuery totalsRun_;
+    QList<PopupAction> popupActions_;
 
     QGridLayout* filterGrid_;
     QTableView* grid_;

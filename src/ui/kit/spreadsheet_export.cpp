@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QUrl>
@@ -20,7 +23,15 @@ namespace fv::ui {
 
 namespace {
 
-bool openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+// The desktop's opener starts a helper whether or not any application takes the file's type, so
+// first ask the desktop's own register whether one does.
+bool openWithDesktop(const QString& path) {
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 SpreadsheetOpener& opener() {
     static SpreadsheetOpener current = openWithDesktop;
@@ -113,12 +124,18 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
         });
     }
     if (result.cancelled()) return ExportOutcome::Cancelled;
-    if (result.written() && opener()(path)) return ExportOutcome::Opened;
+    if (!result.written()) {
+        // The writer has left nothing behind.
+        logLine("Excel export failed: " + result.error);
+        message(parent, kExportFailedMessage, {}, Icon::Warning);
+        return ExportOutcome::Failed;
+    }
+    if (opener()(path)) return ExportOutcome::Opened;
 
-    if (!result.written()) logLine("Excel export failed: " + result.error);
-    QFile::remove(path);
-    message(parent, kExportFailedMessage, {}, Icon::Warning);
-    return ExportOutcome::Failed;
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (messageWithAction(parent, QString(kExportKeptMessage).arg(shown), kOpenFolderButton))
+        opener()(QFileInfo(path).absolutePath());
+    return ExportOutcome::Kept;
 }
 
 }  // namespace fv::ui
