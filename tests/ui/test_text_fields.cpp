@@ -48,6 +48,13 @@ private slots:
         QCOMPARE(edit->cursorPosition(), int(after.indexOf(u'|')));
     }
 
+    // The screens rely on it when they show stored rows in their fields.
+    void textSetByCodeIsHeldToTheSameRules() {
+        std::unique_ptr<QLineEdit> edit(fv::ui::limitedEdit(nullptr, "field", 5));
+        edit->setText("玫瑰\n花坊");
+        QCOMPARE(edit->text(), QString("玫瑰 "));
+    }
+
     void tooltipStatesTheLimit() {
         std::unique_ptr<QLineEdit> text(fv::ui::limitedEdit(nullptr, "text", 10));
         QCOMPARE(text->toolTip(), QString("最多 10 个字节（5 个汉字）"));

@@ -21,7 +21,6 @@
 #include "session/session.h"
 #include "data/schema/schema.h"
 #include "data/services.h"
-#include "data/text/gbk.h"
 #include "data/text/pinyin.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
@@ -304,12 +303,8 @@ bool MasterDataScreen::refused(const QString& refusal) {
 }
 
 QString MasterDataScreen::fieldText(const QString& column) const {
-    // Text set from code passes no validator: cut it to the column here as well.
-    if (QLineEdit* line = lines_.value(column)) {
-        const int width = columnWidth(def_.table, column);
-        const QString text = line->text().trimmed();
-        return width > 0 ? text::gbkLeft(text, width) : text;
-    }
+    // The field's validator holds any text, typed or set, to the column's width.
+    if (QLineEdit* line = lines_.value(column)) return line->text().trimmed();
     if (QComboBox* combo = combos_.value(column)) return combo->currentText();
     return {};
 }
