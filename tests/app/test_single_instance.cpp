@@ -1,6 +1,7 @@
 // The lock that keeps a second copy of the program away from the same home folder.
+#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 using fv::SingleInstance;
 
-TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstReleases) {
+TEST(SingleInstance, SecondHolderIsRefusedNamingTheHolderUntilTheFirstReleases) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     SingleInstance first(home.path());
@@ -16,39 +17,39 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstReleases) {
     EXPECT_TRUE(first.acquire());
     EXPECT_TRUE(first.acquire()) << "acquiring again keeps the lock";
     EXPECT_FALSE(second.acquire());
-    EXPECT_TRUE(QFile::exists(home.path() + "/florvane.lock"));
+    EXPECT_EQ(second.error(), "");
+    EXPECT_EQ(second.holder().host, QSysInfo::machineHostName());
+    EXPECT_EQ(second.holder().pid, QCoreApplication::applicationPid());
     first.release();
     EXPECT_TRUE(second.acquire());
     EXPECT_FALSE(first.acquire());
 }
 
-TEST(SingleInstance, LockLeftByAFinishedProcessIsTakenOver) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    // The number of a process that has ended.
-    QProcess child;
-    child.start("sh", {"-c", "exit 0"});
-    ASSERT_TRUE(child.waitForStarted());
-    const qint64 deadPid = child.processId();
-    ASSERT_TRUE(child.waitForFinished());
-    ASSERT_GT(deadPid, 0);
-    {
-        SingleInstance holder(home.path());
-        ASSERT_TRUE(holder.acquire());
-        QFile f(holder.path());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray content = f.readAll();
+TEST(SingleInstance, WhateverALeftoverLockFileSaysItNeverBlocks) {
+    const QByteArray leftovers[] = {
+        "",
+        QByteArray::fromHex("00ff13fe80"),
+        "host=another-pc\npid=1\n",  // a program folder on a USB stick, or a renamed computer
+        "host=" + QSysInfo::machineHostName().toUtf8() + "\npid=" +
+            QByteArray::number(QCoreApplication::applicationPid()) + "\n",  // even a live process's number
+        "1\nFlorvane\nold-pc\n",
+    };
+    for (const QByteArray& content : leftovers) {
+        QTemporaryDir home;
+        QFile f(home.filePath("florvane.lock"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
         f.close();
-        // Leave the lock behind with the number of a process that no longer runs.
-        const QList<QByteArray> lines = content.split('\n');
-        ASSERT_FALSE(lines.isEmpty());
-        QByteArray rest = content.mid(lines[0].size());
-        holder.release();
-        QFile out(holder.path());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray::number(deadPid) + rest);
+        SingleInstance lock(home.path());
+        EXPECT_TRUE(lock.acquire()) << content.toStdString();
     }
-    ASSERT_TRUE(QFile::exists(home.path() + "/florvane.lock"));
-    SingleInstance next(home.path());
-    EXPECT_TRUE(next.acquire());
+}
+
+TEST(SingleInstance, AFolderWhereTheLockCannotBeMadeSaysWhy) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    SingleInstance lock(dir.filePath("a-file"));  // a "folder" that is a file
+    EXPECT_FALSE(lock.acquire());
+    EXPECT_NE(lock.error(), "");
 }

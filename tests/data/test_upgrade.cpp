@@ -1,6 +1,15 @@
 // Bringing databases of older schemas up to date.
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <latch>
+#include <thread>
+
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
+#include "data/sqlite_file.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -136,4 +145,74 @@ TEST_F(UpgradeTest, RepeatedNumbersInAnOldDatabaseDoNotStopTheUpgrade) {
     const schema::SchemaReport r = schema::ensureSchema(*db);
     EXPECT_EQ(r.changes.filter("UOut(theNum)").size(), 1) << r.changes.join("\n").toStdString();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM UOut").toInt(), 2);
+}
+
+TEST_F(UpgradeTest, AnUpgradeKeepsACopyOfTheOldFile) {
+    if (test::onPostgres()) GTEST_SKIP() << "a copy of the SQLite file";
+    makeOldShop();
+    const schema::SchemaReport r = schema::ensureSchema(*db);
+    const QFileInfo copy(r.backupFile);
+    ASSERT_TRUE(copy.exists()) << r.backupFile.toStdString();
+    EXPECT_EQ(copy.absolutePath(), QFileInfo(db->handle().databaseName()).absolutePath());
+    EXPECT_TRUE(copy.fileName().startsWith("db.ehb.v0-") && copy.fileName().endsWith(".bak")) << copy.fileName().toStdString();
+    Db old = Db::openSqlite(r.backupFile);
+    EXPECT_EQ(old.column("SELECT theName FROM BStore ORDER BY ID"), QStringList({"总店", "分店"}));
+    EXPECT_FALSE(old.hasTable("SVersion")) << "the copy is the database as it was before the upgrade";
+    EXPECT_TRUE(schema::ensureSchema(*db).backupFile.isEmpty()) << "a current database is not copied";
+}
+
+TEST_F(UpgradeTest, ADamagedFileIsRefusedNamingItAndNotUpgraded) {
+    if (test::onPostgres()) GTEST_SKIP() << "SQLite's integrity check";
+    makeOldShop();
+    for (int i = 0; i < 200; ++i) db->exec("INSERT INTO BStore (theName) VALUES (?)", {QString("店%1").arg(i)});
+    const QString file = db->handle().databaseName();
+    const qint64 pageSize = db->scalar("PRAGMA page_size").toLongLong();
+    const qint64 rootPage = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'BStore'").toLongLong();
+    db.reset();
+    {
+        // Overwrite the table's root page header with garbage, as a failing disk would.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((rootPage - 1) * pageSize));
+        f.write(QByteArray(12, '\xff'));
+    }
+    db = std::make_unique<Db>(connect());
+    for (const auto& check : {std::function<void()>([&] { checkIntegrity(*db); }),
+                              std::function<void()>([&] { schema::ensureSchema(*db); })}) {
+        try {
+            check();
+            ADD_FAILURE() << "a damaged file passed";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(file).absoluteFilePath())) << e.what();
+            EXPECT_TRUE(e.message().contains("损坏")) << e.what();
+        }
+    }
+    EXPECT_FALSE(hasColumn("BDept", "LDXS"));
+    EXPECT_FALSE(db->hasTable("SVersion"));
+}
+
+TEST_F(UpgradeTest, ClientsStartingTogetherOnANewDatabaseCreateItOnce) {
+    QTemporaryDir dir;  // SQLite: a file that does not exist yet, created by the clients themselves
+    const QString file = dir.filePath("new.ehb");
+    constexpr int clients = 3;
+    std::latch ready(clients);
+    std::vector<int> created(clients, 0);
+    std::vector<std::string> errors(clients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&, i] {
+            ready.arrive_and_wait();
+            try {
+                Db client = test::onPostgres() ? connect() : Db::openSqlite(file);
+                created[i] = schema::ensureSchema(client).action == schema::SchemaAction::Created;
+            } catch (const DbError& e) {
+                errors[i] = e.what();
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (const std::string& e : errors) EXPECT_EQ(e, "");
+    EXPECT_EQ(std::count(created.begin(), created.end(), 1), 1);
+    Db check = test::onPostgres() ? connect() : Db::openSqlite(file);
+    EXPECT_EQ(schema::storedVersion(check), schema::CurrentVersion);
+    EXPECT_EQ(check.scalar("SELECT COUNT(*) FROM SVersion").toInt(), 1);
 }

@@ -1,0 +1,214 @@
+// The real program started from the command line: what it refuses, what it names, and that a
+// refusal changes nothing. The shop program runs offscreen and ends at the log-in dialog
+// (FLORVANE_STARTUP_PROBE); a refused start prints its message on standard error.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/startup/single_instance.h"
+#include "data/home.h"
+#include "support/test_db.h"
+
+using namespace fv;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run florvane(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("FLORVANE_STARTUP_PROBE", "1");
+    env.remove("FLORVANE_HOME");
+    p.setProcessEnvironment(env);
+    p.start(FLORVANE_EXE, args);
+    if (!p.waitForStarted()) return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-2, {}, "(did not end)"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The shop program on a home folder, up to the log-in dialog.
+Run shop(const QString& home) { return florvane({"--home", home}); }
+
+QByteArray contentOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void write(const QString& file, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString home = QDir(dir.path()).absolutePath() + "/home";
+    QString ini() const { return home + "/florvane.ini"; }
+    QString database() const { return home + "/Data/db.ehb"; }
+};
+
+}  // namespace
+
+TEST_F(CommandLine, FirstStartMakesTheHomeFoldersAndEndsCleanly) {
+    write(home + "/florvane.lock", QByteArray::fromHex("00ff13fe80"));  // garbage: never blocks
+    const Run r = shop(home);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("log-in dialog shown")) << r.out.toStdString();
+    for (const char* folder : {"Data", "Image", "Rtf", "Music", "print", "Export"})
+        EXPECT_TRUE(QFileInfo(home + "/" + folder).isDir()) << folder;
+    EXPECT_TRUE(QFileInfo(database()).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(home + "/florvane.running")) << "a clean exit removes the note";
+}
+
+TEST_F(CommandLine, AHomeThatCannotBeWrittenIsNamedNotTakenForARunningCopy) {
+    // A path through a file cannot be written by anyone, root included.
+    write(dir.filePath("a-file"), "x");
+    QStringList homes = {dir.filePath("a-file/home")};
+    // A read-only folder that was used before; root writes there all the same, so only other
+    // users can try it.
+    if (::geteuid() != 0) {
+        ASSERT_EQ(shop(home).code, 0);
+        QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner);
+        homes << home;
+    }
+    for (const QString& h : homes) {
+        const Run r = shop(h);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("无法写入") && r.err.contains(h)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("已经打开")) << r.err.toStdString();
+    }
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CommandLine, StatusChangesNothing) {
+    Run r = florvane({"--home", home, "--status"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("没有数据库") && r.err.contains(database())) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home)) << "no folder, no database, no log file";
+
+    QDir().mkpath(home);
+    r = florvane({"--home", home, "--status"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(QDir(home).isEmpty());
+
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    const QByteArray before = contentOf(database());
+    r = florvane({"--home", home, "--status"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("结构版本")) << r.out.toStdString();
+    EXPECT_EQ(contentOf(database()), before);
+}
+
+TEST_F(CommandLine, SetServerWritesOnlyAServerThatAnswers) {
+    struct Case { const char* port; const char* named; };
+    const Case cases[] = {{"abc", "abc"}, {"0", "“0”"}, {"65536", "65536"}, {"1", "127.0.0.1:1"}};  // 1: closed
+    for (const Case& c : cases) {
+        Run r = florvane({"--home", home, "--set-server", "127.0.0.1", c.port, "shop", "florist"}, "secret\n");
+        EXPECT_NE(r.code, 0) << c.port;
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("secret"));
+        EXPECT_FALSE(QFileInfo::exists(home)) << "nothing written for port " << c.port;
+    }
+    QDir().mkpath(home);
+    writeServerSettings(home, {"db.shop.lan", 5433, "chain", "florist", "@secret"});
+    const QByteArray before = contentOf(ini());
+    for (const Case& c : cases) {
+        florvane({"--home", home, "--set-server", "127.0.0.1", c.port, "shop", "florist"}, "secret\n");
+        EXPECT_EQ(contentOf(ini()), before) << "kept byte for byte after port " << c.port;
+    }
+}
+
+TEST_F(CommandLine, AnUnreachableServerIsNamedWithTheWayBackToTheLocalDatabase) {
+    QDir().mkpath(home);
+    writeServerSettings(home, {"127.0.0.1", 1, "chain", "florist", "secret"});
+    Run r = shop(home);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("127.0.0.1:1") && r.err.contains("--use-local")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("secret"));
+
+    r = florvane({"--home", home, "--use-local"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+    r = shop(home);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("log-in dialog shown"));
+}
+
+TEST_F(CommandLine, DamagedFilesAreRefusedNamedAndKept) {
+    struct Case { const char* what; QString file; QByteArray content; };
+    const Case cases[] = {
+        {"empty database", "/Data/db.ehb", ""},
+        {"garbled settings", "/florvane.ini", QByteArray::fromHex("5b6461746162fffe0a00")},
+        {"half-written settings", "/florvane.ini", "[database]\nengine=postgresql\nhost=\"db.sh"},
+        {"emptied settings", "/florvane.ini", ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir fresh;
+        const QString h = fresh.path() + "/home";
+        write(h + c.file, c.content);
+        const Run r = shop(h);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_TRUE(r.err.contains(h + c.file)) << c.what << ": " << r.err.toStdString();
+        EXPECT_EQ(contentOf(h + c.file), c.content) << c.what;
+        if (c.file != "/Data/db.ehb") EXPECT_FALSE(QFileInfo::exists(h + "/Data/db.ehb")) << c.what;
+    }
+    // Settings that cannot be read at all (a folder in the file's place).
+    QDir().mkpath(ini());
+    const Run r = shop(home);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(ini())) << r.err.toStdString();
+}
+
+TEST_F(CommandLine, AHeldLockNamesItsHostAndProcess) {
+    QDir().mkpath(home);
+    SingleInstance running(home);
+    ASSERT_TRUE(running.acquire());
+    const Run r = shop(home);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Florvane 已经打开了！")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QSysInfo::machineHostName())) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::number(QCoreApplication::applicationPid()))) << r.err.toStdString();
+    running.release();
+    EXPECT_EQ(shop(home).code, 0);
+}
+
+TEST_F(CommandLine, AfterAnUncleanStopADamagedDatabaseIsRefused) {
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    qint64 offset = 0;
+    {
+        Db db = Db::openSqlite(database());
+        offset = (db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'BDept'").toLongLong() - 1) *
+                 db.scalar("PRAGMA page_size").toLongLong();
+    }
+    {
+        QFile f(database());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(offset));
+        f.write(QByteArray(12, '\xff'));
+    }
+    write(home + "/florvane.running", "host=pc\npid=1\n");  // left by a run that was killed
+    const Run r = shop(home);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("损坏") && r.err.contains(database())) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + "/florvane.running")) << "the next start checks again";
+}
