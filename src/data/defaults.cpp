@@ -4,6 +4,7 @@
 #include "data/money.h"
 #include "data/rows.h"
 #include "data/text/pinyin.h"
+#include "data/transaction.h"
 
 namespace fv {
 
@@ -81,8 +82,9 @@ qint64 insertDefaultPrintSwitches(Db& db) {
                       {"SP_JH", 1}, {"SP_XS", 1}, {"SP_DB", 1}, {"SP_BS", 1}, {"SP_BY", 1}, {"HC_BZ", 1}, {"D_A", 1}});
 }
 
-void initialiseDatabase(Db& db) {
-    Transaction tx(db);
+namespace {
+
+void emptyAndFill(Db& db) {
     for (const QString& table : db.tables()) db.emptyTable(table);
     rebuildMenuCodes(db);
 
@@ -143,7 +145,12 @@ void initialiseDatabase(Db& db) {
     seedDocumentTitles(db);
     seedPrintCaptions(db);
     seedRentalStates(db);
-    tx.commit();
+}
+
+}  // namespace
+
+void initialiseDatabase(Db& db) {
+    inTransaction(db, [&] { emptyAndFill(db); });
 }
 
 }  // namespace fv

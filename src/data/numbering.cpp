@@ -1,6 +1,7 @@
 #include "data/numbering.h"
 
 #include "data/schema/ddl.h"
+#include "data/transaction.h"
 
 namespace fv::numbering {
 
@@ -43,18 +44,18 @@ QString next(Db& db, const Series& s) {
     schema::checkedIdentifier(s.table);
     schema::checkedIdentifier(s.column);
     const QString key = s.table + "|" + s.period;
-    Transaction tx(db);
-    if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
-        db.exec("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
-                {key, usedSoFar(db, s)});
-    QString number;
-    do {
-        // The update locks the counter row until commit: a second client waits here.
-        db.exec("UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ?", {key});
-        number = format(s, db.scalar("SELECT theValue FROM SNumber WHERE theKey = ?", {key}).toLongLong());
-    } while (taken(db, s, number));
-    tx.commit();
-    return number;
+    return inTransaction(db, [&] {
+        if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
+            db.run("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
+                   {key, usedSoFar(db, s)});
+        QString number;
+        do {
+            // The update locks the counter row until commit: a second client waits here.
+            db.run("UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ?", {key});
+            number = format(s, db.scalar("SELECT theValue FROM SNumber WHERE theKey = ?", {key}).toLongLong());
+        } while (taken(db, s, number));
+        return number;
+    });
 }
 
 QString yymmdd(const QDate& d) { return d.toString("yyMMdd"); }

@@ -2,6 +2,7 @@
 
 #include "data/rows.h"
 #include "data/schema/ddl.h"
+#include "data/transaction.h"
 
 namespace fv {
 
@@ -40,14 +41,14 @@ void myState(Db& db, const QString& table, const QString& state, qint64 id) {
     if (!t || !t->column("theState")) throw DbError("该表没有状态字段：" + table);
     if (state != "启用" && state != "停用") throw DbError("无效的状态：" + state);
     const QString key = schema::toQString(t->columns.front().name);
-    db.exec("UPDATE " + schema::toQString(t->name) + " SET theState = ? WHERE " + key + " = ?", {state, id});
+    db.run("UPDATE " + schema::toQString(t->name) + " SET theState = ? WHERE " + key + " = ?", {state, id});
 }
 
 void mySaveDJ(Db& db, const QString& kind, const QString& title) {
-    Transaction tx(db);
-    if (!db.scalar("SELECT 1 FROM SDJ WHERE theT = ? AND theName = ?", {kind, title}).isValid())
-        insertRow(db, "SDJ", {{"theT", kind}, {"theName", title}});
-    tx.commit();
+    inTransaction(db, [&] {
+        if (!db.scalar("SELECT 1 FROM SDJ WHERE theT = ? AND theName = ?", {kind, title}).isValid())
+            insertRow(db, "SDJ", {{"theT", kind}, {"theName", title}});
+    });
 }
 
 namespace lookup {

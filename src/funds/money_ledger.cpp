@@ -1,5 +1,7 @@
 #include "funds/money_ledger.h"
 
+#include "data/transaction.h"
+
 namespace fv::funds {
 
 namespace {
@@ -25,13 +27,11 @@ qint64 AccountDown(Db& db, const Actor& actor, const LedgerEntry& entry) {
 }
 
 int AccountDel(Db& db, const QString& kind, const QString& number) {
-    return db.exec("DELETE FROM UAList WHERE theT = ? AND theNum = ?", {kind, number}).numRowsAffected();
+    return db.run("DELETE FROM UAList WHERE theT = ? AND theNum = ?", {kind, number});
 }
 
 void deleteLedgerRow(Db& db, qint64 id) {
-    Transaction tx(db);
-    db.exec("DELETE FROM UAList WHERE ID = ?", {id});
-    tx.commit();
+    inTransaction(db, [&] { db.run("DELETE FROM UAList WHERE ID = ?", {id}); });
 }
 
 qint64 post(Db& db, const Actor& actor, const Posting& p) {

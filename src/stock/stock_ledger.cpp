@@ -2,7 +2,9 @@
 // without that index, an update of the pair's row followed by an insert when there was none.
 #include "stock/stock_ledger.h"
 
-#include <QSqlQuery>
+#include <algorithm>
+
+#include "data/transaction.h"
 
 namespace fv::stock {
 
@@ -32,10 +34,10 @@ void checkQuantity(int quantity) {
 // One statement, atomic on its own and free of the find-then-insert race: the unique index
 // decides whether the row exists.
 void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    db.exec("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?) " +
-                "ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count + " = " + l.table +
-                "." + l.count + " + excluded." + l.count,
-            {itemId, delta, warehouse});
+    db.run("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?) " +
+               "ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count + " = " + l.table +
+               "." + l.count + " + excluded." + l.count,
+           {itemId, delta, warehouse});
 }
 
 // Without the unique index: change the pair's first row, insert only when the pair has none.
@@ -43,27 +45,31 @@ void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString&
 // database repeats the pair. Two clients are kept apart by SQLite's write lock (taken when the
 // transaction begins) and on PostgreSQL by a transaction-long advisory lock on the item.
 void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    Transaction tx(db);
-    if (db.engine() == Engine::PostgreSQL)
-        db.exec("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
-    QSqlQuery updated = db.exec("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " +
-                                    "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " +
-                                    l.warehouse + " = ?)",
-                                {delta, itemId, warehouse});
-    if (updated.numRowsAffected() == 0)
-        db.exec("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?)",
-                {itemId, delta, warehouse});
-    tx.commit();
+    inTransaction(db, [&] {
+        if (db.engine() == Engine::PostgreSQL)
+            db.scalar("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
+        const int updated = db.run("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " +
+                                       "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " +
+                                       l.warehouse + " = ?)",
+                                   {delta, itemId, warehouse});
+        if (updated == 0)
+            db.run("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse +
+                       ") VALUES (?, ?, ?)",
+                   {itemId, delta, warehouse});
+    });
 }
 
 }  // namespace
 
 bool hasUniqueStockIndex(Db& db, StockKind kind) {
     const Ledger& l = ledgerOf(kind);
-    if (db.engine() == Engine::SQLite)
-        return db.scalar("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {l.table, l.uniqueIndex})
-                   .toInt() == 1;
-    return db.scalar("SELECT indisunique FROM pg_index WHERE indexrelid = to_regclass(?)", {l.uniqueIndex}).toBool();
+    return db.schemaFact("unique index " + l.uniqueIndex, [&] {
+        if (db.engine() == Engine::SQLite)
+            return db.scalar("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?", {l.table, l.uniqueIndex})
+                       .toInt() == 1;
+        return db.scalar("SELECT indisunique FROM pg_index WHERE indexrelid = to_regclass(?)", {l.uniqueIndex})
+            .toBool();
+    });
 }
 
 void moveStock(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse) {
@@ -72,6 +78,15 @@ void moveStock(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QStrin
         upsert(db, l, itemId, delta, warehouse);
     else
         updateOrInsert(db, l, itemId, delta, warehouse);
+}
+
+void moveStocks(Db& db, StockKind kind, QList<StockMove> moves) {
+    std::sort(moves.begin(), moves.end(), [](const StockMove& a, const StockMove& b) {
+        return a.itemId != b.itemId ? a.itemId < b.itemId : a.warehouse < b.warehouse;
+    });
+    inTransaction(db, [&] {
+        for (const StockMove& m : moves) moveStock(db, kind, m.itemId, m.delta, m.warehouse);
+    });
 }
 
 qint64 onHand(Db& db, StockKind kind, qint64 itemId, const QString& warehouse) {

@@ -35,13 +35,25 @@ void HYKC_Down(Db& db, qint64 arrangementId, int quantity, const QString& wareho
 // own otherwise. A database error throws DbError and leaves nothing changed.
 void moveStock(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse);
 
+struct StockMove {
+    qint64 itemId = 0;
+    QString warehouse;
+    qint64 delta = 0;
+};
+
+// Applies a document's movements in key order, by item and then warehouse, whatever the order
+// of its lines: two documents over the same items then lock their rows in the same order and
+// do not deadlock each other. All or nothing, in the caller's transaction or one of its own
+// (retried on deadlock, see data/transaction.h).
+void moveStocks(Db& db, StockKind kind, QList<StockMove> moves);
+
 // Quantity on hand: the sum of the item's rows in the warehouse (0 without a row; an older
 // database may hold more than one row for a pair, and they all count).
 qint64 onHand(Db& db, StockKind kind, qint64 itemId, const QString& warehouse);
 
 // Whether the ledger table has its unique index on (item, warehouse). New databases do; an older
 // database whose rows repeat a pair gets a plain index instead, and movements then take the
-// slower path that finds the pair's row first.
+// slower path that finds the pair's row first. Read once per connection (Db::schemaFact).
 bool hasUniqueStockIndex(Db& db, StockKind kind);
 
 }  // namespace fv::stock

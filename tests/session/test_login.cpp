@@ -1,6 +1,7 @@
 // Log-in: who may log in, password checks, password storage and the granted menu codes.
 #include "session/login.h"
 #include "data/rows.h"
+#include "data/schema/upgrade.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -10,6 +11,9 @@ using fv::test::DbTest;
 namespace {
 
 const QString Admin = "系统管理员";
+constexpr int Fast = 1000;  // iterations of the hashes these tests make, but one
+
+int iterationsOf(const QString& stored) { return stored.section('$', 1, 1).toInt(); }
 
 void addUser(Db& db, const QString& name, const QString& state, const QString& store = "总店") {
     insertRow(db, "SUser", {{"UName", name}, {"MDName", store}, {"theState", state}, {"theM", "否"},
@@ -25,9 +29,9 @@ protected:
         DbTest::SetUp();
         freshDatabase();
         addUser(*db, "bob", "启用");
-        login::setPassword(*db, "bob", "abc123");
+        login::setPassword(*db, "bob", "abc123", Fast);
         addUser(*db, "carol", "停用");
-        login::setPassword(*db, "carol", "pw");
+        login::setPassword(*db, "carol", "pw", Fast);
     }
     QString storedPass(const QString& user) {
         return db->scalar("SELECT UPass FROM SUser WHERE UName = ?", {user}).toString();
@@ -54,7 +58,7 @@ TEST_F(LoginTest, CheckGivesTheResultForEachCase) {
         {"carol", "pw", Result::WrongPassword},  // disabled users are refused even with the right password
     };
     for (const Case& c : cases)
-        EXPECT_EQ(login::check(*db, c.user, c.password), c.expected) << c.user.toStdString() << " / "
+        EXPECT_EQ(login::check(*db, c.user, c.password, Fast), c.expected) << c.user.toStdString() << " / "
                                                                       << c.password.toStdString();
 }
 
@@ -64,11 +68,11 @@ TEST_F(LoginTest, UserListHoldsEnabledUsersInNameOrder) {
 }
 
 TEST_F(LoginTest, AfterSettingAPasswordOnlyThatPasswordLogsIn) {
-    login::setPassword(*db, Admin, "新密码1");
-    EXPECT_EQ(login::check(*db, Admin, "新密码1"), Result::Ok);
-    EXPECT_EQ(login::check(*db, Admin, ""), Result::WrongPassword);
-    EXPECT_EQ(login::check(*db, Admin, "新密码"), Result::WrongPassword);
-    EXPECT_THROW(login::setPassword(*db, "nobody", "x"), DbError);
+    login::setPassword(*db, Admin, "新密码1", Fast);
+    EXPECT_EQ(login::check(*db, Admin, "新密码1", Fast), Result::Ok);
+    EXPECT_EQ(login::check(*db, Admin, "", Fast), Result::WrongPassword);
+    EXPECT_EQ(login::check(*db, Admin, "新密码", Fast), Result::WrongPassword);
+    EXPECT_THROW(login::setPassword(*db, "nobody", "x", Fast), DbError);
 }
 
 TEST_F(LoginTest, StoredValueIsASaltedHashNotThePassword) {
@@ -76,7 +80,7 @@ TEST_F(LoginTest, StoredValueIsASaltedHashNotThePassword) {
     EXPECT_FALSE(stored.contains("abc123"));
     EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
     EXPECT_LE(stored.size(), 200) << "fits the UPass column";
-    login::setPassword(*db, "bob", "abc123");
+    login::setPassword(*db, "bob", "abc123", Fast);
     EXPECT_NE(storedPass("bob"), stored) << "each hash has its own salt";
     EXPECT_TRUE(login::verifyPassword("abc123", stored));
     EXPECT_TRUE(login::verifyPassword("abc123", storedPass("bob")));
@@ -103,11 +107,42 @@ TEST_F(LoginTest, DamagedOrForeignStoredValuesNeverVerify) {
 
 TEST_F(LoginTest, ClearTextPasswordOfAnOldDatabaseLogsInOnceAndIsThenHashed) {
     db->exec("UPDATE SUser SET UPass = ? WHERE UName = ?", {"old", "bob"});
-    EXPECT_EQ(login::check(*db, "bob", "ol"), Result::WrongPassword);
+    EXPECT_EQ(login::check(*db, "bob", "ol", Fast), Result::WrongPassword);
     EXPECT_EQ(storedPass("bob"), "old");
-    EXPECT_EQ(login::check(*db, "bob", "old"), Result::Ok);
+    EXPECT_EQ(login::check(*db, "bob", "old", Fast), Result::Ok);
     EXPECT_TRUE(storedPass("bob").startsWith("pbkdf2-sha256$"));
-    EXPECT_EQ(login::check(*db, "bob", "old"), Result::Ok);
+    EXPECT_EQ(login::check(*db, "bob", "old", Fast), Result::Ok);
+}
+
+// New hashes take the full work factor; an older hash keeps its own count, still logs in, and is
+// replaced by one with the current count at that log-in (and only then).
+TEST_F(LoginTest, HashesKeepTheirIterationCountAndLowerOnesAreReplacedAtLogIn) {
+    const QString full = login::hashPassword("pw");
+    EXPECT_GE(iterationsOf(full), 600000);
+    EXPECT_EQ(iterationsOf(full), passwords::Iterations);
+    EXPECT_TRUE(login::verifyPassword("pw", full));
+
+    const QString old = storedPass("bob");
+    EXPECT_EQ(iterationsOf(old), Fast);
+    EXPECT_EQ(login::check(*db, "bob", "wrong", 2 * Fast), Result::WrongPassword);
+    EXPECT_EQ(storedPass("bob"), old) << "a failed log-in changes nothing";
+    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast), Result::Ok);
+    const QString renewed = storedPass("bob");
+    EXPECT_EQ(iterationsOf(renewed), 2 * Fast);
+    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast), Result::Ok);
+    EXPECT_EQ(storedPass("bob"), renewed) << "a current hash is kept";
+}
+
+// The upgrade hashes clear-text passwords at once; hashes and empty passwords stay as they are.
+TEST_F(LoginTest, UpgradeHashesClearTextPasswordsOnly) {
+    db->exec("UPDATE SUser SET UPass = ? WHERE UName = ?", {"旧密码", "bob"});
+    const QString carol = storedPass("carol");
+    db->exec("UPDATE SVersion SET theVersion = ?", {schema::CurrentVersion - 1});
+    EXPECT_EQ(schema::ensureSchema(*db).action, schema::SchemaAction::Upgraded);
+    EXPECT_TRUE(storedPass("bob").startsWith("pbkdf2-sha256$"));
+    EXPECT_TRUE(login::verifyPassword("旧密码", storedPass("bob")));
+    EXPECT_EQ(storedPass("carol"), carol);
+    EXPECT_EQ(storedPass(Admin), "");
 }
 
 TEST_F(LoginTest, GrantedCodesAreTheUsersOwnInCodeOrder) {

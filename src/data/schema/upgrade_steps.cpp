@@ -1,6 +1,9 @@
 // The schema's history: each step creates a table that is missing or adds columns to one that
 // exists. Types are the historical type texts; "=v" is the fill value of existing rows.
+#include <QSqlQuery>
+
 #include "data/defaults.h"
+#include "data/passwords.h"
 #include "data/schema/upgrade.h"
 
 namespace fv::schema {
@@ -22,6 +25,19 @@ constexpr const char* ArrangementTrade =
 constexpr const char* MyDate = "myDate VARCHAR(10)";
 constexpr const char* StoreAndHandler = "MDName VARCHAR(10), theJSR VARCHAR(10)";
 constexpr const char* LineNumber = "theBH INT =0";
+
+// Passwords an old database still holds as clear text become hashes during the upgrade, rather
+// than waiting for each user's next log-in.
+void hashClearTextPasswords(Db& db) {
+    QSqlQuery q = db.exec("SELECT ID, UPass FROM SUser");
+    QList<QPair<qint64, QString>> clear;
+    while (q.next()) {
+        const QString pass = q.value(1).toString();
+        if (!pass.isEmpty() && !passwords::isHash(pass)) clear.append({q.value(0).toLongLong(), pass});
+    }
+    for (const auto& [id, pass] : clear)
+        db.run("UPDATE SUser SET UPass = ? WHERE ID = ?", {passwords::hashPassword(pass), id});
+}
 
 }  // namespace
 
@@ -174,6 +190,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
                                "HC_DB BIT =0, HC_BS BIT =0"},
         {96, "BHC", Add, "theXS MONEY =0, alter Remark VARCHAR(100)"},
         {97, "AType", Create, "theName VARCHAR(10), Remark VARCHAR(50), theState VARCHAR(4) =启用"},
+        {98, "SUser", Add, "alter UPass VARCHAR(200)", hashClearTextPasswords},
     };
     return steps;
 }
