@@ -19,12 +19,12 @@ using namespace fv;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int code = -1;
     QString out, err;
 };
 
-Run florvane(const QStringList& args, const QByteArray& input = {}) {
+Outcome florvane(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -45,7 +45,7 @@ Run florvane(const QStringList& args, const QByteArray& input = {}) {
 }
 
 // The shop program on a home folder, up to the log-in dialog.
-Run shop(const QString& home) { return florvane({"--home", home}); }
+Outcome shop(const QString& home) { return florvane({"--home", home}); }
 
 QByteArray contentOf(const QString& file) {
     QFile f(file);
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(CommandLine, FirstStartMakesTheHomeFoldersAndEndsCleanly) {
     write(home + "/florvane.lock", QByteArray::fromHex("00ff13fe80"));  // garbage: never blocks
-    const Run r = shop(home);
+    const Outcome r = shop(home);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("log-in dialog shown")) << r.out.toStdString();
     for (const char* folder : {"Data", "Image", "Rtf", "Music", "print", "Export"})
@@ -92,7 +92,7 @@ TEST_F(CommandLine, AHomeThatCannotBeWrittenIsNamedNotTakenForARunningCopy) {
         homes << home;
     }
     for (const QString& h : homes) {
-        const Run r = shop(h);
+        const Outcome r = shop(h);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains("无法写入") && r.err.contains(h)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("已经打开")) << r.err.toStdString();
@@ -101,7 +101,7 @@ TEST_F(CommandLine, AHomeThatCannotBeWrittenIsNamedNotTakenForARunningCopy) {
 }
 
 TEST_F(CommandLine, StatusChangesNothing) {
-    Run r = florvane({"--home", home, "--status"});
+    Outcome r = florvane({"--home", home, "--status"});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains("没有数据库") && r.err.contains(database())) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home)) << "no folder, no database, no log file";
@@ -123,7 +123,7 @@ TEST_F(CommandLine, SetServerWritesOnlyAServerThatAnswers) {
     struct Case { const char* port; const char* named; };
     const Case cases[] = {{"abc", "abc"}, {"0", "“0”"}, {"65536", "65536"}, {"1", "127.0.0.1:1"}};  // 1: closed
     for (const Case& c : cases) {
-        Run r = florvane({"--home", home, "--set-server", "127.0.0.1", c.port, "shop", "florist"}, "secret\n");
+        Outcome r = florvane({"--home", home, "--set-server", "127.0.0.1", c.port, "shop", "florist"}, "secret\n");
         EXPECT_NE(r.code, 0) << c.port;
         EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("secret"));
@@ -141,7 +141,7 @@ TEST_F(CommandLine, SetServerWritesOnlyAServerThatAnswers) {
 TEST_F(CommandLine, AnUnreachableServerIsNamedWithTheWayBackToTheLocalDatabase) {
     QDir().mkpath(home);
     writeServerSettings(home, {"127.0.0.1", 1, "chain", "florist", "secret"});
-    Run r = shop(home);
+    Outcome r = shop(home);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("127.0.0.1:1") && r.err.contains("--use-local")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("secret"));
@@ -166,7 +166,7 @@ TEST_F(CommandLine, DamagedFilesAreRefusedNamedAndKept) {
         QTemporaryDir fresh;
         const QString h = fresh.path() + "/home";
         write(h + c.file, c.content);
-        const Run r = shop(h);
+        const Outcome r = shop(h);
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_TRUE(r.err.contains(h + c.file)) << c.what << ": " << r.err.toStdString();
         EXPECT_EQ(contentOf(h + c.file), c.content) << c.what;
@@ -174,7 +174,7 @@ TEST_F(CommandLine, DamagedFilesAreRefusedNamedAndKept) {
     }
     // Settings that cannot be read at all (a folder in the file's place).
     QDir().mkpath(ini());
-    const Run r = shop(home);
+    const Outcome r = shop(home);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(ini())) << r.err.toStdString();
 }
@@ -183,7 +183,7 @@ TEST_F(CommandLine, AHeldLockNamesItsHostAndProcess) {
     QDir().mkpath(home);
     SingleInstance running(home);
     ASSERT_TRUE(running.acquire());
-    const Run r = shop(home);
+    const Outcome r = shop(home);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Florvane 已经打开了！")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QSysInfo::machineHostName())) << r.err.toStdString();
@@ -207,7 +207,7 @@ TEST_F(CommandLine, AfterAnUncleanStopADamagedDatabaseIsRefused) {
         f.write(QByteArray(12, '\xff'));
     }
     write(home + "/florvane.running", "host=pc\npid=1\n");  // left by a run that was killed
-    const Run r = shop(home);
+    const Outcome r = shop(home);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("损坏") && r.err.contains(database())) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home + "/florvane.running")) << "the next start checks again";
