@@ -1,9 +1,14 @@
 // Speed of the list screens on large databases, measured through the screens themselves:
-// 资金流动记录 over 2,000,000 ledger rows (three years), "查询" with a one-month date filter
-// until the first screenful of rows and the totals line are there.
+// 资金流动记录 over 2,000,000 ledger rows (three years), "查询" under each filter below, timed
+// twice: until the first screenful of rows is in the grid (the window's own work), and until the
+// totals line, computed off the window's thread, is shown. Goals: first screenful under 100 ms,
+// totals under 1 s. Two contains texts have no goal: one that matches nothing (it reads every
+// row) and one whose 1 % of rows all lie in ten days two years back (the newest-first list reads
+// every newer row before its first screenful is found).
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
@@ -16,33 +21,95 @@ using namespace fv;
 namespace {
 
 const QDate LastDay(2026, 12, 13);
+constexpr int LedgerRows = 2000000;
 
 Db& ledgerDatabase() {
     static Db db = [] {
         Db d = bench::newShopDatabase(bench::scratchFolder() + "/money_list.ehb");
-        bench::addMoneyLedger(d, 2000000, LastDay);
+        bench::addMoneyLedger(d, LedgerRows, LastDay);
         return d;
     }();
     return db;
 }
 
-// One month ending `monthsBack` months before the last day.
-void MoneyLedgerListOneMonth(benchmark::State& state) {
+enum Filter { NoFilter, OneMonth, OneYear, ContainsOnePercent, ContainsNothing, ContainsOnePercentLongAgo };
+
+// The filter rows as a user sets them.
+void setFilter(TfrmA_List& screen, Filter filter) {
+    auto dates = [&](const QDate& from) {
+        screen.findChild<QDateEdit*>("edtheDateFrom")->setDate(from);
+        screen.findChild<QDateEdit*>("edtheDateTo")->setDate(LastDay);
+        screen.findChild<QCheckBox*>("chktheDate")->setChecked(true);  // also when the dates were already so
+    };
+    auto summary = [&](const QString& text) {
+        auto* edit = screen.findChild<QLineEdit*>("edRemark");
+        edit->setText(text);
+        emit edit->textEdited(text);
+    };
+    switch (filter) {
+    case NoFilter: break;
+    case OneMonth: dates(LastDay.addMonths(-1)); break;
+    case OneYear: dates(LastDay.addYears(-1).addDays(1)); break;
+    // Documents numbered 090 to 099 on their day ("…单号：241213-090"): about 1 % of the rows,
+    // found on every day.
+    case ContainsOnePercent: summary("-09"); break;
+    case ContainsNothing: summary("无此摘要"); break;
+    // The numbers of 10–19 January 2025 (ten days of 1,095): about 0.9 % of the rows.
+    case ContainsOnePercentLongAgo: summary("25011"); break;
+    }
+}
+
+void setLabel(benchmark::State& state, Filter filter) {
+    static const char* const names[] = {"no filter",        "one month", "one year", "contains ~1%",
+                                        "contains nothing", "contains ~1%, all two years back"};
+    state.SetLabel(names[filter]);
+}
+
+void waitForTotals(const TfrmA_List& screen) {
+    while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// "查询" until the grid has its first screenful; the totals still run meanwhile, and are let
+// finish, untimed, before the next "查询" so that they do not share the machine with it.
+void MoneyLedgerListFirstScreenful(benchmark::State& state) {
     Db& db = ledgerDatabase();
     Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
+    const auto filter = Filter(state.range(0));
     TfrmA_List screen(db);
-    const QDate end = LastDay.addMonths(-int(state.range(0)));
-    screen.findChild<QDateEdit*>("edtheDateFrom")->setDate(end.addMonths(-1));
-    screen.findChild<QDateEdit*>("edtheDateTo")->setDate(end);
-    screen.findChild<QCheckBox*>("chktheDate")->setChecked(true);
+    setFilter(screen, filter);
     auto* grid = screen.findChild<QTableView*>("grid");
     for (auto _ : state) {
         screen.runQuery();
         benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        state.PauseTiming();
+        waitForTotals(screen);
+        state.ResumeTiming();
     }
+    setLabel(state, filter);
     state.counters["rows"] = double(screen.rowCount());
     state.counters["fetched"] = grid->model()->rowCount();
 }
-BENCHMARK(MoneyLedgerListOneMonth)->ArgName("monthsBack")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// "查询" until the totals line shows the count and the sums.
+void MoneyLedgerListTotals(benchmark::State& state) {
+    Db& db = ledgerDatabase();
+    Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
+    const auto filter = Filter(state.range(0));
+    TfrmA_List screen(db);
+    setFilter(screen, filter);
+    for (auto _ : state) {
+        screen.runQuery();
+        waitForTotals(screen);
+    }
+    setLabel(state, filter);
+    state.counters["rows"] = double(screen.rowCount());
+}
+
+void filters(benchmark::internal::Benchmark* b) {
+    b->ArgName("filter")->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int f = NoFilter; f <= ContainsOnePercentLongAgo; ++f) b->Arg(f);
+}
+BENCHMARK(MoneyLedgerListFirstScreenful)->Apply(filters);
+BENCHMARK(MoneyLedgerListTotals)->Apply(filters);
 
 }  // namespace

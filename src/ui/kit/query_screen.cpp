@@ -155,32 +155,8 @@ void QueryScreen::sortBy(int column) {
 }
 
 void QueryScreen::list() {
-    totalsRun_.cancel();
     totalsReady_ = false;
-    try {
-        // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
-        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
-        QSqlQuery q(db_.handle());
-        q.prepare(select.sql);
-        for (const QVariant& v : select.values) q.addBindValue(v);
-        if (!q.exec()) throw DbError(q.lastError().text());
-        model_->setQuery(std::move(q));
-    } catch (const DbError& e) {
-        totalsLine_->clear();
-        message(this, e.message(), "错误", Icon::Error);
-        return;
-    }
-    for (int i = 0; i < def_.query.columns.size(); ++i) {
-        const QueryColumn& c = def_.query.columns[i];
-        grid_->setColumnHidden(i, c.hidden);
-        const int width = c.kind == ColumnKind::Money ? std::max(c.width, cellWidth(WidestUsualAmount)) : c.width;
-        if (width > 0) grid_->setColumnWidth(i, width);
-    }
-    fitAmounts(0, model_->rowCount() - 1);
-    excel_->setEnabled(true);
-    enablePopupActions();
-
-    totalsLine_->setText(TotalsPending);
+    // The totals start first: they take longest, and run beside the grid's own statement.
     totalsRun_.start(totalsStatement(def_.query, filter_), [this](const std::optional<QVariantList>& row) {
         if (row) {
             showTotals(*row);
@@ -195,6 +171,30 @@ void QueryScreen::list() {
             message(this, e.message(), "错误", Icon::Error);
         }
     });
+    try {
+        // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
+        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
+        QSqlQuery q(db_.handle());
+        q.prepare(select.sql);
+        for (const QVariant& v : select.values) q.addBindValue(v);
+        if (!q.exec()) throw DbError(q.lastError().text());
+        model_->setQuery(std::move(q));
+    } catch (const DbError& e) {
+        totalsRun_.cancel();
+        totalsLine_->clear();
+        message(this, e.message(), "错误", Icon::Error);
+        return;
+    }
+    for (int i = 0; i < def_.query.columns.size(); ++i) {
+        const QueryColumn& c = def_.query.columns[i];
+        grid_->setColumnHidden(i, c.hidden);
+        const int width = c.kind == ColumnKind::Money ? std::max(c.width, cellWidth(WidestUsualAmount)) : c.width;
+        if (width > 0) grid_->setColumnWidth(i, width);
+    }
+    fitAmounts(0, model_->rowCount() - 1);
+    excel_->setEnabled(true);
+    enablePopupActions();
+    totalsLine_->setText(TotalsPending);
 }
 
 int QueryScreen::cellWidth(const QString& text) const {
