@@ -1,7 +1,10 @@
 // Stock movements on HCKC and SPKC: rows created by the first movement, kept at zero, negative
 // counts, the caller's transaction, the path for older databases without the unique index, and
 // two clients moving the same new item at once.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -240,6 +243,35 @@ TEST_F(StockLedgerTest, ASecondClientWaitsForTheFirstOnesNewRow) {
         EXPECT_EQ(failure, "");
         EXPECT_EQ(rows(StockKind::Arrangement, item), QList<int>{5});
     }
+}
+
+// Two clients save documents over the same items with their lines in opposite order. The batch
+// applies them in key order, so neither waits for the other in a cycle: no deadlock, no retry.
+TEST_F(StockLedgerTest, BatchesInOppositeLineOrderNeverDeadlock) {
+    constexpr int Items = 10, Rounds = 15;
+    QTemporaryDir logDir;
+    setLogFile(logDir.filePath("florvane.log"));
+    std::string failures[2];
+    auto client = [&](int which) {
+        try {
+            Db c = connect();
+            QList<StockMove> lines;
+            for (int i = 1; i <= Items; ++i) lines.append({i, i % 2 ? Ware : OtherWare, 1});
+            if (which == 1) std::reverse(lines.begin(), lines.end());
+            for (int r = 0; r < Rounds; ++r) moveStocks(c, StockKind::Material, lines);
+        } catch (const std::exception& e) {
+            failures[which] = e.what();
+        }
+    };
+    std::thread a(client, 0), b(client, 1);
+    a.join();
+    b.join();
+    setLogFile({});
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    for (int i = 1; i <= Items; ++i) EXPECT_EQ(onHand(*db, StockKind::Material, i, i % 2 ? Ware : OtherWare), 2 * Rounds);
+    QFile log(logDir.filePath("florvane.log"));
+    EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("retried"));
 }
 
 TEST(StockQuantity, DigitsOnly) {
