@@ -31,6 +31,10 @@ QString sqliteFileOf(Db& db) { return absolute(db.handle().databaseName()); }
 }  // namespace
 
 void createSqliteFile(const QString& file) {
+    // A link whose target is missing (a network or removable drive not mounted) is not "no file".
+    if (const QFileInfo link(file); link.isSymLink())
+        throw DbError(QString("数据库文件 %1 指向的 %2 不存在（网络盘或移动盘没有连接？）。程序没有新建数据库。")
+                          .arg(absolute(file), link.symLinkTarget()));
     const QString temp = file + ".new-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
     {
         Sqlite3 db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -44,7 +48,7 @@ void createSqliteFile(const QString& file) {
     const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(file);
     // link() never replaces an existing file. File systems without links (FAT) get a rename
     // instead, which leaves a short race between two processes creating the file at once.
-    if (::link(from.constData(), to.constData()) != 0 && errno != EEXIST && !QFileInfo::exists(file))
+    if (::link(from.constData(), to.constData()) != 0 && errno != EEXIST && !QFileInfo(file).exists())
         ::rename(from.constData(), to.constData());
     QFile::remove(temp);
     if (!QFileInfo::exists(file)) throw DbError(QString("无法新建数据库文件 %1").arg(absolute(file)));

@@ -3,6 +3,7 @@
 // silently replaced.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,12 @@ TEST(HomeDatabase, AFileThatIsNotADatabaseIsRefusedNamedAndLeftAlone) {
     }
     QDir().mkdir(file);  // unreadable as a file
     EXPECT_THROW(Db::openSqlite(file), DbError);
+    QDir().rmdir(file);
+    // A link to a drive that is not connected.
+    ASSERT_TRUE(QFile::link(home.path + "not-mounted/db.ehb", file));
+    EXPECT_THROW(Db::openSqlite(file), DbError);
+    EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link is kept";
+    EXPECT_FALSE(QFileInfo::exists(home.path + "not-mounted"));
 }
 
 TEST(HomeDatabase, ANewFileIsACompleteEmptyDatabase) {
