@@ -12,6 +12,9 @@ has no character or the character has no reading.
    reading of kHanyuPinlu, kXHC1983, kTGHZ2013 or kHanyuPinyin, in that order. A
    compatibility ideograph takes the reading of its canonical equivalent, and a few
    characters Unihan leaves without a reading get one from EXTRA_READINGS.
+   GB2312 files its 3,755 level-1 characters by reading, so there a polyphonic character
+   takes, among all the readings the fields above give it, the one it is filed under
+   (长 at 0xB3A4 among the chang, not the zhang; see level1_readings).
 3. Tone marks are dropped and u-umlaut is written "v" (lv, nve); the syllable list is the
    sorted set of syllables that occur.
 
@@ -32,6 +35,10 @@ import unicodedata
 LEADS = range(0x81, 0xFF)      # 126 rows
 TRAILS = range(0x40, 0xFF)     # 191 entries per row
 ROW = len(TRAILS)
+# GB2312 level 1, the 3,755 common characters, filed by reading: rows 0xB0-0xD7, the last
+# row ending at 0xD7F9.
+LEVEL1 = [(lead << 8) | trail for lead in range(0xB0, 0xD8) for trail in range(0xA1, 0xFF)
+          if (lead << 8) | trail <= 0xD7F9]
 
 # Fields consulted for a reading, best first.
 FIELDS = ("kMandarin", "kHanyuPinlu", "kXHC1983", "kTGHZ2013", "kHanyuPinyin")
@@ -97,17 +104,20 @@ def toneless(reading):
     return "".join(out)
 
 
-def first_reading(field, value):
-    value = value.strip()
-    if field in ("kMandarin",):
-        return value.split()[0]
+def field_readings(field, value):
+    """Every reading of a field's value, in the order the field lists them."""
+    tokens = value.split()
+    if field == "kMandarin":                  # "zhǎng" or "zhǎng cháng"
+        return tokens
     if field == "kHanyuPinlu":                # "zhōng(4875) zhòng(66)"
-        return value.split()[0].split("(")[0]
-    # kXHC1983, kTGHZ2013 "1494.100:zhōng ...", kHanyuPinyin "10028.100:zhōng,zhòng"
-    return value.split()[0].split(":")[1].split(",")[0]
+        return [t.split("(")[0] for t in tokens]
+    # kXHC1983, kTGHZ2013 "0121.040:cháng 1456.020:zhǎng", kHanyuPinyin "10028.100:zhōng,zhòng"
+    return [r for t in tokens for r in t.split(":", 1)[1].split(",")]
 
 
 def load_readings(path):
+    """Code point -> its toneless readings: first the first reading of the best field
+    (FIELDS order), then every other reading any of the fields gives."""
     fields = {}
     opener = bz2.open if path.endswith(".bz2") else open
     with opener(path, "rt", encoding="utf-8") as f:
@@ -119,11 +129,51 @@ def load_readings(path):
                 fields.setdefault(int(cp[2:], 16), {})[field] = value
     readings = {}
     for cp, fv in fields.items():
+        out = []
         for field in FIELDS:
-            if field in fv:
-                readings[cp] = toneless(first_reading(field, fv[field]))
-                break
+            for r in field_readings(field, fv.get(field, "")):
+                syl = toneless(r)
+                if syl not in out:
+                    out.append(syl)
+        readings[cp] = out
     return readings
+
+
+def gb2312_order(syllable):
+    """Where GB2312 puts a syllable among its level-1 characters: alphabetical, with ü read
+    as u and placed just after it (nu, nü, nuan, nüe, nuo)."""
+    return (syllable.replace("v", "u"), syllable)
+
+
+def level1_readings(readings):
+    """GB2312 sorts its level-1 characters by reading, so a polyphonic character's code tells
+    which of its readings it is filed under. `readings` holds the reading lists of the level-1
+    characters in code order. Chooses one reading per character so that the choices follow
+    GB2312's order, taking a character's first reading wherever the order allows: of all the
+    choices, the one with the fewest steps backwards in the order, and then with the fewest
+    characters away from their first reading. Returns the chosen syllables in code order."""
+    backwards = len(readings) + 1          # one step backwards outweighs every other choice
+    # cost[j]: the best cost of the characters so far when the last one takes its reading j;
+    # came[i][j]: the reading of character i - 1 that this best cost came from.
+    cost = [0 if j == 0 else 1 for j in range(len(readings[0]))]
+    came = [[0] * len(readings[0])]
+    for prev, cur in zip(readings, readings[1:]):
+        step, origin = [], []
+        for j, syl in enumerate(cur):
+            options = [(cost[p] + (backwards if gb2312_order(syl) < gb2312_order(before) else 0), p)
+                       for p, before in enumerate(prev)]
+            best = min(options)
+            step.append(best[0] + (1 if j else 0))
+            origin.append(best[1])
+        cost = step
+        came.append(origin)
+    j = min(range(len(cost)), key=lambda k: (cost[k], k))
+    chosen = []
+    for i in range(len(readings) - 1, -1, -1):
+        chosen.append(readings[i][j])
+        j = came[i][j]
+    chosen.reverse()
+    return chosen
 
 
 def main():
@@ -137,6 +187,7 @@ def main():
     gbk = GlibcIconv()
 
     syllable_of = {}   # GBK code -> syllable
+    readings_of = {}   # GBK code -> every reading of its character
     decoded = 0
     for lead in LEADS:
         for trail in TRAILS:
@@ -149,9 +200,17 @@ def main():
             canonical = unicodedata.normalize("NFD", chr(cp))
             if len(canonical) == 1 and ord(canonical) != cp and cp not in readings:
                 cp = ord(canonical)
-            syl = readings.get(cp) or EXTRA_READINGS.get(cp)
-            if syl:
-                syllable_of[(lead << 8) | trail] = syl
+            found = readings.get(cp) or ([EXTRA_READINGS[cp]] if cp in EXTRA_READINGS else [])
+            if found:
+                syllable_of[(lead << 8) | trail] = found[0]
+                readings_of[(lead << 8) | trail] = found
+
+    level1 = [code for code in LEVEL1 if code in readings_of]
+    changed = 0
+    for code, syl in zip(level1, level1_readings([readings_of[c] for c in level1])):
+        if syl != syllable_of[code]:
+            changed += 1
+            syllable_of[code] = syl
 
     syllables = sorted(set(syllable_of.values()))
     index = {s: i + 1 for i, s in enumerate(syllables)}
@@ -191,8 +250,8 @@ def main():
 //
 // GBK reading table: for each double-byte code, the 1-based position of its Mandarin
 // syllable in kPinyinSyllables, 0 for no reading. Codes are decoded with glibc's iconv
-// (GBK), readings come from Unihan {unihan} (first kMandarin reading), u-umlaut
-// is written "v".
+// (GBK), readings come from Unihan {unihan} (first kMandarin reading; a GB2312
+// level-1 character takes the reading it is filed under there), u-umlaut is written "v".
 //
 // kPinyinReadings holds 126 rows (lead 0x81-0xFE) of 191 entries (trail 0x40-0xFE); the
 // entry of a code is at (lead - 0x81) * 191 + (trail - 0x40) and takes two characters of
@@ -216,8 +275,9 @@ inline constexpr char kPinyinReadings[] =
            syls="\n".join(syl_lines), digits=DIGITS, rows="\n".join(rows))
     with open(args.out, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
-    print("codes decoded: %d, with a reading: %d, GB2312 covered: %d of %d, syllables: %d"
-          % (decoded, len(syllable_of), gb2312, gb2312_total, len(syllables)), file=sys.stderr)
+    print("codes decoded: %d, with a reading: %d, GB2312 covered: %d of %d, syllables: %d, "
+          "level-1 characters filed under another than their first reading: %d"
+          % (decoded, len(syllable_of), gb2312, gb2312_total, len(syllables), changed), file=sys.stderr)
 
 
 def unihan_version(path):

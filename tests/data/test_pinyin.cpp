@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "support/text_literals.h"
 
 using namespace fv::text;
@@ -83,6 +87,37 @@ TEST(Pinyin, RawGbkBytes) {
     for (const auto& c : cases)
         EXPECT_EQ(GetPYFromGbk(c.gbk, kPinyinDefault, kPinyinMaxLength).toStdString(), c.py)
             << c.gbk.toHex().toStdString();
+}
+
+// A polyphonic common character reads as GB2312 files it: 长 among the chang (长寿花 is typed
+// "CSH"), 茄 among the qie, while 调 and 弹 are filed under diao and dan.
+TEST(Pinyin, CommonCharactersReadAsGb2312FilesThem) {
+    expectInitials({
+        {u"长寿花", "CSH"}, {u"茄子", "QZ"},  {u"湖泊", "HB"},  {u"伺候", "SH"},
+        {u"调", "D"},       {u"弹", "D"},     {u"厦门", "XM"},  {u"曾", "Z"},
+        {u"佛", "F"},       {u"乐", "L"},     {u"重", "Z"},     {u"行", "X"},
+    });
+}
+
+// GB2312 rows 0xB0 up to 0xD7F9 are sorted by reading (ü just after u: nu, nü, nuan, nüe, nuo).
+TEST(Pinyin, CommonCharactersFollowGb2312Order) {
+    const auto order = [](const char* syllable) {
+        std::string plain = syllable;
+        std::replace(plain.begin(), plain.end(), 'v', 'u');
+        return std::make_pair(plain, std::string(syllable));
+    };
+    std::pair<std::string, std::string> last;
+    unsigned lastCode = 0;
+    for (unsigned code = 0xB0A1; code <= 0xD7F9; ++code) {
+        if ((code & 0xFF) < 0xA1 || (code & 0xFF) > 0xFE) continue;
+        const char* syllable = pinyinSyllable(code);
+        ASSERT_NE(syllable, nullptr) << std::hex << code;
+        const auto here = order(syllable);
+        EXPECT_LE(last, here) << std::hex << lastCode << " reads " << last.second << ", " << code << " reads "
+                              << syllable;
+        last = here;
+        lastCode = code;
+    }
 }
 
 TEST(Pinyin, Switches) {
