@@ -1,7 +1,8 @@
 // 资金流动记录 on the query screen family: filter rows tick themselves, "查询" keeps its filter,
 // the totals line follows the grid ("统计中…" first) and matches the listed rows, a new "查询" or
 // closing drops totals still on their way, amounts show two decimals whole, the delete pop-up
-// needs the right, rows and a Yes, and the export writes the listed rows with their totals.
+// needs the right, rows and a Yes, and "Excel" (disabled without the export right) writes the
+// listed rows with their totals.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,8 +188,14 @@ private slots:
             return true;
         });
         fv::TfrmA_List s(*home->db);
+        auto* excel = s.findChild<QPushButton*>("btnExcel");
+        fv::Session().RightE = "否";
         s.findChild<QPushButton*>("btnQuery")->click();
-        s.findChild<QPushButton*>("btnExcel")->click();  // does not wait for the background totals
+        QVERIFY(!excel->isEnabled());  // it would do nothing
+
+        fv::Session().RightE = "是";
+        s.findChild<QPushButton*>("btnQuery")->click();
+        excel->click();  // does not wait for the background totals
         fv::ui::setSpreadsheetOpener({});
         QVERIFY(opened.endsWith(".xlsx"));
         QVERIFY(QFile::exists(opened));

@@ -192,7 +192,7 @@ void QueryScreen::list() {
         if (width > 0) grid_->setColumnWidth(i, width);
     }
     fitAmounts(0, model_->rowCount() - 1);
-    excel_->setEnabled(true);
+    excel_->setEnabled(Session().RightE != "否");  // without the export right it would do nothing
     enablePopupActions();
     totalsLine_->setText(TotalsPending);
 }

@@ -10,7 +10,8 @@
 //   closing the screen drops a run still going.
 // - Amounts show two decimals, right-aligned, in columns wide enough for ten-digit amounts; a
 //   column widens for a longer amount rather than cut it short.
-// - "Excel" exports the same statement's rows (not the widgets), gated by the export right.
+// - "Excel" exports the same statement's rows (not the widgets); it stays disabled without the
+//   export right.
 // - Pop-up actions may need the modify or delete right; without it, or without listed rows, they
 //   are disabled and do nothing.
 #pragma once
