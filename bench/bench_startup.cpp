@@ -1,6 +1,10 @@
 // Start-up of the shop program, measured from outside as separate processes:
-//  - from process start to the log-in dialog on screen (the splash's wait skipped), on a fresh
-//    home folder (the database is created) and on an existing one;
+//  - from process start to the log-in dialog on screen, on a fresh home folder (the database is
+//    created) and on an existing one. The splash's three-second wait is skipped (it gives way as
+//    if its three ticks had passed at once), so the figure is the program's own work; the label
+//    says so;
+//  - the same on an existing home folder when the user clicks the splash away as soon as it
+//    shows: the splash is painted, then clicked;
 //  - resident memory of the main window after a log-in on a busy shop's database (1,000,000
 //    orders, 200,000 persons).
 // Runs on the X display when there is one, else on Qt's offscreen platform.
@@ -8,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include "support/large_db.h"
 
@@ -33,10 +38,12 @@ QString run(benchmark::State& state, const QString& program, const QStringList& 
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Arguments: fresh home folder (1) or existing (0); splash wait skipped (0) or clicked away (1).
 void StartToLogInDialog(benchmark::State& state) {
     const bool fresh = state.range(0) == 1;
+    const bool click = state.range(1) == 1;
     QProcessEnvironment env = programEnvironment();
-    env.insert("FLORVANE_STARTUP_PROBE", "1");
+    env.insert("FLORVANE_STARTUP_PROBE", click ? "click" : "1");
     const QString home = bench::scratchFolder() + "/startup-home";
     for (auto _ : state) {
         if (fresh) QDir(home).removeRecursively();
@@ -46,9 +53,16 @@ void StartToLogInDialog(benchmark::State& state) {
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (!out.contains("log-in dialog shown")) state.SkipWithError("the log-in dialog was not shown");
     }
-    state.SetLabel(fresh ? "fresh database" : "existing database");
+    state.SetLabel(std::string(fresh ? "fresh database" : "existing database") +
+                   (click ? ", splash clicked away as soon as it shows" : ", splash's 3 s wait skipped"));
 }
-BENCHMARK(StartToLogInDialog)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToLogInDialog)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void MainWindowMemoryAfterLogIn(benchmark::State& state) {
     const QString home = bench::scratchFolder() + "/busy-shop/";

@@ -2,7 +2,8 @@
 // described in app/startup/command_line.h).
 //
 // With the environment variable FLORVANE_STARTUP_PROBE set, the shop program skips the splash's
-// wait and ends as soon as the log-in dialog is on screen: the start-up benchmark times that.
+// wait (or, set to "click", clicks the splash away as soon as it shows) and ends as soon as the
+// log-in dialog is on screen: the start-up benchmark times that.
 //
 // A start that is refused says why on standard error too; under the probe it shows no box, which
 // would wait for a click.
@@ -22,6 +23,8 @@
 #include "app/startup/shop_start.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "app/program_look.h"
+#include "app/restart.h"
 #include "app/splash.h"
 #include "ui/kit/message.h"
 
@@ -39,7 +42,7 @@ int maintain(int argc, char** argv) {
 int runShop(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Florvane");
-    QGuiApplication::setApplicationDisplayName("Florvane");
+    fv::applyProgramLook(app);
     // The program ends when the log-in is abandoned or the main window's exit is confirmed.
     app.setQuitOnLastWindowClosed(false);
     QCommandLineParser cli;
@@ -84,10 +87,7 @@ int runShop(int argc, char** argv) {
         },
         Qt::QueuedConnection);
     splash.start();
-    if (probe)
-        QTimer::singleShot(0, &splash, [&splash] {
-            while (!splash.isFinished()) splash.tick();
-        });
+    if (probe) splash.hurry(qgetenv("FLORVANE_STARTUP_PROBE") == "click");
     const int code = app.exec();
     start.finish();
     return code;
@@ -97,5 +97,8 @@ int runShop(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (fv::wantsMaintenance(argc, argv)) return maintain(argc, argv);
-    return runShop(argc, argv);
+    const int code = runShop(argc, argv);
+    // After a setting that needs a new log-in; the lock and the database are let go of by now.
+    fv::startAgainIfAsked();
+    return code;
 }

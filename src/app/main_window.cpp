@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
@@ -131,13 +132,15 @@ void TfrmMain::buildMenus() {
                 for (const QString& leaf : kMonthlyStatistics) sub->addAction(leaf)->setEnabled(false);
                 action = sub->menuAction();
                 action->setVisible(false);
+                // Not one of its statistics is built yet: the sub-menu is greyed like any other item.
+                action->setEnabled(std::any_of(sub->actions().cbegin(), sub->actions().cend(),
+                                               [](const QAction* a) { return a->isEnabled(); }));
             } else {
                 action = menu->addAction(caption);
                 const bool always = top == kShop && caption == kExit;
                 action->setVisible(always);
-                const ScreenEntry* entry = findScreen(top, caption);
                 const bool builtIn = top == kShop && caption == kPrinterSetup;
-                action->setEnabled(always || builtIn || (entry && entry->factory));
+                action->setEnabled(always || builtIn || screenBuilt(top, caption));
                 connect(action, &QAction::triggered, this, [this, top, caption] { runMenuItem(top, caption); });
             }
             actions.append(action);
@@ -166,7 +169,24 @@ void TfrmMain::buildToolBar() {
     for (const ToolButton& b : kToolBar) {
         const QString menu = QString::fromUtf8(b.menu), item = QString::fromUtf8(b.item);
         QAction* action = bar->addAction(QString::fromUtf8(b.caption));
+        action->setObjectName("toolButton" + item);
         connect(action, &QAction::triggered, this, [this, menu, item] { runMenuItem(menu, item, true); });
+        shortcuts_.append({action, nullptr, menu, item});
+    }
+    syncShortcuts();
+}
+
+void TfrmMain::syncShortcuts() {
+    for (const Shortcut& s : shortcuts_) {
+        QAction* item = itemAction(s.menu, s.item);
+        const bool visible = itemVisible(s.menu, s.item);
+        const bool enabled = visible && item->isEnabled();
+        // The tool bar shows what the menus show; a counter stays in place but greys out.
+        if (s.toolButton) {
+            s.toolButton->setVisible(visible);
+            s.toolButton->setEnabled(enabled);
+        }
+        if (s.counterButton) s.counterButton->setEnabled(enabled);
     }
 }
 
@@ -198,6 +218,7 @@ QWidget* TfrmMain::buildReminderPanel() {
         open->setToolTip(QString::fromUtf8(c.caption));
         const QString menu = QString::fromUtf8(c.menu), item = QString::fromUtf8(c.item);
         connect(open, &QToolButton::clicked, this, [this, menu, item] { runMenuItem(menu, item, true); });
+        shortcuts_.append({nullptr, open, menu, item});
         grid->addWidget(caption, i, 0);
         grid->addWidget(count, i, 1);
         grid->addWidget(open, i, 2);
@@ -217,6 +238,7 @@ void TfrmMain::applyRights(const QStringList& codes) {
         menus_[m]->menuAction()->setVisible(true);
         items_[m][i]->setVisible(true);
     }
+    syncShortcuts();
 }
 
 void TfrmMain::startSession() {
@@ -238,8 +260,7 @@ void TfrmMain::startSession() {
                               (weekday >= 1 ? QString::fromUtf8(kWeekdays[weekday - 1]) : QString()));
 
     mySum();
-    const QString sound = s.AppDir + "Music/1.mp3";
-    if (counts_.soundWanted() && QFile::exists(sound) && playSound) playSound(sound);
+    if (counts_.soundWanted() && playSound) playSound(ui::reminderSound(s.AppDir));
 }
 
 void TfrmMain::mySum() {

@@ -34,7 +34,8 @@ public:
     // Closes every open child-window screen, except those marked to stay open (staff).
     void myfrmClose();
     // Runs the handler of a menu item. With checkRight (tool bar, counters) nothing happens unless
-    // the item is visible to the user.
+    // the item is visible to the user. Tool-bar buttons and counters follow their items: hidden
+    // (tool bar) or greyed (counters) without the right, greyed while the screen is not built.
     void runMenuItem(const QString& menu, const QString& item, bool checkRight = false);
 
     QMdiArea* mdiArea() const { return mdi_; }
@@ -48,7 +49,8 @@ public:
 
     // Opens the caller pop-up for a number written into the incoming-number field.
     std::function<void(const QString& number)> openCallerPopup;
-    // Plays the reminder sound file once; the default uses the media player when there is one.
+    // Plays the reminder sound (a file or the built-in chime) once; the default uses the media
+    // player when there is one, and stays silent when nothing can play.
     std::function<void(const QString& file)> playSound;
 
 signals:
@@ -63,6 +65,8 @@ private:
     void buildToolBar();
     void buildStatusBar();
     QWidget* buildReminderPanel();
+    // Shows, hides, enables or disables the tool bar and the counters' buttons like their items.
+    void syncShortcuts();
     void openScreen(const QString& menu, const QString& item);
     void showAbout();
     void showHelp();
@@ -75,6 +79,12 @@ private:
     QVector<QVector<QAction*>> items_;      // per top menu, one action per position
     std::array<QLabel*, 6> statusPanels_{};
     std::array<QLabel*, 8> counterLabels_{};
+    struct Shortcut {  // a tool-bar button or a counter's "查看" button, and the item it runs
+        QAction* toolButton;
+        QWidget* counterButton;
+        QString menu, item;
+    };
+    QVector<Shortcut> shortcuts_;
     ReminderCounts counts_;
     int callerPopups_ = 0;
     ui::SoundPlayer* player_;

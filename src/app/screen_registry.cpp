@@ -196,6 +196,11 @@ const ScreenEntry* findScreen(const QString& menu, const QString& item) {
     return nullptr;
 }
 
+bool screenBuilt(const QString& menu, const QString& item) {
+    const ScreenEntry* entry = findScreen(menu, item);
+    return entry && entry->factory;
+}
+
 bool setScreenFactory(const QString& menu, const QString& item, ScreenFactory factory) {
     for (ScreenEntry& e : table())
         if (e.menu == menu && e.item == item) {

@@ -36,6 +36,8 @@ struct ScreenEntry {
 const QList<ScreenEntry>& screenRegistry();
 // The entry of a menu item, or null when the item opens no screen (退出, 关于, …).
 const ScreenEntry* findScreen(const QString& menu, const QString& item);
+// Whether the item opens a screen that is built (has a factory).
+bool screenBuilt(const QString& menu, const QString& item);
 // Plugs a screen in; returns false when no entry has this caption path.
 bool setScreenFactory(const QString& menu, const QString& item, ScreenFactory factory);
 

@@ -1,6 +1,8 @@
 #include "app/splash.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -45,6 +47,26 @@ void TfrmWelcome::start() {
 void TfrmWelcome::tick() {
     if (finished_) return;
     if (++ticks_ == 3) finish();
+}
+
+void TfrmWelcome::hurry(bool byClick) {
+    if (byClick) {
+        clickWhenPainted_ = true;
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        while (!finished_) tick();
+    });
+}
+
+void TfrmWelcome::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!clickWhenPainted_) return;
+    clickWhenPainted_ = false;
+    // Queued like a real click, so that this paint completes first.
+    const QPointF at(width() / 2.0, height() / 2.0);
+    QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
 }
 
 void TfrmWelcome::mousePressEvent(QMouseEvent*) { finish(); }

@@ -16,6 +16,10 @@ public:
     // Centres the window on the screen, shows it and starts the timer.
     void start();
     bool isFinished() const { return finished_; }
+    // For the start-up benchmark, which measures the program without the splash's wait: ends
+    // the splash at once as if its three ticks had passed, or, byClick, clicks it as soon as it
+    // is first painted, as a user who clicks it away the moment it shows.
+    void hurry(bool byClick);
 
 public slots:
     // One timer tick; the third one ends the splash, later ones do nothing.
@@ -28,6 +32,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void finish();
@@ -35,6 +40,7 @@ private:
     QTimer timer_;
     int ticks_ = 0;
     bool finished_ = false;
+    bool clickWhenPainted_ = false;
 };
 
 }  // namespace fv

@@ -1,6 +1,8 @@
-// The main window: menus follow the user's grants, the status bar and the reminder counters
-// after log-in, the reminder sound, screens opened from menu, tool bar and counters (one child
-// screen at a time), the incoming-number field and the exit question.
+// The main window: menus follow the user's grants and the tool bar and counters follow the menus,
+// the status bar and the reminder counters after log-in, the reminder sound (or the built-in
+// chime), screens opened from menu, tool bar and counters (one child screen at a time), the
+// window title, the incoming-number field, the exit question; Qt's buttons in Chinese and the
+// program's icon.
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -9,17 +11,21 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "app/program_look.h"
 #include "app/screen_registry.h"
 #include "data/lunar/lunar.h"
 #include "data/money.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
+#include "ui/kit/sound.h"
 
 using fv::TfrmMain;
 
@@ -55,7 +61,24 @@ void addOrder(fv::test::ShellHome& home, const QString& state, const QString& va
 QWidget* testScreen(const QString& name) {
     auto* w = new QWidget;
     w->setObjectName(name);
+    w->setWindowTitle(name);
     return w;
+}
+
+// The tool bar's buttons as "caption" when enabled, "(caption)" when greyed; hidden ones left out.
+QStringList toolBar(const TfrmMain& w) {
+    QStringList out;
+    for (QAction* a : w.findChild<QToolBar*>("toolBar")->actions())
+        if (a->isVisible()) out << (a->isEnabled() ? a->text() : "(" + a->text() + ")");
+    return out;
+}
+
+// The counters' "查看" buttons that can be clicked, by position.
+QList<int> clickableCounters(const TfrmMain& w) {
+    QList<int> out;
+    for (int i = 0; i < 8; ++i)
+        if (w.findChild<QToolButton*>("reminderButton" + QString::number(i))->isEnabled()) out << i;
+    return out;
 }
 
 }  // namespace
@@ -64,6 +87,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        fv::applyProgramLook(*qApp);  // as the program does at start
         QVERIFY(fv::setScreenFactory("订单", "未送订单提醒", [](fv::Db&, QWidget*) { return testScreen("undelivered"); }));
         QVERIFY(fv::setScreenFactory("订单", "订单管理", [](fv::Db&, QWidget*) { return testScreen("orders"); }));
         QVERIFY(!fv::setScreenFactory("订单", "没有这一项", nullptr));
@@ -117,6 +141,41 @@ private slots:
         for (QAction* leaf : report->menu()->actions()) QVERIFY2(leaf->isVisible(), qPrintable(leaf->text()));
         QVERIFY(!w.itemVisible("报表", "花材进货月报表"));
         QVERIFY(!w.itemVisible("报表", "综合统计"));
+        // None of its statistics is built yet: the sub-menu is greyed, its menu is not.
+        QVERIFY(!report->isEnabled());
+        QVERIFY(w.topMenu("报表")->menuAction()->isEnabled());
+    }
+
+    // The tool bar shows what the menus show, greyed while the screen is not built; a counter's
+    // "查看" is greyed without the right or the screen. Built here: 未送订单提醒, 资金流动记录.
+    void toolBarAndCountersFollowTheMenus_data() {
+        QTest::addColumn<QStringList>("codes");  // {"*"}: the administrator
+        QTest::addColumn<QStringList>("toolBar");
+        QTest::addColumn<QList<int>>("counters");
+        QTest::newRow("no grants") << QStringList{} << QStringList{"帮助"} << QList<int>{};
+        QTest::newRow("undelivered orders") << QStringList{"104"} << QStringList{"未送订单", "帮助"} << QList<int>{0};
+        QTest::newRow("receivables, not built") << QStringList{"106"} << QStringList{"(应收订单)", "帮助"}
+                                                << QList<int>{};
+        QTest::newRow("administrator")
+            << QStringList{"*"}
+            << QStringList{"(订单录入)", "(会员管理)", "未送订单", "(未取订单)", "(应收订单)", "(花器回收)",
+                           "(生日提醒)", "(纪念提醒)", "(进货录入)", "(销售录入)", "(库存查询)", "(花艺录入)",
+                           "(支出录入)", "资金记录", "(营业报表)", "帮助"}
+            << QList<int>{0};
+    }
+    void toolBarAndCountersFollowTheMenus() {
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, toolBar);
+        QFETCH(QList<int>, counters);
+        fv::test::ShellHome home;
+        if (codes == QStringList{"*"}) home.logIn("系统管理员");
+        else home.logInWithGrants("张三", codes);
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        QCOMPARE(::toolBar(w), QStringList{"帮助"});  // before the log-in
+        w.startSession();
+        QCOMPARE(::toolBar(w), toolBar);
+        QCOMPARE(clickableCounters(w), counters);
     }
 
     void administratorSeesEverything() {
@@ -145,22 +204,24 @@ private slots:
         QCOMPARE(panel(w, 5), fv::lunar::lunarText(QDate(2024, 3, 10)) + "  星期日");
     }
 
-    // The sound plays once when a counter that asks for it is above zero and the file exists.
+    // The sound plays once when a counter that asks for it is above zero: the home folder's file,
+    // or the built-in chime when there is none.
     void reminderSound_data() {
         QTest::addColumn<QString>("orderState");
         QTest::addColumn<QString>("vase");
         QTest::addColumn<bool>("file");
-        QTest::addColumn<int>("plays");
-        QTest::newRow("undelivered order") << "未送" << "否" << true << 1;
-        QTest::newRow("no sound file") << "未送" << "否" << false << 0;
-        QTest::newRow("vase recovery only") << "已送" << "是" << true << 0;
-        QTest::newRow("nothing to remind") << "" << "否" << true << 0;
+        QTest::addColumn<QStringList>("played");
+        const QString own = "Music/1.mp3";
+        QTest::newRow("undelivered order") << "未送" << "否" << true << QStringList{own};
+        QTest::newRow("no sound file") << "未送" << "否" << false << QStringList{fv::ui::kBuiltInChime};
+        QTest::newRow("vase recovery only") << "已送" << "是" << true << QStringList{};
+        QTest::newRow("nothing to remind") << "" << "否" << false << QStringList{};
     }
     void reminderSound() {
         QFETCH(QString, orderState);
         QFETCH(QString, vase);
         QFETCH(bool, file);
-        QFETCH(int, plays);
+        QFETCH(QStringList, played);
         fv::test::ShellHome home;
         if (!orderState.isEmpty()) addOrder(home, orderState, vase);
         if (file) {
@@ -170,11 +231,10 @@ private slots:
         }
         home.logIn("系统管理员");
         TfrmMain w(*home.db);
-        QStringList played;
-        w.playSound = [&](const QString& f) { played << f; };
+        QStringList plays;
+        w.playSound = [&](const QString& f) { plays << QString(f).remove(home.home); };
         w.startSession();
-        QCOMPARE(int(played.size()), plays);
-        if (plays) QCOMPARE(played.front(), home.home + "Music/1.mp3");
+        QCOMPARE(plays, played);
     }
 
     void countersShowTheCounts() {
@@ -233,6 +293,35 @@ private slots:
         QCOMPARE(int(subs.size()), 1);
         QCOMPARE(subs.front()->widget()->objectName(), QString("orders"));
         QVERIFY(subs.front()->isMaximized());
+    }
+
+    // A maximised screen adds its title to the window's once; the program's name is not repeated.
+    void titleNamesTheProgramOnce() {
+        fv::test::ShellHome home;
+        home.logIn("系统管理员");
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        w.startSession();
+        w.show();
+        QCOMPARE(w.windowTitle(), QString("Florvane"));
+        w.itemAction("订单", "订单管理")->trigger();
+        QCOMPARE(w.windowTitle(), QString("Florvane - [orders]"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    }
+
+    // Qt's own buttons read in Chinese, and every window carries the program's icon.
+    void qtButtonsInChineseAndTheProgramIcon() {
+        QMessageBox box(QMessageBox::Question, "标题", "正文",
+                        QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QString("确定"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QString("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("取消"));
+
+        QVERIFY(!fv::programIcon().pixmap(32, 32).isNull());
+        fv::test::ShellHome home;
+        TfrmMain w(*home.db);
+        QCOMPARE(w.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
     }
 
     void incomingNumberOpensCallerPopup_data() {

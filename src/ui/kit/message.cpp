@@ -8,7 +8,8 @@ namespace fv::ui {
 
 namespace {
 MessageRecorder* g_recorder = nullptr;
-}
+QStringList g_restart;
+}  // namespace
 
 MessageRecorder::MessageRecorder() { g_recorder = this; }
 MessageRecorder::~MessageRecorder() {
@@ -56,8 +57,12 @@ void endProgram() {
         ++g_recorder->programEnds;
         return;
     }
+    // Taken now, while the application object knows the executable and its arguments.
+    g_restart = QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1);
     // Leaves every running event loop, the modal ones included, so main() returns.
     QCoreApplication::exit(0);
 }
+
+QStringList restartCommand() { return g_restart; }
 
 }  // namespace fv::ui

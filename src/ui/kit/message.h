@@ -20,16 +20,21 @@ bool ask(QWidget* parent, const QString& text, const QString& title);
 // recording, the text is recorded as a message and the recorder's answer chooses.
 bool messageWithAction(QWidget* parent, const QString& text, const QString& action, Icon icon = Icon::Information);
 
-// Ends the program without the exit question, after a setting that takes effect at the next
-// log-in was saved.
+// Ends the log-in without the exit question, after a setting that takes effect at the next
+// log-in was saved: leaves every event loop, and asks for the program to be started again, so
+// that the user comes back to the log-in dialog (the program's main() starts the new copy once
+// this one has let go of its database and its lock).
 void endProgram();
+// The command line that starts the program again (executable, then arguments) when
+// endProgram() asked for a new log-in; empty otherwise.
+QStringList restartCommand();
 
 // Test hook: while set, messages are recorded instead of shown and questions get this answer.
 struct MessageRecorder {
     QStringList messages;  // texts in the order shown
     QStringList questions;
     std::function<bool(const QString&)> answer = [](const QString&) { return true; };
-    int programEnds = 0;  // endProgram() calls, which end nothing while recording
+    int programEnds = 0;  // endProgram() calls, which end and restart nothing while recording
     MessageRecorder();
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder&) = delete;

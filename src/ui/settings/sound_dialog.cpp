@@ -72,9 +72,15 @@ TfrmSound::TfrmSound(Db&, QWidget* parent) : QDialog(parent), player_(new ui::So
     connect(this, &QDialog::finished, player_, &ui::SoundPlayer::stop);
 
     chooseFile = [this] { return QFileDialog::getOpenFileName(this, "打开", QString(), "mp3文件 (*.mp3)"); };
+    playSound = [this](const QString& file) { return player_->play(file); };
 }
 
-void TfrmSound::playCurrent() { player_->play(currentFile_); }
+void TfrmSound::play(const QString& file, const QString& shownName) {
+    const ui::PlayResult result = playSound(file);
+    if (result != ui::PlayResult::Playing) ui::message(this, ui::whyNotPlaying(result, shownName));
+}
+
+void TfrmSound::playCurrent() { play(ui::reminderSound(Session().AppDir), currentFile_); }
 
 void TfrmSound::openFile() {
     const QString file = chooseFile ? chooseFile() : QString();
@@ -91,7 +97,7 @@ bool TfrmSound::requireChoice() {
 }
 
 void TfrmSound::listen() {
-    if (requireChoice()) player_->play(chosen_);
+    if (requireChoice()) play(chosen_, chosen_);
 }
 
 void TfrmSound::replace() {

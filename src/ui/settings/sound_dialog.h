@@ -1,20 +1,19 @@
-// "提醒声音设置": plays the current reminder sound, and replaces it by an MP3 file the user
-// chooses and has listened to.
+// "提醒声音设置": plays the current reminder sound (the built-in chime while the home folder has
+// none), and replaces it by an MP3 file the user chooses and has listened to. When nothing can
+// be played it says why.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 
 #include "data/db.h"
+#include "ui/kit/sound.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace fv {
 
-namespace ui {
-class SoundPlayer;
-}
 
 class TfrmSound : public QDialog {
     Q_OBJECT
@@ -23,6 +22,8 @@ public:
 
     // Asks for the file to use; the default opens a file dialog. Empty: nothing chosen.
     std::function<QString()> chooseFile;
+    // Plays a file or resource; the default uses the media player.
+    std::function<ui::PlayResult(const QString& file)> playSound;
 
 public slots:
     void playCurrent();
@@ -32,6 +33,7 @@ public slots:
 
 private:
     bool requireChoice();
+    void play(const QString& file, const QString& shownName);
 
     QString currentFile_;
     QString chosen_;
