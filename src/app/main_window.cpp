@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
@@ -17,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/about_dialog.h"
 #include "ui/kit/printer.h"
@@ -132,7 +132,7 @@ void TfrmMain::buildMenus() {
                 for (const QString& leaf : kMonthlyStatistics) sub->addAction(leaf)->setEnabled(false);
                 action = sub->menuAction();
                 action->setVisible(false);
-                // Not one of its statistics is built yet: the sub-menu is greyed like any other item.
+                // A sub-menu none of whose statistics is built is greyed like any other item.
                 action->setEnabled(std::any_of(sub->actions().cbegin(), sub->actions().cend(),
                                                [](const QAction* a) { return a->isEnabled(); }));
             } else {
@@ -169,7 +169,6 @@ void TfrmMain::buildToolBar() {
     for (const ToolButton& b : kToolBar) {
         const QString menu = QString::fromUtf8(b.menu), item = QString::fromUtf8(b.item);
         QAction* action = bar->addAction(QString::fromUtf8(b.caption));
-        action->setObjectName("toolButton" + item);
         connect(action, &QAction::triggered, this, [this, menu, item] { runMenuItem(menu, item, true); });
         shortcuts_.append({action, nullptr, menu, item});
     }
