@@ -421,6 +421,18 @@ private slots:
         QCOMPARE(rec.messages.last(), QString("不能停用当前登录的用户！"));
         QCOMPARE(db.scalar("SELECT theState FROM SUser WHERE UName = ?", {"系统管理员"}).toString(), QString("启用"));
 
+        // Renamed, he is still the logged-in user.
+        click(&s, "btnEdit");
+        type(&s, "UName", "管理员");
+        click(&s, "btnSave");
+        QCOMPARE(fv::Session().UserName, QString("管理员"));
+        click(&s, "btnDelete");
+        QCOMPARE(rec.messages.last(), QString("不能删除当前登录的用户！"));
+        click(&s, "btnEdit");
+        type(&s, "UName", "系统管理员");
+        click(&s, "btnSave");
+        QCOMPARE(fv::Session().UserName, QString("系统管理员"));
+
         // 小李 logged in, without the grant: the administrator is the last who has it.
         fv::Session().UserName = "小李";
         for (const char* action : {"btnDelete", "actDisable"}) {

@@ -65,6 +65,9 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
            .renamed =
                [](Db& db, const QString& oldName, const QString& newName) {
                    db.exec("UPDATE theLevel SET User_Name = ? WHERE User_Name = ?", {newName, oldName});
+                   // The logged-in user renamed himself: the session follows, so that the rules that
+                   // recognise "the current user" and the handler written on new rows stay right.
+                   if (oldName == Session().UserName) Session().UserName = newName;
                },
            .deleting = [](Db& db, const QString& name) { db.exec("DELETE FROM theLevel WHERE User_Name = ?", {name}); },
            .refuseDelete = [](Db& db, qint64 id,
