@@ -13,7 +13,7 @@ PACKAGES=(
   libicu-dev unicode-data
   postgresql
   python3-openpyxl poppler-utils zbar-tools
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth xdg-utils
 )
 
 missing=()
