@@ -170,11 +170,11 @@ void Db::noteSchemaChange(const QString& sql) {
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     checkValues(sql, values);
+    noteSchemaChange(sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
         // Direct execution: the PostgreSQL driver cannot prepare utility statements (SET, BEGIN, DDL).
-        noteSchemaChange(sql);
         if (!q.exec(sql)) fail(sql, q.lastError());
         return q;
     }
@@ -205,7 +205,10 @@ QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
 }
 
 int Db::run(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) return exec(sql).numRowsAffected();
+    // The PostgreSQL driver prepares only statements with values (not SET, BEGIN, SAVEPOINT);
+    // SQLite prepares any, and transaction statements are worth keeping.
+    if ((values.isEmpty() && engine_ == Engine::PostgreSQL) || changesSchema(sql))
+        return exec(sql, values).numRowsAffected();
     QSqlQuery& q = runCached(sql, values);
     const int changed = q.numRowsAffected();
     q.finish();
@@ -302,17 +305,17 @@ bool Db::hasTable(const QString& table) {
 
 void Db::begin() {
     if (depth_ == 0)
-        exec(engine_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");  // SQLite: take the write lock now
+        run(engine_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");  // SQLite: take the write lock now
     else
-        exec(QString("SAVEPOINT fv_sp%1").arg(depth_));
+        run(QString("SAVEPOINT fv_sp%1").arg(depth_));
     ++depth_;
 }
 
 void Db::commit() {
     if (depth_ == 0) throw DbError("没有进行中的事务");
     try {
-        if (depth_ == 1) exec("COMMIT");
-        else exec(QString("RELEASE SAVEPOINT fv_sp%1").arg(depth_ - 1));
+        if (depth_ == 1) run("COMMIT");
+        else run(QString("RELEASE SAVEPOINT fv_sp%1").arg(depth_ - 1));
     } catch (const DbError&) {
         if (engine_ == Engine::PostgreSQL && depth_ == 1) {
             depth_ = 0;  // a refused COMMIT has ended the transaction on the server
@@ -328,8 +331,8 @@ void Db::commit() {
 void Db::rollback() {
     if (depth_ == 0) return;
     --depth_;
-    if (depth_ == 0) exec("ROLLBACK");
-    else exec(QString("ROLLBACK TO SAVEPOINT fv_sp%1").arg(depth_));
+    if (depth_ == 0) run("ROLLBACK");
+    else run(QString("ROLLBACK TO SAVEPOINT fv_sp%1").arg(depth_));
 }
 
 QString Db::columnDdl(const schema::Column& c) const {

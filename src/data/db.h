@@ -79,8 +79,9 @@ public:
     // Runs a statement with its bound values and returns the query positioned before the first row.
     // The statement is prepared anew: use it for rows the caller reads.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
-    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE) and returns the number of rows
-    // it changed. Statements with bound values are prepared once per connection and reused.
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, transaction statements) and
+    // returns the number of rows it changed. The statement is prepared once per connection and
+    // reused (on PostgreSQL only statements with bound values; never schema changes).
     int run(const QString& sql, const QVariantList& values = {});
     // Number of rows a select returns.
     int rowCount(const QString& select, const QVariantList& values = {});

@@ -18,11 +18,21 @@ struct Ledger {
     QString warehouse;
     QString uniqueIndex;  // the name the schema generator gives the (item, warehouse) index
     qint64 lockTag;       // high half of the PostgreSQL advisory-lock keys of the fallback path
+    QString upsertSql = {};  // built once by withUpsert: a movement is a hot path
 };
 
+// The movement's statement: one upsert on the (item, warehouse) unique index.
+Ledger withUpsert(Ledger l) {
+    l.upsertSql = "INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse +
+                  ") VALUES (?, ?, ?) ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count +
+                  " = " + l.table + "." + l.count + " + excluded." + l.count;
+    return l;
+}
+
 const Ledger& ledgerOf(StockKind kind) {
-    static const Ledger material{"HCKC", "HCID", "HCCount", "HName", "ix_hckc_hcid_hname", 0x464B01};
-    static const Ledger arrangement{"SPKC", "SPID", "SPCount", "WName", "ix_spkc_spid_wname", 0x464B02};
+    static const Ledger material = withUpsert({"HCKC", "HCID", "HCCount", "HName", "ix_hckc_hcid_hname", 0x464B01});
+    static const Ledger arrangement =
+        withUpsert({"SPKC", "SPID", "SPCount", "WName", "ix_spkc_spid_wname", 0x464B02});
     return kind == StockKind::Material ? material : arrangement;
 }
 
@@ -34,10 +44,7 @@ void checkQuantity(int quantity) {
 // One statement, atomic on its own and free of the find-then-insert race: the unique index
 // decides whether the row exists.
 void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    db.run("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse + ") VALUES (?, ?, ?) " +
-               "ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count + " = " + l.table +
-               "." + l.count + " + excluded." + l.count,
-           {itemId, delta, warehouse});
+    db.run(l.upsertSql, {itemId, delta, warehouse});
 }
 
 // Without the unique index: change the pair's first row, insert only when the pair has none.
