@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThreadPool>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace fv {
@@ -18,6 +19,8 @@ namespace fv {
 struct BackgroundQuery::Run {
     QMutex mutex;
     bool dropped = false;
+    // The same, for SQLite's progress handler, which must not block on the mutex.
+    std::atomic<bool> stop = false;
     sqlite3* sqlite = nullptr;  // the run's SQLite connection
     qint64 serverPid = 0;       // the run's PostgreSQL server process
 
@@ -54,6 +57,11 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
+// SQLite calls this every few hundred steps of a statement: a non-zero answer interrupts it. Unlike
+// sqlite3_interrupt, which does nothing to a statement that has not started yet, it also stops a
+// run dropped between being published and starting its statement.
+int stopWhenDropped(void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+
 // On the pool thread, on the opened clone: makes the run interruptible, then runs the statement.
 std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, const QString& searchPath,
                                   const SqlFragment& statement) {
@@ -69,7 +77,9 @@ std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, c
         }
         pid = q.value(0).toLongLong();
     }
-    if (!run.publish(db.driverName() == "QSQLITE" ? sqliteHandle(db) : nullptr, pid)) return std::nullopt;
+    sqlite3* handle = db.driverName() == "QSQLITE" ? sqliteHandle(db) : nullptr;
+    if (handle) sqlite3_progress_handler(handle, 1000, stopWhenDropped, &run.stop);
+    if (!run.publish(handle, pid)) return std::nullopt;
 
     std::optional<QVariantList> row;
     if (q.prepare(statement.sql)) {
@@ -81,6 +91,7 @@ std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, c
         }
     }
     run.publish(nullptr, 0);
+    if (handle) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     if (!row && !run.isDropped()) logFailure(statement.sql, q.lastError());
     return row;
 }
@@ -129,6 +140,7 @@ void BackgroundQuery::cancel() {
     const std::shared_ptr<Run> run = std::move(run_);
     const QMutexLocker lock(&run->mutex);
     run->dropped = true;
+    run->stop = true;
     if (run->sqlite) sqlite3_interrupt(run->sqlite);
     if (run->serverPid) {
         try {

@@ -1,5 +1,6 @@
 #include "data/transaction.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -23,6 +24,8 @@ void runInTransaction(Db& db, const std::function<void()>& work) {
         tx.commit();
         return;
     }
+    QElapsedTimer clock;
+    clock.start();
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction tx(db);
@@ -31,7 +34,7 @@ void runInTransaction(Db& db, const std::function<void()>& work) {
             return;
         } catch (const DbError& e) {
             if (!e.retryable()) throw;
-            if (attempt == TransactionAttempts) {
+            if (attempt == TransactionAttempts || clock.elapsed() > RetryTimeBudgetMs) {
                 logLine(QString("transaction given up after %1 attempts (error %2)").arg(attempt).arg(e.code()));
                 throw DbError(BusyMessage, e.code(), true);
             }

@@ -24,6 +24,9 @@ namespace fv {
 
 inline const QString BusyMessage = QStringLiteral("数据库繁忙，保存未完成，请稍后再试。");
 inline constexpr int TransactionAttempts = 5;
+// No new attempt starts once this much time has gone by: on SQLite every busy attempt has already
+// waited for the connection's busy time-out, and the user is waiting at the window.
+inline constexpr int RetryTimeBudgetMs = 15000;
 
 void runInTransaction(Db& db, const std::function<void()>& work);
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/defaults.h"
+#include "data/transaction.h"
 
 namespace fv::settings {
 
@@ -39,10 +40,10 @@ const QStringList& printSwitchGroups() {
 
 PrintSettings loadPrintSwitches(Db& db) {
     if (!db.scalar("SELECT 1 FROM BPrint WHERE ID = ?", {PrintRow}).isValid()) {
-        Transaction tx(db);
-        const qint64 key = insertDefaultPrintSwitches(db);
-        if (key != PrintRow) db.exec("UPDATE BPrint SET ID = ? WHERE ID = ?", {PrintRow, key});
-        tx.commit();
+        inTransaction(db, [&] {
+            const qint64 key = insertDefaultPrintSwitches(db);
+            if (key != PrintRow) db.exec("UPDATE BPrint SET ID = ? WHERE ID = ?", {PrintRow, key});
+        });
     }
     QStringList columns;
     for (const PrintSwitch& s : printSwitches()) columns << s.column;
@@ -63,10 +64,10 @@ void savePrintSwitches(Db& db, const PrintSettings& settings) {
         values << (settings.value(s.column, false) ? 1 : 0);
     }
     values << PrintRow;
-    Transaction tx(db);
-    QSqlQuery q = db.exec("UPDATE BPrint SET " + assignments.join(", ") + " WHERE ID = ?", values);
-    if (q.numRowsAffected() != 1) throw DbError("打印设置不存在，未能保存。");
-    tx.commit();
+    inTransaction(db, [&] {
+        if (db.run("UPDATE BPrint SET " + assignments.join(", ") + " WHERE ID = ?", values) != 1)
+            throw DbError("打印设置不存在，未能保存。");
+    });
 }
 
 bool myPrintB(Db& db, const QString& name) {

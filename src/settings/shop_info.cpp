@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/defaults.h"
+#include "data/transaction.h"
 #include "settings/column_fit.h"
 
 namespace fv::settings {
@@ -43,11 +44,11 @@ bool hasShopRow(Db& db) { return db.scalar("SELECT 1 FROM BDept WHERE ID = ?", {
 
 ShopInfo loadShopInfo(Db& db) {
     if (!hasShopRow(db)) {
-        Transaction tx(db);
-        const qint64 key = insertDefaultShopRow(db);
-        // Rows deleted earlier leave the numbering past 1; the shop row is always row 1.
-        if (key != ShopRow) db.exec("UPDATE BDept SET ID = ? WHERE ID = ?", {ShopRow, key});
-        tx.commit();
+        inTransaction(db, [&] {
+            const qint64 key = insertDefaultShopRow(db);
+            // Rows deleted earlier leave the numbering past 1; the shop row is always row 1.
+            if (key != ShopRow) db.exec("UPDATE BDept SET ID = ? WHERE ID = ?", {ShopRow, key});
+        });
     }
     QSqlQuery q = db.exec("SELECT " + columnList() + " FROM BDept WHERE ID = ?", {ShopRow});
     ShopInfo info;
@@ -77,10 +78,10 @@ void saveShopInfo(Db& db, const ShopInfo& info) {
     }
     values << ShopRow;
 
-    Transaction tx(db);
-    QSqlQuery q = db.exec("UPDATE BDept SET " + assignments.join(", ") + " WHERE ID = ?", values);
-    if (q.numRowsAffected() != 1) throw DbError("花店信息不存在，未能保存。");
-    tx.commit();
+    inTransaction(db, [&] {
+        if (db.run("UPDATE BDept SET " + assignments.join(", ") + " WHERE ID = ?", values) != 1)
+            throw DbError("花店信息不存在，未能保存。");
+    });
 }
 
 }  // namespace fv::settings

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/rows.h"
+#include "data/transaction.h"
 #include "settings/column_fit.h"
 
 namespace fv::settings {
@@ -35,17 +36,15 @@ AddResult addName(Db& db, SmallList kind, const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return AddResult::Empty;
     requireFits(table, "theName", trimmed);
-    Transaction tx(db);
-    if (db.scalar("SELECT 1 FROM " + table + " WHERE theName = ?", {trimmed}).isValid()) return AddResult::Exists;
-    insertRow(db, table, {{"theName", trimmed}});
-    tx.commit();
-    return AddResult::Added;
+    return inTransaction(db, [&] {
+        if (db.scalar("SELECT 1 FROM " + table + " WHERE theName = ?", {trimmed}).isValid()) return AddResult::Exists;
+        insertRow(db, table, {{"theName", trimmed}});
+        return AddResult::Added;
+    });
 }
 
 void deleteName(Db& db, SmallList kind, qint64 id) {
-    Transaction tx(db);
-    db.exec("DELETE FROM " + smallListInfo(kind).table + " WHERE ID = ?", {id});
-    tx.commit();
+    db.run("DELETE FROM " + smallListInfo(kind).table + " WHERE ID = ?", {id});
 }
 
 }  // namespace fv::settings

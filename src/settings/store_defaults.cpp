@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "data/transaction.h"
 #include "settings/column_fit.h"
 
 namespace fv::settings {
@@ -43,10 +44,10 @@ void saveStoreDefaults(Db& db, const QString& storeName, const StoreDefaults& de
         values << defaults.*c.field;
     }
     values << storeName;
-    Transaction tx(db);
-    QSqlQuery q = db.exec("UPDATE BStore SET " + assignments.join(", ") + " WHERE theName = ?", values);
-    if (q.numRowsAffected() < 1) throw DbError("门店 " + storeName + " 不存在，默认项未保存。");
-    tx.commit();
+    inTransaction(db, [&] {
+        if (db.run("UPDATE BStore SET " + assignments.join(", ") + " WHERE theName = ?", values) < 1)
+            throw DbError("门店 " + storeName + " 不存在，默认项未保存。");
+    });
 }
 
 }  // namespace fv::settings

@@ -1,6 +1,7 @@
 #include "settings/visible_stores.h"
 
 #include "data/rows.h"
+#include "data/transaction.h"
 #include "settings/column_fit.h"
 
 namespace fv::settings {
@@ -16,17 +17,17 @@ QList<StoreChoice> visibleStoreChoices(Db& db, const QString& user, const QStrin
 }
 
 void saveVisibleStores(Db& db, const QString& user, const QString& operatorStore, const QStringList& ticked) {
-    Transaction tx(db);
-    db.exec("DELETE FROM MDLevel WHERE UName = ? AND MDName <> ?", {user, operatorStore});
-    QStringList written;
-    for (const QString& store : ticked) {
-        if (store == operatorStore || written.contains(store)) continue;
-        requireFits("MDLevel", "UName", user);
-        requireFits("MDLevel", "MDName", store);
-        insertRow(db, "MDLevel", {{"UName", user}, {"MDName", store}});
-        written << store;
-    }
-    tx.commit();
+    inTransaction(db, [&] {
+        db.exec("DELETE FROM MDLevel WHERE UName = ? AND MDName <> ?", {user, operatorStore});
+        QStringList written;
+        for (const QString& store : ticked) {
+            if (store == operatorStore || written.contains(store)) continue;
+            requireFits("MDLevel", "UName", user);
+            requireFits("MDLevel", "MDName", store);
+            insertRow(db, "MDLevel", {{"UName", user}, {"MDName", store}});
+            written << store;
+        }
+    });
 }
 
 }  // namespace fv::settings

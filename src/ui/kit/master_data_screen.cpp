@@ -22,6 +22,7 @@
 #include "data/schema/schema.h"
 #include "data/services.h"
 #include "data/text/pinyin.h"
+#include "data/transaction.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
@@ -366,14 +367,13 @@ void MasterDataScreen::saveRecord() {
         if (hasPinyin_)
             fields.append({"thePY", text::GetPY(name, text::kPinyinDefault, columnWidth(def_.table, "thePY"))});
 
-        Transaction tx(db_);
-        qint64 savedId = id;
         if (adding) {
             if (hasState_) fields.append({QStringLiteral("theState"), QStringLiteral("启用")});
             if (def_.scope == Scope::OwnStore) fields.append({QStringLiteral("MDName"), Session().StoreName});
             fields += def_.newRowValues;
-            savedId = insertRow(db_, def_.table, fields, true);
-        } else {
+        }
+        const qint64 savedId = inTransaction(db_, [&]() -> qint64 {
+            if (adding) return insertRow(db_, def_.table, fields, true);
             if (def_.renamed && name != nameBeforeModify_) def_.renamed(db_, nameBeforeModify_, name);
             QStringList sets;
             QVariantList values;
@@ -383,8 +383,8 @@ void MasterDataScreen::saveRecord() {
             }
             values << id;
             db_.exec("UPDATE " + def_.table + " SET " + sets.join(", ") + " WHERE ID = ?", values);
-        }
-        tx.commit();
+            return id;
+        });
         setMode(Mode::Browsing);
         relist(savedId);
     } catch (const DbError& e) {
@@ -403,16 +403,15 @@ void MasterDataScreen::deleteRecord() {
             return;
         }
         if (refused(refusal()) || !ask(this, "确认要删除吗？该删除将不可恢复！", "删除")) return;
-        QString late;  // another client may have changed things while the question was open
-        {
-            Transaction tx(db_);
-            late = refusal();
-            if (late.isEmpty()) {
+        // Another client may have changed things while the question was open.
+        const QString late = inTransaction(db_, [&] {
+            const QString why = refusal();
+            if (why.isEmpty()) {
                 if (def_.deleting) def_.deleting(db_, name);
                 db_.exec("DELETE FROM " + def_.table + " WHERE ID = ?", {id});
-                tx.commit();
             }
-        }
+            return why;
+        });
         refused(late);
         relist(id);
     } catch (const DbError& e) {
@@ -424,15 +423,11 @@ void MasterDataScreen::setState(const QString& state) {
     const qint64 id = currentId();
     if (id == 0) return;
     try {
-        QString refusal;
-        {
-            Transaction tx(db_);
-            if (def_.refuseState) refusal = def_.refuseState(db_, id, state);
-            if (refusal.isEmpty()) {
-                myState(db_, def_.table, state, id);
-                tx.commit();
-            }
-        }
+        const QString refusal = inTransaction(db_, [&] {
+            const QString why = def_.refuseState ? def_.refuseState(db_, id, state) : QString();
+            if (why.isEmpty()) myState(db_, def_.table, state, id);
+            return why;
+        });
         if (!refused(refusal)) relist(id);
     } catch (const DbError& e) {
         showError(this, e);
@@ -442,24 +437,21 @@ void MasterDataScreen::setState(const QString& state) {
 void MasterDataScreen::deleteAllRecords() {
     if (!mayDelete() || !ask(this, def_.deleteAll, "删除")) return;
     try {
-        QString refusal;
-        {
-            Transaction tx(db_);
+        // Every row is checked before anything is deleted: a refused row keeps them all.
+        const QString refusal = inTransaction(db_, [&] {
+            QList<QPair<qint64, QString>> rows;
             if (def_.refuseDelete || def_.deleting) {
-                QList<QPair<qint64, QString>> rows;
                 QSqlQuery q = db_.exec("SELECT ID, " + def_.nameColumn + " FROM " + def_.table + " ORDER BY ID");
                 while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toString()});
-                for (const auto& [id, name] : rows) {
-                    if (def_.refuseDelete) refusal = def_.refuseDelete(db_, id, name);
-                    if (!refusal.isEmpty()) break;
-                    if (def_.deleting) def_.deleting(db_, name);
-                }
             }
-            if (refusal.isEmpty()) {
-                db_.exec("DELETE FROM " + def_.table);
-                tx.commit();
-            }
-        }
+            if (def_.refuseDelete)
+                for (const auto& [id, name] : rows)
+                    if (QString why = def_.refuseDelete(db_, id, name); !why.isEmpty()) return why;
+            if (def_.deleting)
+                for (const auto& row : rows) def_.deleting(db_, row.second);
+            db_.exec("DELETE FROM " + def_.table);
+            return QString();
+        });
         if (!refused(refusal)) relist();
     } catch (const DbError& e) {
         showError(this, e);

@@ -11,6 +11,7 @@
 
 #include "data/menu_catalogue.h"
 #include "data/services.h"
+#include "data/transaction.h"
 #include "session/session.h"
 #include "settings/user_rules.h"
 #include "ui/settings/visible_stores_dialog.h"
@@ -173,16 +174,16 @@ void TfrmUser::grantRights() {
         if (menus_->item(i)->checkState() == Qt::Checked) codes << menus_->item(i)->data(Qt::UserRole).toString();
     QString refusal;
     try {
-        Transaction tx(db());
-        refusal = settings::refuseUserGrants(db(), rightsUserId_, codes);
-        if (refusal.isEmpty()) {
+        refusal = inTransaction(db(), [&] {
+            const QString why = settings::refuseUserGrants(db(), rightsUserId_, codes);
+            if (!why.isEmpty()) return why;
             db().exec("DELETE FROM theLevel WHERE User_Name = ?", {rightsUser_});
             for (const QString& code : codes)
                 db().exec("INSERT INTO theLevel (User_Name, Menu) VALUES (?, ?)", {rightsUser_, code});
             db().exec("UPDATE SUser SET theM = ?, theD = ?, theE = ? WHERE ID = ?",
                       {yesNo(modify_), yesNo(delete_), yesNo(export_), rightsUserId_});
-            tx.commit();
-        }
+            return QString();
+        });
     } catch (const DbError& e) {
         ui::message(this, e.message(), "错误", ui::Icon::Error);
         return;
