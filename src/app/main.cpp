@@ -17,15 +17,15 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "app/startup/maintenance.h"
-#include "session/session.h"
-#include "app/startup/command_line.h"
-#include "app/startup/shop_start.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "app/program_look.h"
 #include "app/restart.h"
 #include "app/splash.h"
+#include "app/startup/command_line.h"
+#include "app/startup/maintenance.h"
+#include "app/startup/shop_start.h"
+#include "session/session.h"
 #include "ui/kit/message.h"
 
 namespace {
