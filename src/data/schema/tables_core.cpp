@@ -9,8 +9,9 @@ namespace fv::schema {
 
 namespace {
 
-// A dictionary with an enable/disable state; drop-downs list its enabled names. Names are
-// checked for duplicates when added but not when renamed, so the index is not unique.
+// A dictionary with an enable/disable state; drop-downs list its enabled names. The screens refuse
+// a duplicate name on add and on rename, but older databases may already hold duplicates, so the
+// index is not unique.
 Table stateDictionary(std::string_view name, int width, bool pinyin) {
     std::vector<Column> columns = {key(), text("theName", width), text("Remark", 50),
                                    text("theState", 4)};
