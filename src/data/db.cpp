@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include "data/sqlite_file.h"
+#include "data/text/control.h"
 
 namespace fv {
 
@@ -49,14 +50,6 @@ bool isRetryable(const QString& code, Engine engine) {
     if (engine == Engine::PostgreSQL) return code == "40P01" || code == "40001";
     const int primary = code.toInt() & 0xff;
     return primary == 5 || primary == 6;
-}
-
-// Control characters cannot be stored on every engine (PostgreSQL refuses NUL) and are never
-// typed on purpose; tab, CR and LF belong to memo text.
-bool hasControlCharacter(const QString& text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return true;
-    return false;
 }
 
 bool changesSchema(const QString& sql) {
@@ -155,7 +148,7 @@ void Db::fail(const QString& sql, const QSqlError& error) const {
 
 void Db::checkValues(const QString& sql, const QVariantList& values) const {
     for (const QVariant& v : values) {
-        if (v.metaType().id() == QMetaType::QString && hasControlCharacter(v.toString())) {
+        if (v.metaType().id() == QMetaType::QString && text::hasControlCharacter(v.toString(), true)) {
             logLine("refused a value with a control character | " + sql.simplified());
             throw DbError(ControlCharacterRefused);
         }
@@ -204,12 +197,18 @@ QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
     return q;
 }
 
-int Db::run(const QString& sql, const QVariantList& values) {
+QSqlQuery& Db::runReusing(const QString& sql, const QVariantList& values, std::optional<QSqlQuery>& direct) {
     // The PostgreSQL driver prepares only statements with values (not SET, BEGIN, SAVEPOINT);
     // SQLite prepares any, and transaction statements are worth keeping.
-    if ((values.isEmpty() && engine_ == Engine::PostgreSQL) || changesSchema(sql))
-        return exec(sql, values).numRowsAffected();
-    QSqlQuery& q = runCached(sql, values);
+    if ((values.isEmpty() && engine_ == Engine::PostgreSQL) || changesSchema(sql)) {
+        return direct.emplace(exec(sql, values));
+    }
+    return runCached(sql, values);
+}
+
+int Db::run(const QString& sql, const QVariantList& values) {
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(sql, values, direct);
     const int changed = q.numRowsAffected();
     q.finish();
     return changed;
@@ -223,13 +222,8 @@ bool Db::schemaFact(const QString& name, const std::function<bool()>& read) {
 }
 
 int Db::rowCount(const QString& select, const QVariantList& values) {
-    if (values.isEmpty()) {
-        QSqlQuery q = exec(select);
-        int n = 0;
-        while (q.next()) ++n;
-        return n;
-    }
-    QSqlQuery& q = runCached(select, values);
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
     int n = 0;
     while (q.next()) ++n;
     q.finish();
@@ -237,11 +231,8 @@ int Db::rowCount(const QString& select, const QVariantList& values) {
 }
 
 QVariant Db::scalar(const QString& select, const QVariantList& values) {
-    if (values.isEmpty()) {
-        QSqlQuery q = exec(select);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    QSqlQuery& q = runCached(select, values);
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
     const QVariant value = q.next() ? q.value(0) : QVariant();
     q.finish();
     return value;
@@ -249,12 +240,8 @@ QVariant Db::scalar(const QString& select, const QVariantList& values) {
 
 QStringList Db::column(const QString& select, const QVariantList& values) {
     QStringList out;
-    if (values.isEmpty()) {
-        QSqlQuery q = exec(select);
-        while (q.next()) out << q.value(0).toString();
-        return out;
-    }
-    QSqlQuery& q = runCached(select, values);
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
     while (q.next()) out << q.value(0).toString();
     q.finish();
     return out;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "data/schema/schema.h"
@@ -124,6 +125,9 @@ private:
     void checkValues(const QString& sql, const QVariantList& values) const;
     // Runs the statement on the connection's prepared copy; the caller reads it and calls finish().
     QSqlQuery& runCached(const QString& sql, const QVariantList& values);
+    // Runs the statement on its kept prepared statement where one may be kept, otherwise anew in
+    // `direct`; the caller reads the answer and finishes the query it gets.
+    QSqlQuery& runReusing(const QString& sql, const QVariantList& values, std::optional<QSqlQuery>& direct);
     void noteSchemaChange(const QString& sql);
 
     Engine engine_;

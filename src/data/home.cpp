@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "data/text/control.h"
+
 namespace fv {
 
 namespace {
@@ -175,8 +177,7 @@ std::optional<int> parsePort(const QString& text) {
 void validateServerSettings(const ServerSettings& s) {
     const auto check = [](const QString& label, const QString& value, bool required) {
         if (required && value.trimmed().isEmpty()) throw DbError(label + "不能为空。");
-        for (const QChar ch : value)
-            if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) throw DbError(label + "不能包含换行等控制字符。");
+        if (text::hasControlCharacter(value)) throw DbError(label + "不能包含换行等控制字符。");
     };
     check("服务器地址", s.host, true);
     if (s.host.contains(u' ')) throw DbError("服务器地址不能包含空格。");
@@ -202,11 +203,25 @@ bool removeServerSettings(const QString& home) {
     return true;
 }
 
+void prepareHomeAndLog(const QString& home) {
+    prepareHome(home);
+    setLogFile(home + "florvane.log");
+}
+
 Db openHomeDatabase(const QString& home, const QString& connectionName) {
     const DatabaseConfig c = readDatabaseConfig(home);
-    if (c.postgres) return Db::openPostgres(c.server, connectionName);
-    QDir().mkpath(QFileInfo(c.sqliteFile).absolutePath());
-    return Db::openSqlite(c.sqliteFile, connectionName);
+    if (!c.postgres) {
+        QDir().mkpath(QFileInfo(c.sqliteFile).absolutePath());
+        return Db::openSqlite(c.sqliteFile, connectionName);
+    }
+    try {
+        return Db::openPostgres(c.server, connectionName);
+    } catch (const DbError& e) {
+        throw DbError(e.message() + QString("\n\n这个主目录的设置文件 %1 指定使用这台服务器。要改回使用本机数据库，请运行：\n"
+                                            "florvane --home \"%2\" --use-local")
+                                        .arg(settingsFile(home), QDir::toNativeSeparators(home)),
+                      e.code(), e.retryable());
+    }
 }
 
 }  // namespace fv

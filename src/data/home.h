@@ -47,8 +47,12 @@ void writeServerSettings(const QString& home, const ServerSettings& server);
 // was a settings file.
 bool removeServerSettings(const QString& home);
 
+// Makes the home folder ready (prepareHome) and writes the log into it from now on.
+void prepareHomeAndLog(const QString& home);
+
 // Opens the home folder's database (creating the Data folder and an SQLite file where there is
-// no file at all).
+// no file at all). When the server the settings name cannot be reached, the message names the
+// server and says how to go back to the local database.
 Db openHomeDatabase(const QString& home, const QString& connectionName = {});
 
 }  // namespace fv

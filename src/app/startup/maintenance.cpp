@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "app/startup/home_database.h"
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
@@ -19,7 +18,7 @@ int status(const QString& home, QTextStream& out, QTextStream& err) {
         return 1;
     }
     out << "主目录：" << home << "\n";
-    Db db = openHomeDatabaseExplained(home);
+    Db db = openHomeDatabase(home);
     describeDatabase(db, out);
     return 0;
 }
@@ -31,7 +30,8 @@ int useLocal(const QString& home, QTextStream& out) {
     return 0;
 }
 
-// --set-server: the settings file is written only for a server that answers.
+// --set-server: the settings file is written only for a server that answers; the home folder is
+// made ready (and the log opened) only then.
 int setServer(const QString& home, const QStringList& args, QTextStream& out, QTextStream& err) {
     if (args.size() != 4) {
         err << "用法：florvane --set-server HOST PORT DATABASE USER（密码从标准输入读取）\n";
@@ -50,8 +50,7 @@ int setServer(const QString& home, const QStringList& args, QTextStream& out, QT
         err << e.message() << "\n设置文件没有改动。\n";
         return 1;
     }
-    prepareHome(home);
-    setLogFile(home + "florvane.log");
+    prepareHomeAndLog(home);
     writeServerSettings(home, server);
     out << QString("已设置服务器 %1:%2，数据库 %3，用户 %4。\n").arg(server.host).arg(server.port).arg(server.database, server.user);
     return 0;
@@ -61,12 +60,10 @@ int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) 
     const QString home = resolveHome(cli.value("home"));
     if (cli.isSet("status")) return status(home, out, err);
     if (cli.isSet("use-local")) return useLocal(home, out);
-    if (cli.isSet("set-server"))
-        if (const int refused = setServer(home, cli.positionalArguments(), out, err)) return refused;
-    prepareHome(home);
-    setLogFile(home + "florvane.log");
+    if (!cli.isSet("set-server")) prepareHomeAndLog(home);
+    else if (const int refused = setServer(home, cli.positionalArguments(), out, err)) return refused;
     out << "主目录：" << home << "\n";
-    Db db = openHomeDatabaseExplained(home);
+    Db db = openHomeDatabase(home);
     prepareDatabase(db, out);
     describeDatabase(db, out);
     return 0;

@@ -6,7 +6,6 @@
 #include <QSysInfo>
 #include <QTextStream>
 
-#include "app/startup/home_database.h"
 #include "app/startup/maintenance.h"
 #include "data/home.h"
 #include "data/sqlite_file.h"
@@ -20,8 +19,7 @@ QString ShopStart::runningNote() const { return home_ + "florvane.running"; }
 std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
     try {
         home_ = resolveHome(commandLineHome);
-        prepareHome(home_);
-        setLogFile(home_ + "florvane.log");
+        prepareHomeAndLog(home_);
 
         lock_ = std::make_unique<SingleInstance>(home_);
         if (!lock_->acquire()) {
@@ -41,7 +39,7 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
                            << "\nstarted=" << QDateTime::currentDateTime().toString(Qt::ISODate) << "\n";
         note.close();
 
-        db_ = std::make_unique<Db>(openHomeDatabaseExplained(home_));
+        db_ = std::make_unique<Db>(openHomeDatabase(home_));
         if (uncleanStop) {
             logLine("the last run did not end cleanly: checking the database");
             checkIntegrity(*db_);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolTip>
 
+#include "data/text/control.h"
 #include "data/text/gbk.h"
 
 namespace fv::ui {
@@ -19,8 +20,6 @@ GbkTextValidator::GbkTextValidator(int maxBytes, const QString& pattern, QObject
 
 namespace {
 
-bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
-
 // The text without control characters: a run of line breaks and tabs between other characters
 // becomes one blank, at either end it goes.
 QString withoutControls(const QString& text) {
@@ -28,8 +27,8 @@ QString withoutControls(const QString& text) {
     out.reserve(text.size());
     bool broken = false;
     for (QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\t') broken = true;
-        if (isControl(c)) continue;
+        if (text::isLineBreakOrTab(c)) broken = true;
+        if (text::isControl(c)) continue;
         if (broken && !out.isEmpty()) out += u' ';
         broken = false;
         out += c;
@@ -48,7 +47,7 @@ void noteAt(const QObject* validator, const QString& note) {
 QValidator::State GbkTextValidator::validate(QString& input, int& pos) const {
     QString before = input.left(pos);  // what was typed or pasted ends at the cursor
     QString after = input.mid(pos);
-    if (std::any_of(input.cbegin(), input.cend(), isControl)) {
+    if (text::hasControlCharacter(input)) {
         before = withoutControls(before);
         after = withoutControls(after);
         noteAt(this, QStringLiteral("控制字符（换行、制表符等）不能录入，已去掉。"));

@@ -9,6 +9,14 @@ namespace fv::ui {
 namespace {
 MessageRecorder* g_recorder = nullptr;
 QStringList g_restart;
+
+QMessageBox::Icon boxIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
+    }
+}
 }  // namespace
 
 MessageRecorder::MessageRecorder() { g_recorder = this; }
@@ -22,11 +30,7 @@ void message(QWidget* parent, const QString& text, const QString& title, Icon ic
         return;
     }
     const QString caption = title.isEmpty() ? QStringLiteral("信息提示") : title;
-    switch (icon) {
-    case Icon::Warning: QMessageBox::warning(parent, caption, text); break;
-    case Icon::Error: QMessageBox::critical(parent, caption, text); break;
-    default: QMessageBox::information(parent, caption, text); break;
-    }
+    QMessageBox(boxIcon(icon), caption, text, QMessageBox::Ok, parent).exec();
 }
 
 bool ask(QWidget* parent, const QString& text, const QString& title) {
@@ -43,10 +47,7 @@ bool messageWithAction(QWidget* parent, const QString& text, const QString& acti
         g_recorder->messages << text;
         return g_recorder->answer(text);
     }
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning
-                    : icon == Icon::Error ? QMessageBox::Critical
-                                          : QMessageBox::Information,
-                    QStringLiteral("信息提示"), text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon(icon), QStringLiteral("信息提示"), text, QMessageBox::Ok, parent);
     const QAbstractButton* chosen = box.addButton(action, QMessageBox::ActionRole);
     box.exec();
     return box.clickedButton() == chosen;

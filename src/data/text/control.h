@@ -1,0 +1,24 @@
+// Control characters: never typed on purpose, and not storable on every engine (PostgreSQL
+// refuses NUL). The data layer refuses them in bound text (memo text may hold tab and line
+// breaks), the settings file in any value, and text fields drop them as they are typed or pasted.
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+#include <algorithm>
+
+namespace fv::text {
+
+// C0 and C1 controls and DEL.
+inline bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+inline bool isLineBreakOrTab(QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Whether the text holds a control character; tab and line breaks count only when not allowed.
+inline bool hasControlCharacter(QStringView text, bool lineBreaksAndTabsAllowed = false) {
+    return std::any_of(text.begin(), text.end(), [&](QChar c) {
+        return isControl(c) && !(lineBreaksAndTabsAllowed && isLineBreakOrTab(c));
+    });
+}
+
+}  // namespace fv::text
