@@ -1,0 +1,55 @@
+// What the member forms accept in each field: the length in GBK bytes and the characters
+// allowed. The new-member dialog, the edit dialog and the management screen's record panel build
+// their fields from these, so the rules live in one place.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "ui/kit/form_helpers.h"
+
+namespace fv::ui {
+
+// Birthdays and anniversaries are typed as month-day ("06-16", "6-5"): digits and '-'.
+inline const QString kMonthDayPattern = QStringLiteral("[0-9\\-]*");
+inline constexpr int kMonthDayLength = 5;
+inline const QString kMonthDaySample = QStringLiteral("06-16");
+// The member phone box also takes ',' between numbers (the edit dialog uses kPhonePattern).
+inline const QString kMemberPhonePattern = QStringLiteral("[0-9 ,\\-]*");
+inline const QString kDigitsPattern = QStringLiteral("[0-9]*");
+// The points ratio is yuan per point and may be fractional ("0.9"): digits with one '.'.
+inline const QString kRatioPattern = kDecimalPattern;
+
+struct MemberFieldRule {
+    const char* column;  // BCustom column
+    int maxBytes;
+    const QString& pattern;  // empty: any text
+};
+
+inline const QString kAnyText;
+
+inline const std::array<MemberFieldRule, 14> kMemberFieldRules{{
+    {"CNum", 12, kAnyText},
+    {"CName", 20, kAnyText},
+    {"CBir", kMonthDayLength, kMonthDayPattern},
+    {"NLBir", kMonthDayLength, kMonthDayPattern},
+    {"CPhone", 30, kMemberPhonePattern},
+    {"CAddress", 40, kAnyText},
+    {"CUnit", 20, kAnyText},
+    {"CLove", 10, kAnyText},
+    {"theQQ", 20, kDigitsPattern},
+    {"theMSN", 30, kAnyText},
+    {"theMail", 30, kAnyText},
+    {"Remark", 200, kAnyText},
+    {"theZK", 3, kDigitsPattern},
+    {"theJFType", 3, kRatioPattern},
+}};
+
+// The rule of a column of kMemberFieldRules (nullptr for another column).
+inline const MemberFieldRule* memberFieldRule(const QString& column) {
+    for (const MemberFieldRule& r : kMemberFieldRules)
+        if (column == QLatin1String(r.column)) return &r;
+    return nullptr;
+}
+
+}  // namespace fv::ui
