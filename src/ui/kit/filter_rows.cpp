@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+
+#include "data/money.h"
 
 namespace fv::ui {
 
@@ -39,7 +42,7 @@ void FilterRow::inputChanged() {
     if (autoTick_) tick_->setChecked(true);
 }
 
-SqlFragment FilterRow::fragment() const { return isOn() ? condition() : SqlFragment{}; }
+SqlFragment FilterRow::fragment() const { return isOn() ? condition() : clearCondition(); }
 
 DateRangeFilter::DateRangeFilter(const QString& caption, const QString& column, const QDate& from, const QDate& to,
                                  bool autoTick)
@@ -80,16 +83,49 @@ void ChoiceFilter::setChoices(const QStringList& choices) {
 
 SqlFragment ChoiceFilter::condition() const { return {" AND (" + column_ + " = ?)", {combo_->currentText()}}; }
 
-TextFilter::TextFilter(const QString& caption, const QString& column, Match match, bool autoTick)
-    : FilterRow(caption, column, autoTick), edit_(new QLineEdit), match_(match) {
+TextFilter::TextFilter(const QString& caption, const QString& column, Match match, bool autoTick,
+                       const QString& orColumn)
+    : FilterRow(caption, column, autoTick), edit_(new QLineEdit), match_(match), orColumn_(orColumn) {
     edit_->setObjectName("ed" + column);
     addInput(edit_);
     connect(edit_, &QLineEdit::textEdited, this, &TextFilter::inputChanged);
 }
 
 SqlFragment TextFilter::condition() const {
-    if (match_ == Match::Equals) return {" AND (" + column_ + " = ?)", {edit_->text()}};
-    return {" AND (" + column_ + " LIKE ? ESCAPE '\\')", {containsPattern(edit_->text())}};
+    const bool equals = match_ == Match::Equals;
+    const QString test = equals ? " = ?" : " LIKE ? ESCAPE '\\'";
+    const QVariant value = equals ? edit_->text() : containsPattern(edit_->text());
+    if (orColumn_.isEmpty()) return {" AND (" + column_ + test + ")", {value}};
+    return {" AND (" + column_ + test + " OR " + orColumn_ + test + ")", {value, value}};
+}
+
+FlagFilter::FlagFilter(const QString& caption, const QString& column, const QString& ticked, const QString& clear)
+    : FilterRow(caption, column, false), ticked_(ticked), clear_(clear) {}
+
+SqlFragment FlagFilter::condition() const { return {" AND (" + column_ + " = ?)", {ticked_}}; }
+SqlFragment FlagFilter::clearCondition() const { return {" AND (" + column_ + " = ?)", {clear_}}; }
+
+NumberRangeFilter::NumberRangeFilter(const QString& caption, const QString& column, ColumnKind kind,
+                                     const QString& from, const QString& to, bool autoTick)
+    : FilterRow(caption, column, autoTick), kind_(kind), from_(new QLineEdit(from)), to_(new QLineEdit(to)) {
+    from_->setObjectName("ed" + column + "From");
+    to_->setObjectName("ed" + column + "To");
+    for (QLineEdit* e : {from_, to_}) {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,12}"), e));
+        connect(e, &QLineEdit::textEdited, this, &NumberRangeFilter::inputChanged);
+    }
+    addInput(from_);
+    addInput(new QLabel("至："));
+    addInput(to_);
+}
+
+SqlFragment NumberRangeFilter::condition() const {
+    // Digits only; an empty box is 0.
+    auto value = [this](const QLineEdit* e) {
+        const qlonglong n = e->text().toLongLong();
+        return kind_ == ColumnKind::Money ? Money::yuan(n).toVariant() : QVariant(n);
+    };
+    return {" AND (" + column_ + " BETWEEN ? AND ?)", {value(from_), value(to_)}};
 }
 
 }  // namespace fv::ui

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "data/list_query.h"
 #include "data/sql_fragment.h"
 
 class QCheckBox;
@@ -22,13 +23,15 @@ class FilterRow : public QWidget {
 public:
     bool isOn() const;
     void setOn(bool on);
-    // The condition of a ticked row; empty when the box is clear.
+    // The condition of a ticked row; that of a clear one (usually none).
     SqlFragment fragment() const;
 
 protected:
     FilterRow(const QString& caption, const QString& column, bool autoTick);
     // The condition itself, over the row's column.
     virtual SqlFragment condition() const = 0;
+    // The condition while the box is clear: none, unless the row says otherwise.
+    virtual SqlFragment clearCondition() const { return {}; }
     // Called by the inputs when the user changes them.
     void inputChanged();
     void addInput(QWidget* input);
@@ -70,11 +73,13 @@ private:
     QComboBox* combo_;
 };
 
-// Typed text: the column contains it, or equals it.
+// Typed text: the column contains it, or equals it. With orColumn, either column may (a name or
+// its initials).
 class TextFilter : public FilterRow {
 public:
     enum class Match { Contains, Equals };
-    TextFilter(const QString& caption, const QString& column, Match match = Match::Contains, bool autoTick = true);
+    TextFilter(const QString& caption, const QString& column, Match match = Match::Contains, bool autoTick = true,
+               const QString& orColumn = {});
     QLineEdit* edit() const { return edit_; }
 
 protected:
@@ -83,6 +88,37 @@ protected:
 private:
     QLineEdit* edit_;
     Match match_;
+    QString orColumn_;
+};
+
+// A tick box alone that chooses between two values of a column: ticked one, clear the other
+// (theDel '是' lists only voided rows, '否' only live ones).
+class FlagFilter : public FilterRow {
+public:
+    FlagFilter(const QString& caption, const QString& column, const QString& ticked, const QString& clear);
+
+protected:
+    SqlFragment condition() const override;
+    SqlFragment clearCondition() const override;
+
+private:
+    QString ticked_, clear_;
+};
+
+// From / "至：" to, inclusive, on a number or money column; the boxes take digits only.
+class NumberRangeFilter : public FilterRow {
+public:
+    NumberRangeFilter(const QString& caption, const QString& column, ColumnKind kind, const QString& from,
+                      const QString& to, bool autoTick = true);
+    QLineEdit* from() const { return from_; }
+    QLineEdit* to() const { return to_; }
+
+protected:
+    SqlFragment condition() const override;
+
+private:
+    ColumnKind kind_;
+    QLineEdit *from_, *to_;
 };
 
 }  // namespace fv::ui
