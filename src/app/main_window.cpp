@@ -26,6 +26,7 @@
 #include "data/lunar/lunar.h"
 #include "data/menu_catalogue.h"
 #include "ui/kit/message.h"
+#include "ui/kit/reminder_recount.h"
 
 namespace fv {
 
@@ -112,7 +113,13 @@ TfrmMain::TfrmMain(Db& db, QWidget* parent) : QMainWindow(parent), db_(db) {
 
     player_ = new ui::SoundPlayer(this);
     playSound = [this](const QString& file) { player_->play(file); };
+    // Screens that change members, orders or stock recount the counters when they close.
+    ui::setReminderRecount([this] { mySum(); });
 }
+
+// Unregistered before the child windows go, so that no closing screen recounts on a main
+// window that is being destroyed.
+TfrmMain::~TfrmMain() { ui::setReminderRecount({}); }
 
 void TfrmMain::buildMenus() {
     const auto& catalogue = mainMenus();

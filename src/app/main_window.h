@@ -22,6 +22,7 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(Db& db, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // After a successful log-in: reveals the menu items the user's grants name, fills the status
     // bar, counts the reminders and plays the reminder sound when one of them asks for it.

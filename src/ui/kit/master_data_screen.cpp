@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 
 #include "session/session.h"
 #include "data/schema/schema.h"
+#include "data/money.h"
 #include "data/services.h"
 #include "data/text/pinyin.h"
 #include "data/transaction.h"
@@ -41,6 +43,22 @@ int columnWidth(const QString& table, const QString& column) {
     return c && c->type == schema::Type::Text ? c->width : 0;
 }
 
+schema::Type columnType(const QString& table, const QString& column) {
+    const schema::Column* c = describedTable(table).column(column.toStdString());
+    return c ? c->type : schema::Type::Text;
+}
+
+bool isNumber(schema::Type type) {
+    return type == schema::Type::Money || type == schema::Type::Int || type == schema::Type::Real;
+}
+
+// The field's name in messages: its label without the colon and the spacing ("享受折扣").
+QString captionOf(const QString& label) {
+    QString caption = label;
+    caption.remove(u'：').remove(u':');
+    return caption.simplified().remove(u' ');
+}
+
 bool mayModify() { return Session().RightM != "否"; }
 bool mayDelete() { return Session().RightD != "否"; }
 
@@ -59,7 +77,7 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     hasPinyin_ = t.column("thePY") != nullptr;
     hasState_ = t.column("theState") != nullptr;
     // Every column the grid shows or a field edits, after the key.
-    columns_ = QStringList{"ID"};
+    columns_ = QStringList{def_.keyColumn};
     for (const GridColumn& g : def_.grid)
         if (!columns_.contains(g.column)) columns_ << g.column;
     for (const MasterField& f : def_.fields)
@@ -85,6 +103,7 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     model_ = new QStandardItemModel(this);
     grid_ = listGrid(model_);
     layout->addWidget(grid_, 1);
+    grid_->setToolTip(def_.gridHint);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRecord(current.row()); });
 
@@ -117,6 +136,7 @@ void MasterDataScreen::buildButtons(QBoxLayout* top) {
     exit_->setObjectName("btnExit");
     connect(exit_, &QPushButton::clicked, this, [this] { closeScreen(this); });
     top->addWidget(exit_);
+    buttonRow_ = top;
     top->addSpacing(16);
 
     const struct {
@@ -144,39 +164,77 @@ void MasterDataScreen::buildButtons(QBoxLayout* top) {
 QWidget* MasterDataScreen::buildFields() {
     auto* box = new QGroupBox(def_.groupTitle);
     box->setObjectName("fields");
-    auto* form = new QFormLayout(box);
-    for (const MasterField& f : def_.fields) {
+    auto* row = new QHBoxLayout(box);
+    QList<QFormLayout*> forms;
+    for (int i = 0; i < std::max(1, def_.fieldColumns); ++i) {
+        forms << new QFormLayout;
+        row->addLayout(forms.last(), 1);
+    }
+    const int perForm = std::max<int>(1, (def_.fields.size() + forms.size() - 1) / forms.size());
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        const MasterField& f = def_.fields[i];
         QWidget* editor;
         if (f.choices) {
             auto* combo = new QComboBox;
             combos_.insert(f.column, combo);
+            const QString column = f.column;
+            connect(combo, &QComboBox::currentTextChanged, this, [this, column](const QString& text) {
+                if (def_.chosen && mode_ != Mode::Browsing && !proposing_) fillFields(def_.chosen(db_, column, text));
+            });
             editor = combo;
         } else {
             // Never longer than its column, counted in GBK bytes as the column's width is.
-            QLineEdit* line = limitedEdit(box, {}, columnWidth(def_.table, f.column));
+            const int maxBytes = f.maxBytes > 0 ? f.maxBytes : columnWidth(def_.table, f.column);
+            QLineEdit* line = limitedEdit(box, {}, maxBytes, f.pattern);
             lines_.insert(f.column, line);
             editor = line;
         }
         editor->setObjectName("ed" + f.column);
-        form->addRow(f.label, editor);
+        forms[std::min<int>(i / perForm, forms.size() - 1)]->addRow(f.label, editor);
     }
     for (const QString& hint : def_.hints) {
         auto* label = new QLabel(hint);
         label->setStyleSheet("color: #b03060;");
-        form->addRow(label);
+        forms.last()->addRow(label);
     }
     return box;
 }
 
+void MasterDataScreen::fillFields(const FieldValues& values) {
+    proposing_ = true;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (QLineEdit* line = lines_.value(it.key())) line->setText(it.value());
+        if (QComboBox* combo = combos_.value(it.key())) combo->setCurrentIndex(combo->findText(it.value()));
+    }
+    proposing_ = false;
+}
+
 QAction* MasterDataScreen::addPopupAction(const QString& text, const QString& objectName,
-                                          std::function<void()> handler) {
+                                          std::function<void()> handler, PopupWhen when) {
     auto* action = new QAction(text, grid_);
     action->setObjectName(objectName);
     connect(action, &QAction::triggered, this, std::move(handler));
     grid_->addAction(action);
-    popups_.append(action);
+    popups_.append({action, when});
     updateCommands();
     return action;
+}
+
+QPushButton* MasterDataScreen::addButton(const QString& text, const QString& objectName,
+                                         std::function<void()> handler) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(objectName);
+    connect(b, &QPushButton::clicked, this, std::move(handler));
+    buttonRow_->insertWidget(buttonRow_->indexOf(exit_), b);
+    extraButtons_.append(b);
+    b->setEnabled(mode_ == Mode::Browsing);
+    return b;
+}
+
+void MasterDataScreen::onDoubleClick(std::function<void()> handler) {
+    connect(grid_, &QTableView::doubleClicked, this, [this, handler = std::move(handler)] {
+        if (mode_ == Mode::Browsing && currentId() != 0) handler();
+    });
 }
 
 void MasterDataScreen::keyPressEvent(QKeyEvent* event) {
@@ -191,20 +249,23 @@ void MasterDataScreen::keyPressEvent(QKeyEvent* event) {
 void MasterDataScreen::relist(qint64 showId) {
     const QStringList& cols = columns_;
     QString sql = "SELECT " + cols.join(", ") + " FROM " + def_.table;
-    QVariantList values;
-    if (def_.scope == Scope::OwnStore) {
-        sql += " WHERE MDName = ?";
-        values << Session().StoreName;
-    }
+    SqlFragment conditions;  // each starts " AND "
+    if (def_.scope == Scope::OwnStore) conditions += {" AND MDName = ?", {Session().StoreName}};
+    if (!def_.where.isEmpty()) conditions += {" AND (" + def_.where.sql + ")", def_.where.values};
+    conditions += filter_;
+    if (!conditions.isEmpty()) sql += " WHERE " + conditions.sql.mid(5);
     sql += " ORDER BY " + def_.orderBy;
 
     model_->clear();
     model_->setColumnCount(cols.size());
+    QList<bool> money;
+    for (const QString& c : cols) money << (columnType(def_.table, c) == schema::Type::Money);
     try {
-        QSqlQuery q = db_.exec(sql, values);
+        QSqlQuery q = db_.exec(sql, conditions.values);
         while (q.next()) {
             QList<QStandardItem*> row;
-            for (int i = 0; i < cols.size(); ++i) row << new QStandardItem(q.value(i).toString());
+            for (int i = 0; i < cols.size(); ++i)
+                row << new QStandardItem(money[i] ? Money::fromVariant(q.value(i)).toString() : q.value(i).toString());
             model_->appendRow(row);
         }
     } catch (const DbError& e) {
@@ -283,6 +344,7 @@ void MasterDataScreen::setMode(Mode mode) {
     for (QComboBox* combo : combos_) combo->setEnabled(!browsing);
     grid_->setEnabled(browsing);
     for (QPushButton* b : navigator_) b->setEnabled(browsing);
+    for (QPushButton* b : extraButtons_) b->setEnabled(browsing);
     new_->setEnabled(browsing);
     exit_->setEnabled(browsing);
     save_->setEnabled(!browsing);
@@ -291,10 +353,17 @@ void MasterDataScreen::setMode(Mode mode) {
 }
 
 void MasterDataScreen::updateCommands() {
-    const bool onRow = mode_ == Mode::Browsing && currentId() != 0;
+    const bool browsing = mode_ == Mode::Browsing;
+    const bool onRow = browsing && currentId() != 0;
     edit_->setEnabled(onRow && mayModify());
     delete_->setEnabled(onRow && mayDelete());
-    for (QAction* action : popups_) action->setEnabled(onRow && (action != deleteAll_ || mayDelete()));
+    for (const auto& [action, when] : popups_) {
+        switch (when) {
+        case PopupWhen::OnRow: action->setEnabled(onRow && (action != deleteAll_ || mayDelete())); break;
+        case PopupWhen::Browsing: action->setEnabled(browsing); break;
+        case PopupWhen::Later: action->setEnabled(false); break;
+        }
+    }
 }
 
 bool MasterDataScreen::refused(const QString& refusal) {
@@ -313,8 +382,11 @@ QString MasterDataScreen::fieldText(const QString& column) const {
 void MasterDataScreen::addRecord() {
     fillChoices();
     setMode(Mode::Adding);
+    proposing_ = true;
     for (QLineEdit* line : lines_) line->clear();
     for (QComboBox* combo : combos_) combo->setCurrentIndex(-1);
+    proposing_ = false;
+    if (def_.proposed) runGuarded(this, [&] { fillFields(def_.proposed(db_)); });
     if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
@@ -331,19 +403,52 @@ void MasterDataScreen::cancelEdit() {
     showRecord(currentRow());
 }
 
+void MasterDataScreen::focusField(const QString& column) {
+    if (QLineEdit* line = lines_.value(column)) line->setFocus();
+    if (QComboBox* combo = combos_.value(column)) combo->setFocus();
+}
+
+QString MasterDataScreen::invalidText(const MasterField& field) const {
+    const QString text = fieldText(field.column);
+    if (text.isEmpty()) return {};
+    const schema::Type type = columnType(def_.table, field.column);
+    bool ok = true;
+    if (type == schema::Type::Money) ok = Money::parse(text).has_value();
+    if (type == schema::Type::Int) text.toLongLong(&ok);
+    if (type == schema::Type::Real) text.toDouble(&ok);
+    if (ok && !field.pattern.isEmpty())
+        ok = QRegularExpression(QRegularExpression::anchoredPattern(field.pattern)).match(text).hasMatch();
+    if (ok) return {};
+    return captionOf(field.label) + (isNumber(type) ? " 不是有效的数字！" : " 含有不能录入的字符！");
+}
+
 bool MasterDataScreen::passesChecks() {
-    for (const FieldCheck& c : def_.checks) {
-        if (!fieldText(c.column).isEmpty()) continue;
-        message(this, c.emptyMessage);
-        if (QLineEdit* line = lines_.value(c.column)) line->setFocus();
-        if (QComboBox* combo = combos_.value(c.column)) combo->setFocus();
+    auto refuse = [&](const QString& why, const QString& column) {
+        message(this, why);
+        focusField(column);
         return false;
-    }
+    };
+    for (const FieldCheck& c : def_.checks)
+        if (fieldText(c.column).isEmpty()) return refuse(c.emptyMessage, c.column);
+    for (const MasterField& f : def_.fields)
+        if (QString why = invalidText(f); !why.isEmpty()) return refuse(why, f.column);
+    for (const FieldCheck& c : def_.checks)
+        if (QString why = c.invalid ? c.invalid(fieldText(c.column)) : QString(); !why.isEmpty())
+            return refuse(why, c.column);
     return true;
 }
 
+QVariant MasterDataScreen::storedValue(const QString& column, const QString& text) const {
+    switch (columnType(def_.table, column)) {
+    case schema::Type::Money: return Money::parse(text).value_or(Money()).toVariant();
+    case schema::Type::Int: return text.toLongLong();
+    case schema::Type::Real: return text.toDouble();
+    default: return text;
+    }
+}
+
 bool MasterDataScreen::nameTaken(const QString& name, qint64 exceptId) {
-    QString sql = "SELECT 1 FROM " + def_.table + " WHERE " + def_.nameColumn + " = ? AND ID <> ?";
+    QString sql = "SELECT 1 FROM " + def_.table + " WHERE " + def_.nameColumn + " = ? AND " + def_.keyColumn + " <> ?";
     QVariantList values{name, exceptId};
     if (def_.duplicateScope == Scope::OwnStore) {
         sql += " AND MDName = ?";
@@ -358,12 +463,24 @@ void MasterDataScreen::saveRecord() {
     const bool adding = mode_ == Mode::Adding;
     const qint64 id = adding ? 0 : currentId();
     try {
+        if (def_.save) {
+            FieldValues values;
+            for (const MasterField& f : def_.fields) values.insert(f.column, fieldText(f.column));
+            const SaveResult saved = def_.save(db_, id, values);
+            if (refused(saved.refusal)) {
+                focusField(saved.focus);
+                return;  // the record stays open for correction
+            }
+            setMode(Mode::Browsing);
+            relist(saved.id);
+            return;
+        }
         if (!def_.duplicate.isEmpty() && nameTaken(name, id)) {
             message(this, def_.duplicate);
             return;  // the record stays open for correction
         }
         Fields fields;
-        for (const MasterField& f : def_.fields) fields.append({f.column, fieldText(f.column)});
+        for (const MasterField& f : def_.fields) fields.append({f.column, storedValue(f.column, fieldText(f.column))});
         if (hasPinyin_)
             fields.append({"thePY", text::GetPY(name, text::kPinyinDefault, columnWidth(def_.table, "thePY"))});
 
@@ -382,7 +499,7 @@ void MasterDataScreen::saveRecord() {
                 values << value;
             }
             values << id;
-            db_.exec("UPDATE " + def_.table + " SET " + sets.join(", ") + " WHERE ID = ?", values);
+            db_.exec("UPDATE " + def_.table + " SET " + sets.join(", ") + " WHERE " + def_.keyColumn + " = ?", values);
             return id;
         });
         setMode(Mode::Browsing);
@@ -398,7 +515,7 @@ void MasterDataScreen::deleteRecord() {
     const QString name = currentValue(def_.nameColumn);
     auto refusal = [&] { return def_.refuseDelete ? def_.refuseDelete(db_, id, name) : QString(); };
     try {
-        if (!def_.lastRowMessage.isEmpty() && db_.rowCount("SELECT ID FROM " + def_.table) == 1) {
+        if (!def_.lastRowMessage.isEmpty() && db_.rowCount("SELECT " + def_.keyColumn + " FROM " + def_.table) == 1) {
             message(this, def_.lastRowMessage);
             return;
         }
@@ -406,11 +523,11 @@ void MasterDataScreen::deleteRecord() {
         // Another client may have changed things while the question was open.
         const QString late = inTransaction(db_, [&] {
             const QString why = refusal();
-            if (why.isEmpty()) {
-                if (def_.deleting) def_.deleting(db_, name);
-                db_.exec("DELETE FROM " + def_.table + " WHERE ID = ?", {id});
-            }
-            return why;
+            if (!why.isEmpty()) return why;
+            if (def_.remove) return def_.remove(db_, id);
+            if (def_.deleting) def_.deleting(db_, name);
+            db_.exec("DELETE FROM " + def_.table + " WHERE " + def_.keyColumn + " = ?", {id});
+            return QString();
         });
         refused(late);
         relist(id);
@@ -441,7 +558,8 @@ void MasterDataScreen::deleteAllRecords() {
         const QString refusal = inTransaction(db_, [&] {
             QList<QPair<qint64, QString>> rows;
             if (def_.refuseDelete || def_.deleting) {
-                QSqlQuery q = db_.exec("SELECT ID, " + def_.nameColumn + " FROM " + def_.table + " ORDER BY ID");
+                QSqlQuery q = db_.exec("SELECT " + def_.keyColumn + ", " + def_.nameColumn + " FROM " + def_.table +
+                                       " ORDER BY " + def_.keyColumn);
                 while (q.next()) rows.append({q.value(0).toLongLong(), q.value(1).toString()});
             }
             if (def_.refuseDelete)

@@ -15,6 +15,10 @@
 //   `theState` gets "启用" for new rows and the enable/disable pop-up.
 // - Every save and delete is one transaction; a database error shows its message and changes
 //   nothing.
+// - A field of a number column (money, integer, decimal) must hold a number, and a field with a
+//   pattern must match it, however its text came there.
+// - A screen whose rows belong to a domain service (members) saves and removes them through it:
+//   the service's refusal is shown and its field focused; "删除" may void rather than delete.
 #pragma once
 
 #include <QHash>
@@ -26,6 +30,7 @@
 
 #include "data/db.h"
 #include "data/rows.h"
+#include "data/sql_fragment.h"
 
 class QAction;
 class QBoxLayout;
@@ -51,11 +56,26 @@ struct MasterField {
     QString column;
     QString label;                               // "用  户  名："
     std::function<QStringList(Db&)> choices;     // set: a drop-down of these names
+    QString pattern;                             // the characters the field takes; empty: any
+    int maxBytes = 0;                            // GBK bytes; 0: the column's width
 };
 
 struct FieldCheck {
     QString column;
     QString emptyMessage;  // shown when the field is empty on save
+    // Why a filled-in value is refused (a zero ratio), or empty.
+    std::function<QString(const QString& text)> invalid = {};
+};
+
+// Field texts by column.
+using FieldValues = QHash<QString, QString>;
+
+// What a screen's own save did: the saved row's key, or why nothing was saved and which field
+// to focus.
+struct SaveResult {
+    qint64 id = 0;
+    QString refusal;
+    QString focus;
 };
 
 enum class Scope {
@@ -68,6 +88,10 @@ struct MasterDataDef {
     QString table;
     QString nameColumn = "theName";
     QString orderBy = "ID DESC";  // fixed text from the declaration
+    QString keyColumn = "ID";
+    SqlFragment where;            // set: only rows meeting this condition are listed
+    QString gridHint;             // the grid's tooltip
+    int fieldColumns = 1;         // the fields fill this many columns, in order
     QList<GridColumn> grid;
     QList<MasterField> fields;
     QString groupTitle;           // title of the fields' frame
@@ -89,6 +113,16 @@ struct MasterDataDef {
     std::function<QString(Db&, qint64 id, const QString& name)> refuseDelete;
     // Why the row cannot take this state ("启用"/"停用"), or empty.
     std::function<QString(Db&, qint64 id, const QString& state)> refuseState;
+    // Texts proposed in the fields of a new row.
+    std::function<FieldValues(Db&)> proposed;
+    // Texts filled into other fields when the user chooses `text` in the drop-down of `column`.
+    std::function<FieldValues(Db&, const QString& column, const QString& text)> chosen;
+    // set: the row is saved by this (with its own checks and transaction) instead of the family's
+    // insert or update; `id` is 0 for a new row.
+    std::function<SaveResult(Db&, qint64 id, const FieldValues& values)> save;
+    // set: "删除" takes the row away by this (voids it), inside the delete's transaction, instead
+    // of deleting it; returns a refusal or empty.
+    std::function<QString(Db&, qint64 id)> remove;
 };
 
 class MasterDataScreen : public QWidget {
@@ -105,6 +139,9 @@ public:
     QString currentValue(const QString& column) const;
     // Reloads the list, keeping the record with this key shown when it is still there.
     void relist(qint64 showId = 0);
+    // Narrows the list by conditions each starting " AND (" (a query's criteria); an empty
+    // fragment lists every row again. Takes effect at the next relist.
+    void setFilter(const SqlFragment& filter) { filter_ = filter; }
 
 public slots:
     void addRecord();
@@ -120,8 +157,18 @@ protected:
     const MasterDataDef& def() const { return def_; }
     // The tab widget holding the fields (only with a tabTitle).
     QTabWidget* tabs() const { return tabs_; }
-    // Adds an item to the grid's pop-up menu, enabled while browsing a shown row.
-    QAction* addPopupAction(const QString& text, const QString& objectName, std::function<void()> handler);
+    enum class PopupWhen {
+        OnRow,     // while browsing a shown row
+        Browsing,  // while browsing, with or without rows
+        Later,     // never: its screen is not built yet
+    };
+    // Adds an item to the grid's pop-up menu.
+    QAction* addPopupAction(const QString& text, const QString& objectName, std::function<void()> handler,
+                            PopupWhen when = PopupWhen::OnRow);
+    // Adds a button before "退出", enabled while browsing.
+    QPushButton* addButton(const QString& text, const QString& objectName, std::function<void()> handler);
+    // What double-clicking a shown row does.
+    void onDoubleClick(std::function<void()> handler);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -136,6 +183,14 @@ private:
     void fillChoices();
     QString fieldText(const QString& column) const;
     bool passesChecks();
+    // Why the field's text is not what the field takes (a number, the pattern), or empty.
+    QString invalidText(const MasterField& field) const;
+    // The field's text as the column stores it (a number column gets a number).
+    QVariant storedValue(const QString& column, const QString& text) const;
+    void focusField(const QString& column);
+    // Puts these texts into their fields, as proposals (no "chosen" reaction).
+    void fillFields(const FieldValues& values);
+    bool saveFields(bool adding, qint64 id, const QString& name);
     bool nameTaken(const QString& name, qint64 exceptId);
     void moveTo(int row);
     int currentRow() const;
@@ -155,7 +210,11 @@ private:
     QHash<QString, QComboBox*> combos_;
     QPushButton *new_, *edit_, *save_, *cancel_, *delete_, *exit_;
     QList<QPushButton*> navigator_;
-    QList<QAction*> popups_;
+    QList<QPair<QAction*, PopupWhen>> popups_;
+    QList<QPushButton*> extraButtons_;
+    QBoxLayout* buttonRow_ = nullptr;
+    SqlFragment filter_;
+    bool proposing_ = false;  // fields are being filled from code, not chosen by the user
     QAction* deleteAll_ = nullptr;
 };
 
