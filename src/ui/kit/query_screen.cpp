@@ -1,15 +1,16 @@
 #include "ui/kit/query_screen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "ui/kit/master_data_screen.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/query_model.h"
 #include "ui/kit/spreadsheet_export.h"
 
 namespace fv::ui {
@@ -38,12 +40,6 @@ QString totalText(const QVariant& v, ColumnKind kind) {
     return kind == ColumnKind::Money ? Money::fromVariant(v).toString() : v.toString();
 }
 
-// A value as the grid shows it: amounts with two decimals ("100.30").
-QString gridText(const QVariant& v, ColumnKind kind) {
-    if (v.isNull()) return {};
-    return kind == ColumnKind::Money ? Money::fromVariant(v).toString2() : v.toString();
-}
-
 bool holds(Right right) {
     switch (right) {
     case Right::Modify: return Session().RightM != "否";
@@ -54,49 +50,50 @@ bool holds(Right right) {
 
 }  // namespace
 
-// The grid's model: fetches rows as the grid scrolls to them and shows money as amounts.
-class QueryModel : public QSqlQueryModel {
-public:
-    QueryModel(const ListQuery& query, QObject* parent) : QSqlQueryModel(parent), query_(query) {}
-    QVariant data(const QModelIndex& index, int role) const override {
-        QVariant v = QSqlQueryModel::data(index, role);
-        if (role == Qt::DisplayRole && index.column() < query_.columns.size())
-            return gridText(v, query_.columns[index.column()].kind);
-        if (role == Qt::TextAlignmentRole && index.column() < query_.columns.size() &&
-            query_.columns[index.column()].kind != ColumnKind::Text)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return v;
-    }
-
-private:
-    const ListQuery& query_;
-};
+SqlFragment userStoresScope(const QString& column) {
+    const QStringList stores = Session().userStoreList();
+    if (stores.isEmpty()) return {" AND 1 = 0", {}};
+    SqlFragment f{" AND " + column + " IN (" + QStringList(stores.size(), "?").join(", ") + ")", {}};
+    for (const QString& s : stores) f.values << s;
+    return f;
+}
 
 QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     : QWidget(parent), db_(db), def_(std::move(def)), totalsRun_(db) {
     setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
 
-    auto* top = new QHBoxLayout;
+    top_ = new QHBoxLayout;
     filterGrid_ = new QGridLayout;
-    top->addLayout(filterGrid_, 1);
-    auto* buttons = new QVBoxLayout;
+    top_->addLayout(filterGrid_, 1);
+    buttons_ = new QVBoxLayout;
     auto button = [&](const QString& text, const char* name) {
         auto* b = new QPushButton(text);
         b->setObjectName(name);
-        buttons->addWidget(b);
+        buttons_->addWidget(b);
         return b;
     };
     query_ = button("查询", "btnQuery");
     excel_ = button("Excel", "btnExcel");
     exit_ = button("退出", "btnExit");
-    buttons->addStretch(1);
-    top->addLayout(buttons);
-    layout->addLayout(top);
+    excel_->setVisible(!def_.exportTitle.isEmpty());
+    buttons_->addStretch(1);
+    top_->addLayout(buttons_);
+    layout->addLayout(top_);
 
-    model_ = new QueryModel(def_.query, this);
+    model_ = new QueryModel(this, columnKinds(def_.query));
     grid_ = listGrid(model_);
     if (def_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
+    // The pop-up is built on each right click so that it shows the tooltips of its actions
+    // (those of actions not available yet).
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (grid_->actions().isEmpty()) return;
+        QMenu menu(grid_);
+        menu.setToolTipsVisible(true);
+        menu.addActions(grid_->actions());
+        menu.exec(grid_->viewport()->mapToGlobal(pos));
+    });
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitAmounts(first, last); });
     layout->addWidget(grid_, 1);
@@ -112,10 +109,49 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
 }
 
 void QueryScreen::placeFilter(FilterRow* row) {
-    row->setParent(this);
-    const int n = filters_.size();
-    filterGrid_->addWidget(row, n / 3, n % 3);  // three filter rows side by side
+    placeInGrid(row);
     filters_.append(row);
+}
+
+void QueryScreen::placeInGrid(QWidget* widget) {
+    widget->setParent(this);
+    const int n = gridCells_++;
+    filterGrid_->addWidget(widget, n / 3, n % 3);  // three filter rows side by side
+}
+
+void QueryScreen::addSortRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sortTick_ = new QCheckBox("排        序");
+    sortTick_->setObjectName("chkSort");
+    sortList_ = new QComboBox;
+    sortList_->setObjectName("edSort");
+    for (const SortChoice& c : def_.sortChoices) sortList_->addItem(c.caption);
+    sortList_->setCurrentIndex(-1);
+    layout->addWidget(sortTick_);
+    layout->addWidget(sortList_, 1);
+    connect(sortList_, &QComboBox::currentIndexChanged, sortTick_, [this] { sortTick_->setChecked(true); });
+    placeInGrid(row);
+}
+
+QPushButton* QueryScreen::addButton(const QString& text, const QString& objectName) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(objectName);
+    buttons_->insertWidget(buttons_->indexOf(exit_), b);
+    return b;
+}
+
+void QueryScreen::addSideWidget(QWidget* widget) { top_->insertWidget(top_->indexOf(buttons_), widget); }
+
+QAction* QueryScreen::addUnavailablePopupAction(const QString& text, const QString& objectName,
+                                                const QString& toolTip) {
+    auto* action = new QAction(text, grid_);
+    action->setObjectName(objectName);
+    action->setToolTip(toolTip);
+    action->setEnabled(false);
+    grid_->addAction(action);
+    return action;
 }
 
 QAction* QueryScreen::addPopupAction(const QString& text, const QString& objectName, Right right,
@@ -137,11 +173,27 @@ void QueryScreen::enablePopupActions() {
     for (const PopupAction& p : popupActions_) p.action->setEnabled(rows && holds(p.right));
 }
 
+SqlFragment QueryScreen::buildFilter() {
+    SqlFragment filter;
+    for (const FilterRow* row : filters_) filter += row->fragment();
+    return filter;
+}
+
 void QueryScreen::runQuery() {
-    filter_ = {};
-    for (const FilterRow* row : filters_) filter_ += row->fragment();
+    filter_ = def_.scope;
+    filter_ += buildFilter();
+    order_ = {};
+    if (sortTick_ && sortTick_->isChecked() && sortList_->currentIndex() >= 0)
+        order_ = def_.sortChoices.value(sortList_->currentIndex()).orderBy;
     queried_ = true;
     list();
+    emit queried();
+}
+
+ListQuery QueryScreen::orderedQuery() const {
+    ListQuery q = def_.query;
+    if (!order_.isEmpty()) q.orderBy = order_;
+    return q;
 }
 
 void QueryScreen::refresh() {
@@ -172,13 +224,7 @@ void QueryScreen::list() {
         }
     });
     try {
-        // The grid's statement is scrollable (not forward-only) so the model can fetch on demand.
-        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
-        QSqlQuery q(db_.handle());
-        q.prepare(select.sql);
-        for (const QVariant& v : select.values) q.addBindValue(v);
-        if (!q.exec()) throw DbError(q.lastError().text());
-        model_->setQuery(std::move(q));
+        model_->run(db_, selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_));
     } catch (const DbError& e) {
         totalsRun_.cancel();
         totalsLine_->clear();
@@ -246,7 +292,7 @@ QVariant QueryScreen::selectedValue(const QString& alias) const {
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid()) return {};
     for (int i = 0; i < def_.query.columns.size(); ++i)
-        if (def_.query.columns[i].alias == alias) return model_->QSqlQueryModel::data(model_->index(current.row(), i));
+        if (def_.query.columns[i].alias == alias) return model_->value(current.row(), i);
     return {};
 }
 
@@ -284,7 +330,7 @@ void QueryScreen::exportRows() {
     if (!def_.query.totals.isEmpty()) request.totals = totalsRow;
 
     try {
-        const SqlFragment select = selectStatement(def_.query, filter_, sortColumn_, sortDescending_);
+        const SqlFragment select = selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_);
         spreadsheet::QueryRowSource rows(db_.exec(select.sql, select.values), fields, count_);
         exportSheet(this, request, rows);
     } catch (const DbError& e) {

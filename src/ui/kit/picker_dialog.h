@@ -1,0 +1,61 @@
+// The picker family: every "查找" dialog (members, orderers, recipients, addresses, items,
+// partners) is a modal dialog over a result set. A concrete picker is a PickerDef: the caption,
+// the statement, which columns are hidden keys, column widths and amount columns, and what
+// "taking" a row does in the caller.
+//
+// - The grid is read-only and fetches rows as it scrolls, so a long result opens at once.
+// - Rows with an odd record number (the first, third, ...) are light green, the others in the
+//   tooltip background colour, so that long rows are easy to follow.
+// - Enter or a double-click takes the current row: `take` gets the row's values by alias (hidden
+//   columns included), then the dialog closes as accepted. Escape closes it without taking.
+//   Moving keys move through the rows; every other key is ignored.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "data/db.h"
+#include "data/sql_fragment.h"
+
+class QTableView;
+
+namespace fv::ui {
+
+class QueryModel;
+
+struct PickerDef {
+    QString caption;
+    SqlFragment statement;
+    QStringList hidden;          // aliases of key columns that are not shown
+    QHash<QString, int> widths;  // pixels by alias; others keep the default
+    QStringList amounts;         // aliases of amount columns (shown with two decimals)
+    std::function<void(const QVariantMap& row)> take;
+};
+
+// The colour of rows with an odd record number.
+inline const QColor kPickerOddRowColor(191, 255, 223);
+
+class PickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Runs the statement; a database error is shown and leaves the grid empty.
+    PickerDialog(Db& db, PickerDef def, QWidget* parent);
+
+    QTableView* grid() const { return grid_; }
+    // Takes the current row (nothing without one).
+    void takeCurrent();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PickerDef def_;
+    QueryModel* model_;
+    QTableView* grid_;
+};
+
+}  // namespace fv::ui
