@@ -296,6 +296,11 @@ QVariant QueryScreen::selectedValue(const QString& alias) const {
     return {};
 }
 
+SqlFragment QueryScreen::listedCondition() const {
+    const QString where = def_.query.where.isEmpty() ? QStringLiteral("1 = 1") : def_.query.where;
+    return {"(" + where + ")" + filter_.sql, filter_.values};
+}
+
 void QueryScreen::exportRows() {
     if (!queried_) return;
     if (!totalsReady_) {

@@ -13,7 +13,11 @@
 // - "Excel" exports the same statement's rows (not the widgets); it stays disabled without the
 //   export right.
 // - Pop-up actions may need the modify or delete right; without it, or without listed rows, they
-//   are disabled and do nothing.
+//   are disabled and do nothing. Actions whose screen is not built yet stay disabled and say so
+//   in their tooltip.
+// - A screen may restrict every statement to a scope (the user's stores), offer a choice of
+//   orders ("排        序"), add buttons and widgets beside the filters, and build the filter
+//   itself.
 #pragma once
 
 #include <QList>
@@ -29,22 +33,37 @@
 #include "ui/kit/filter_rows.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace fv::ui {
 
 class QueryModel;
 
+// An order the "排        序" row offers: its caption and the ORDER BY text (fixed, from code).
+struct SortChoice {
+    QString caption;
+    QString orderBy;
+};
+
 struct QueryScreenDef {
     QString caption;
     ListQuery query;
-    QString exportTitle;  // "资金流动记录信息报表"
+    QString exportTitle;  // "资金流动记录信息报表"; empty: no "Excel" button
     spreadsheet::Layout exportLayout = spreadsheet::Layout::Formatted;
     bool sortable = false;  // a click on a column caption sorts by that column
+    SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
+    QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
 };
+
+// The scope of rows of the stores the user may see (Session().UserStores) on a store column.
+SqlFragment userStoresScope(const QString& column);
 
 enum class Right { None, Modify, Delete };
 
@@ -62,6 +81,15 @@ public:
     // Adds a pop-up action over the listed rows, run only with rows listed and the right held.
     QAction* addPopupAction(const QString& text, const QString& objectName, Right right,
                             std::function<void()> handler);
+    // Adds a pop-up action that stays disabled: the screen it opens is not built yet (toolTip
+    // says so).
+    QAction* addUnavailablePopupAction(const QString& text, const QString& objectName, const QString& toolTip);
+    // Adds a button under "查询" and "Excel" (above "退出").
+    QPushButton* addButton(const QString& text, const QString& objectName);
+    // Places a widget between the filters and the buttons.
+    void addSideWidget(QWidget* widget);
+    // Places the "排        序" row (tick "chkSort", list "edSort") after the filters added so far.
+    void addSortRow();
 
     // The totals of the last query are in (they follow the grid, see above).
     bool totalsReady() const { return totalsReady_; }
@@ -72,6 +100,13 @@ public:
     QString totalsText() const;
     // A column (by alias) of the selected row; invalid without a selection.
     QVariant selectedValue(const QString& alias) const;
+    // The WHERE condition of the listed rows: the fixed condition, the scope and the filter of
+    // the last "查询", with its bound values.
+    SqlFragment listedCondition() const;
+
+signals:
+    // "查询" has listed the rows of a new filter.
+    void queried();
 
 public slots:
     // "查询": builds and keeps the filter, then lists.
@@ -85,6 +120,8 @@ protected:
     Db& db() { return db_; }
     QTableView* grid() const { return grid_; }
     void closeEvent(QCloseEvent* event) override;
+    // The filter of a "查询" (the scope comes on top): by default the ticked rows' conditions.
+    virtual SqlFragment buildFilter();
 
 private:
     struct PopupAction {
@@ -93,6 +130,9 @@ private:
     };
 
     void placeFilter(FilterRow* row);
+    void placeInGrid(QWidget* widget);
+    // The declared query in the order of the last "查询".
+    ListQuery orderedQuery() const;
     void list();
     void sortBy(int column);
     void enablePopupActions();
@@ -108,7 +148,11 @@ private:
     Db& db_;
     QueryScreenDef def_;
     QList<FilterRow*> filters_;
+    int gridCells_ = 0;
+    QCheckBox* sortTick_ = nullptr;
+    QComboBox* sortList_ = nullptr;
     SqlFragment filter_;  // the filter of the last "查询"
+    QString order_;       // the order chosen for the last "查询"; empty: the declared one
     bool queried_ = false;
     int sortColumn_ = -1;
     bool sortDescending_ = false;
@@ -118,6 +162,8 @@ private:
     BackgroundQuery totalsRun_;
     QList<PopupAction> popupActions_;
 
+    QHBoxLayout* top_;
+    QVBoxLayout* buttons_;
     QGridLayout* filterGrid_;
     QTableView* grid_;
     QueryModel* model_;
