@@ -72,7 +72,8 @@ qint64 insertDefaultShopRow(Db& db) {
                      {{"DName", "我的花店"}, {"DPhone", ""}, {"DAdd", ""}, {"DMob", ""}, {"DQQ", ""}, {"DWeb", ""},
                       {"DMemo", "会员持卡消费折上折！"}, {"theZK", 100}, {"theJF", 1.0}, {"DMail", ""}, {"DWW", ""},
                       {"DMSN", ""}, {"DQT", ""}, {"theS1", ""}, {"theS2", ""}, {"theS3", ""}, {"DKC", 1}, {"DSJ", 1},
-                      {"FKC", 1}, {"LDXS", 0}, {"theDJF", Money::yuan(1).toVariant()}});
+                      {"FKC", 1}, {"LDXS", 0}, {"theDJF", Money::yuan(1).toVariant()},
+                      {"CPass", DefaultCardPasswordHash}});
 }
 
 qint64 insertDefaultPrintSwitches(Db& db) {

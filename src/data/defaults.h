@@ -13,6 +13,11 @@ void initialiseDatabase(Db& db);
 // The shop row and the print-switch row as a new database gets them (the settings screens write
 // them again when they are missing). Each returns the new row's key.
 qint64 insertDefaultShopRow(Db& db);
+
+// The salted hash of the member card password every shop has started with, as the shop row holds
+// it (BDept.CPass) until the owner changes it. Members on the default keep thePass ''.
+inline const QString DefaultCardPasswordHash =
+    QStringLiteral("pbkdf2-sha256$600000$CCY03SXh0Nd6ZMhnfFUgHw==$yh5I4KI8OLbqaC31Rzzc7yrS88bMzD5lMTLBmHxUI/U=");
 qint64 insertDefaultPrintSwitches(Db& db);
 
 // Rebuilds theMenu from the main menu: one row per position, separators included.

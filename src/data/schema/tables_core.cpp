@@ -54,7 +54,8 @@ const std::vector<Table>& coreTables() {
           text("DMob", 30), text("DQQ", 30), text("DWeb", 30), text("DMail", 30),
           text("DWW", 30), text("DMSN", 30),
           money("theDJF"), bit("DKC"), bit("DSJ"), bit("FKC"), bit("LDXS"),
-          text("DQT", 100), text("theS1", 100), text("theS2", 20), text("theS3", 20)}},
+          text("DQT", 100), text("theS1", 100), text("theS2", 20), text("theS3", 20),
+          text("CPass", 200)}},
 
         // Stores and the default entries of their new documents.
         {"BStore",

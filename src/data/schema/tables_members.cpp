@@ -9,7 +9,7 @@ const std::vector<Table>& memberTables() {
         // One row per person, told apart by theType ('会员', '订花人', '收花人'). CNum is not
         // unique: the screens check it among live members and old databases hold duplicates.
         // Discount and points ratio are fractional numbers, as are the points; thePass holds
-        // a salted hash. CAddress is as wide as the order address it is copied from.
+        // a salted hash of the member's own card password, or '' for the shop's default (BDept.CPass). CAddress is as wide as the order address it is copied from.
         {"BCustom",
          {key("CID"), text("CNum", 12), text("CName", 20), text("thePY", 20), text("CSex", 4),
           text("CBir", 10), text("NLBir", 10), text("CPhone", 30), text("CMob", 12),
@@ -19,8 +19,16 @@ const std::vector<Table>& memberTables() {
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
           text("thePass", 200), integer("theLD")},
-         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDate"}), index({"CBir", "theDel"}),
+         {index({"CNum"}), index({"CPhone"}), index({"CName"}), index({"theType", "theDate"}), index({"CBir", "theDel"}),
           index({"NLBir", "theDel"})}},
+
+        // The points journal: every change of a member's points that no order explains (opening
+        // points of an import, points added by hand, exchanges, introducer rewards), with the
+        // work date, the kind of change and the document behind it ('' when none).
+        {"BC_JF",
+         {key(), integer("CID"), text("theDate", 10), real("theJF"), text("theType", 10),
+          text("theNum", 20), text("UName", 10), text("MDName", 10)},
+         {index({"CID"})}},
 
         // Member types: threshold of cumulative consumption, discount and points ratio.
         {"theCType",

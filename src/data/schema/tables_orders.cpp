@@ -27,7 +27,7 @@ const std::vector<Table>& orderTables() {
          {unique({"theNum"}), index({"theDate"}), index({"myDate"}), index({"CID"}),
           index({"theState", "theDel", "YDate"}), index({"theDel", "MYE"}),
           index({"theHQ", "theDel"}), index({"MDName", "theState", "theDel"}),
-          index({"MDName", "theDel", "MYE"}), index({"MDName", "theHQ", "theDel"})}},
+          index({"MDName", "theDel", "MYE"}), index({"MDName", "theHQ", "theDel"}), index({"CID", "theDel"})}},
 
         // Order lines; replaced as a whole when an order is edited. theBH is the line number as
         // text, myBH the same number as an integer. HHx (category), HBz (packaging) and HSum

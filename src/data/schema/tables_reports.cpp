@@ -42,10 +42,12 @@ const std::vector<Table>& reportTables() {
           text("thePho", 30), text("SMSName", 12), text("SMSValue", 200), text("theDel", 2)},
          {index({"theDate"})}},
 
-        // Recipients of one sending, filled by the calling screen and emptied afterwards.
+        // Recipients of one sending, filled by the calling screen and emptied afterwards; each
+        // copy of the program sees only the rows of its own theClient.
         {"STemp",
          {key(), text("CType", 10), text("theNum", 12), text("theType", 12),
-          text("theName", 20), text("theSex", 4), text("thePho", 30)}},
+          text("theName", 20), text("theSex", 4), text("thePho", 30), text("theClient", 40)},
+         {index({"theClient"})}},
     };
     return tables;
 }

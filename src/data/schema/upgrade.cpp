@@ -9,12 +9,13 @@
 #include "data/rows.h"
 #include "data/schema/ddl.h"
 #include "data/sqlite_file.h"
+#include "data/text_search.h"
 
 namespace fv::schema {
 
 namespace {
 
-// "VARCHAR(10)", "INT", "MONEY", "BIT" → a column description.
+// "VARCHAR(10)", "INT", "MONEY", "BIT", "REAL" → a column description.
 Column parseType(const QString& typeText) {
     static const QRegularExpression varchar(R"(^VARCHAR\((\d+)\)$)", QRegularExpression::CaseInsensitiveOption);
     const QString t = typeText.trimmed().toUpper();
@@ -22,6 +23,7 @@ Column parseType(const QString& typeText) {
     if (t == "INT") return integer("");
     if (t == "MONEY") return money("");
     if (t == "BIT") return bit("");
+    if (t == "REAL") return real("");
     throw DbError("未知的字段类型：" + typeText);
 }
 
@@ -161,6 +163,7 @@ QStringList completeSchema(Db& db) {
         }
         done << createIndexes(db, t);
     }
+    done << ensurePersonSearch(db);
     return done;
 }
 
@@ -195,6 +198,7 @@ SchemaReport ensureSchema(Db& db) {
     if (tables.isEmpty()) {
         for (const Table& t : catalogue()) createTable(db, t);
         for (const Table& t : catalogue()) createIndexes(db, t);
+        ensurePersonSearch(db);
         initialiseDatabase(db);
         stampVersion(db);
         tx.commit();

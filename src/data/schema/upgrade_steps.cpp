@@ -39,6 +39,29 @@ void hashClearTextPasswords(Db& db) {
         db.run("UPDATE SUser SET UPass = ? WHERE ID = ?", {passwords::hashPassword(pass), id});
 }
 
+// The shop's default member card password becomes a hashed shop setting.
+void seedDefaultCardPassword(Db& db) {
+    db.run("UPDATE BDept SET CPass = ? WHERE CPass IS NULL OR CPass = ''", {DefaultCardPasswordHash});
+}
+
+// Card passwords still in the clear: members on the shop's default get '' (the default), a
+// password of their own becomes a hash. Each distinct clear text is compared with the default
+// once, so a million members on the default cost one comparison.
+void hashCardPasswords(Db& db) {
+    const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
+    const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
+    db.run("UPDATE BCustom SET thePass = '' WHERE thePass IS NULL");
+    for (const QString& pass : db.column("SELECT DISTINCT thePass FROM BCustom WHERE thePass <> ''")) {
+        if (passwords::isHash(pass)) continue;
+        if (passwords::verifyPassword(pass, defaultHash)) {
+            db.run("UPDATE BCustom SET thePass = '' WHERE thePass = ?", {pass});
+            continue;
+        }
+        for (const QString& cid : db.column("SELECT CID FROM BCustom WHERE thePass = ?", {pass}))
+            db.run("UPDATE BCustom SET thePass = ? WHERE CID = ?", {passwords::hashPassword(pass), cid.toLongLong()});
+    }
+}
+
 }  // namespace
 
 const std::vector<UpgradeStep>& upgradeSteps() {
@@ -191,6 +214,12 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {96, "BHC", Add, "theXS MONEY =0, alter Remark VARCHAR(100)"},
         {97, "AType", Create, "theName VARCHAR(10), Remark VARCHAR(50), theState VARCHAR(4) =启用"},
         {98, "SUser", Add, "alter UPass VARCHAR(200)", hashClearTextPasswords},
+        {99, "BC_JF", Create,
+         "CID INT =0, theDate VARCHAR(10), theJF REAL =0, theType VARCHAR(10), theNum VARCHAR(20), "
+         "UName VARCHAR(10), MDName VARCHAR(10)"},
+        {100, "BDept", Add, "CPass VARCHAR(200)", seedDefaultCardPassword},
+        {101, "BCustom", Add, "alter thePass VARCHAR(200)", hashCardPasswords},
+        {102, "STemp", Add, "theClient VARCHAR(40)"},
     };
     return steps;
 }

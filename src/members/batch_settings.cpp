@@ -1,0 +1,50 @@
+#include "members/batch_settings.h"
+
+#include "data/transaction.h"
+
+namespace fv::members {
+
+namespace {
+
+QString likeContainsPattern(QString text) {
+    text.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    return "%" + text + "%";
+}
+
+const char* columnOf(BatchField field) { return field == BatchField::Discount ? "theZK" : "theJFType"; }
+
+}  // namespace
+
+SqlFragment batchCondition(const BatchCriteria& c) {
+    SqlFragment out;
+    if (c.joined) out += {" AND theDate BETWEEN ? AND ?", {c.joined->first, c.joined->second}};
+    if (c.count) out += {" AND theCount BETWEEN ? AND ?", {c.count->first, c.count->second}};
+    if (c.money) out += {" AND theMoney BETWEEN ? AND ?", {c.money->first.toVariant(), c.money->second.toVariant()}};
+    if (c.card) out += {" AND CNum LIKE ? ESCAPE '\\'", {likeContainsPattern(*c.card)}};
+    if (c.name) {
+        const QString pattern = likeContainsPattern(*c.name);
+        out += {" AND (CName LIKE ? ESCAPE '\\' OR thePY LIKE ? ESCAPE '\\')", {pattern, pattern}};
+    }
+    return out;
+}
+
+Problem checkBatchValue(BatchField field, const QString& value) {
+    const QString empty = field == BatchField::Discount ? "折扣 不能为空" : "积分 不能为空";
+    const auto number = Points::parse(value);
+    if (value.trimmed().isEmpty() || (number && number->isZero())) return {empty, "value"};
+    if (!number || number->raw() < 0) return {"请录入一个大于 0 的数字！", "value"};
+    if (field == BatchField::Discount && number->raw() % Points::Scale != 0)
+        return {"折扣 只能录入整数（100 表示不折扣）！", "value"};
+    return {};
+}
+
+int batchSet(Db& db, BatchField field, const QString& value, const BatchCriteria& c) {
+    const SqlFragment where = batchCondition(c);
+    QVariantList values{Points::parse(value).value_or(Points()).toVariant()};
+    values += where.values;
+    return inTransaction(db, [&] {
+        return db.run("UPDATE BCustom SET " + QString(columnOf(field)) + " = ? WHERE " + LiveMembers + where.sql, values);
+    });
+}
+
+}  // namespace fv::members

@@ -1,0 +1,44 @@
+#include "members/consumption.h"
+
+namespace fv::members {
+
+void HY_Up(Db& db, qint64 cid, Money amount, Points points, const QString& workDate) {
+    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ?, theJF = " +
+               addPointsExpr(db, "theJF") + " WHERE CID = ?",
+           {workDate, amount.toVariant(), points.toVariant(), cid});
+}
+
+void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& workDate) {
+    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount - 1, theMoney = theMoney - ?, theJF = " +
+               addPointsExpr(db, "theJF") + " WHERE CID = ?",
+           {workDate, amount.toVariant(), (-points).toVariant(), cid});
+}
+
+bool CustomUp(Db& db, qint64 cid) {
+    QSqlQuery member = db.exec("SELECT theMoney, CType FROM BCustom WHERE CID = ? AND theType = '会员'", {cid});
+    if (!member.next()) return false;
+    const QVariant spent = member.value(0);
+    const QString current = member.value(1).toString();
+    member.finish();
+
+    // The enabled type with the highest threshold the consumption reaches (ties: the newest).
+    QSqlQuery best = db.exec(
+        "SELECT theName, theZK, theJF, theM FROM theCType WHERE theState = '启用' AND theM > 0 AND theM <= ? "
+        "ORDER BY theM DESC, ID DESC",
+        {spent});
+    if (!best.next()) return false;
+    const QString name = best.value(0).toString();
+    const QVariant zk = best.value(1), jf = best.value(2);
+    const Money threshold = Money::fromVariant(best.value(3));
+    best.finish();
+
+    // A member already on an enabled type of a higher threshold (given by hand) keeps it.
+    const QVariant currentThreshold =
+        db.scalar("SELECT theM FROM theCType WHERE theName = ? AND theState = '启用'", {current});
+    if (currentThreshold.isValid() && Money::fromVariant(currentThreshold) > threshold) return false;
+
+    db.run("UPDATE BCustom SET CType = ?, theZK = ?, theJFType = ? WHERE CID = ?", {name, zk, jf, cid});
+    return name != current;
+}
+
+}  // namespace fv::members

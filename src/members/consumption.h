@@ -1,0 +1,23 @@
+// A member's consumption: what an order adds to the member's totals and takes back when it is
+// changed or voided, and the automatic type upgrade. Totals move by relative updates inside the
+// caller's transaction, never by writing back a value read earlier.
+#pragma once
+
+#include <QString>
+
+#include "data/db.h"
+#include "data/money.h"
+#include "members/points.h"
+
+namespace fv::members {
+
+// One consumption: UseDate := workDate, theCount + 1, theMoney + amount, theJF + points.
+void HY_Up(Db& db, qint64 cid, Money amount, Points points, const QString& workDate);
+// Undoes one: UseDate := workDate (not restored), theCount − 1, theMoney − amount, theJF − points.
+void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& workDate);
+// Upgrades a member to the enabled type with the highest threshold (theM > 0) that its
+// consumption reaches; never lowers it, never touches orderers and recipients. Returns whether
+// the member's type changed.
+bool CustomUp(Db& db, qint64 cid);
+
+}  // namespace fv::members

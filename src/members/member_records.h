@@ -1,0 +1,94 @@
+// Member records: the member rows of the person table BCustom (theType '会员'), their card
+// numbers, birthdays, the form checks and duplicate rules of the member screens, and the reads
+// every screen that picks a member shows. Everything runs on the caller's connection; writes
+// that belong together run in one transaction (see the functions).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "data/actor.h"
+#include "data/db.h"
+#include "data/money.h"
+#include "members/points.h"
+
+namespace fv::members {
+
+inline const QString MemberKind = QStringLiteral("会员");
+inline const QString NeverUsed = QStringLiteral("1900-12-31");
+
+// A refusal: the message to show and the column of the field to focus.
+struct Problem {
+    QString message;
+    QString field;
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+// What the member forms edit, as typed (birthdays not yet normalised).
+struct MemberFields {
+    QString CNum, CName, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove;
+    QString theQQ, theMSN, theMail, Remark, CType;
+    QString theZK;      // discount percentage, digits
+    QString theJFType;  // points ratio, decimal
+};
+
+// The next proposed card number: "HY" + yymm of the work date + the count of members created
+// in the work date's year (voided ones included) + 1, zero-padded to five digits.
+QString NewNum_C(Db& db, const QString& workDate);
+
+// A solar month-day as "mm-dd" ("6-5" → "06-05", "2-29" → "02-29"); '' for ''. No value for
+// text that is not a month and day of a leap year.
+std::optional<QString> MyRetBir(const QString& text);
+// A lunar month-day as "mm-dd": "2-29"/"2-30" → "02-29"/"02-30", a day 31 → ''; otherwise as
+// MyRetBir.
+std::optional<QString> MyRetNLBir(const QString& text);
+
+// The messages of a duplicate on save; the dialogs word them differently.
+struct DuplicateTexts {
+    QString card = QStringLiteral("会员卡号 添加重复！");
+    QString person = QStringLiteral("会员信息 添加重复！");
+};
+inline const DuplicateTexts NewMemberDialogTexts{QStringLiteral("卡号 添加重复！"), QStringLiteral("会员 添加重复！")};
+
+// The form checks in their order (empty card, name, sex, phone, discount, points ratio), then
+// the numbers and the birthdays. No database access.
+Problem checkMember(const MemberFields& f);
+// A live member other than `exceptCid` with the card number, or with the same name and phone.
+Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts = {});
+
+// Inserts a live member with the fixed values of a new one (zero totals, UseDate 1900-12-31,
+// the default card password, theDate and MDName from the actor), thePY from the name and the
+// birthdays normalised; `points` are its opening points, journalled with `pointsKind`. Returns
+// the new CID. The caller has checked the fields.
+qint64 insertMember(Db& db, const MemberFields& f, const Actor& actor, Points points = {},
+                    const QString& pointsKind = JournalImport);
+// Writes the edited fields of a member (thePY recomputed, birthdays normalised).
+void updateMember(Db& db, qint64 cid, const MemberFields& f);
+
+struct SaveOutcome {
+    qint64 cid = 0;
+    Problem problem;
+};
+// The whole save of a member form in one transaction: checks, duplicates, insert (cid 0) or
+// update.
+SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor,
+                       const DuplicateTexts& texts = {});
+
+// Voids a member ("删除"): refused while the stored-value balance is not zero.
+Problem voidMember(Db& db, qint64 cid);
+
+// The member's stored-value balance as text ("账户余额"); '' when there is no such member.
+QString myRetC_AMoney(Db& db, qint64 cid);
+// The member's receivable: the sum of MYe over the member's live orders.
+Money myRetC_YS(Db& db, qint64 cid);
+// "该会员累计消费 3 次 消费 120 元 积分 120 享受折扣 95 最近消费日期 … 账户余额 … 元 应收金额 … 元".
+QString summaryLine(Db& db, qint64 cid);
+
+// Discount and points ratio of a member type, for filling the form when the type is chosen;
+// no value for an unknown type.
+struct TypeTerms {
+    QString theZK, theJF;
+};
+std::optional<TypeTerms> typeTerms(Db& db, const QString& typeName);
+
+}  // namespace fv::members
