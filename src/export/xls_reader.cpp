@@ -1,0 +1,60 @@
+// The first worksheet of an Excel 97-2003 workbook, read with libfreexl.
+#include <QFile>
+#include <freexl.h>
+
+#include "export/sheet_grid.h"
+
+namespace fv::spreadsheet::detail {
+
+namespace {
+
+// Closes the handle however the read ends (freexl wants a close even after a failed open).
+struct XlsHandle {
+    const void* handle = nullptr;
+    ~XlsHandle() {
+        if (handle) freexl_close(handle);
+    }
+};
+
+QString cellText(const FreeXL_CellValue& cell) {
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return numberText(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(cell.value.text_value);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+SheetTable readXls(const QString& path) {
+    XlsHandle xls;
+    if (freexl_open(QFile::encodeName(path).constData(), &xls.handle) != FREEXL_OK) failNotSpreadsheet(path);
+    unsigned int sheets = 0;
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
+        freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
+        failNoWorksheet(path);
+    // The dimensions are counts of rows and columns (not the last index).
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK) failNotSpreadsheet(path);
+    SheetGrid grid;
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(xls.handle, r, c, &cell) != FREEXL_OK) failNotSpreadsheet(path);
+            grid.set(int(r), int(c), cellText(cell));
+        }
+    }
+    return grid.take();
+}
+
+}  // namespace fv::spreadsheet::detail

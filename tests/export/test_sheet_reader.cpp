@@ -1,0 +1,130 @@
+// The spreadsheet readers: the same first sheet as an .xls (a committed fixture, made by
+// tools/gen_sheet_fixture.py) and as .xlsx files written here (shared strings, and inline
+// strings as the constant-memory writer stores them) read back to the same texts; numbers read
+// back as typed; files that are no spreadsheet are refused with a message.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include "export/sheet_reader.h"
+#include "support/test_db.h"
+
+namespace fv::spreadsheet {
+namespace {
+
+const QString kFixture = QString(FLORVANE_SOURCE_DIR) + "/tests/export/fixtures/first_sheet.xls";
+
+// The fixture's first sheet, written to an .xlsx; a second sheet "Sheet1" must not be read.
+QString writeXlsx(const QString& path, bool constantMemory) {
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "会员");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    const char* headings[] = {"卡号", "姓名", "金额", nullptr, "生日", "备注"};
+    for (int c = 0; c < 6; ++c)
+        if (headings[c]) worksheet_write_string(sheet, 0, lxw_col_t(c), headings[c], nullptr);
+    worksheet_write_number(sheet, 1, 0, 1234567890123.0, nullptr);
+    worksheet_write_string(sheet, 1, 1, "张三", nullptr);
+    worksheet_write_number(sheet, 1, 2, 12.5, nullptr);
+    lxw_datetime birthday = {2024, 6, 5, 0, 0, 0};
+    worksheet_write_datetime(sheet, 1, 4, &birthday, date);
+    worksheet_write_string(sheet, 1, 5, "0012", nullptr);
+    worksheet_write_number(sheet, 2, 0, 13800138000.0, nullptr);
+    worksheet_write_number(sheet, 2, 2, -3, nullptr);
+    worksheet_write_string(sheet, 2, 5, "花语小店·长备注", nullptr);
+    worksheet_write_string(sheet, 4, 0, "HY2401", nullptr);
+    worksheet_write_string(sheet, 4, 1, "李四", nullptr);
+    worksheet_write_number(sheet, 4, 2, 0.1, nullptr);
+    worksheet_write_boolean(sheet, 4, 3, 1, nullptr);
+    worksheet_write_number(sheet, 4, 5, 100, nullptr);
+    worksheet_write_string(workbook_add_worksheet(book, "Sheet1"), 0, 0, "不应读到", nullptr);
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    return path;
+}
+
+TEST(SheetReader, ReadsTheFirstSheetOfBothFormatsAlike) {
+    QTemporaryDir dir;
+    struct Case {
+        QString path, trueText;
+    };
+    const Case cases[] = {
+        {kFixture, "1"},  // the .xls reader sees a boolean as a number
+        {writeXlsx(dir.filePath("shared.xlsx"), false), "TRUE"},
+        {writeXlsx(dir.filePath("inline.xlsx"), true), "TRUE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const SheetTable table = readFirstSheet(c.path);
+        EXPECT_EQ(table.headings, (QStringList{"卡号", "姓名", "金额", "", "生日", "备注"}));
+        const QList<QStringList> rows = {
+            {"1234567890123", "张三", "12.5", "", "2024-06-05", "0012"},
+            {"13800138000", "", "-3", "", "", "花语小店·长备注"},
+            // the empty row between is dropped
+            {"HY2401", "李四", "0.1", c.trueText, "", "100"},
+        };
+        EXPECT_EQ(table.rows, rows);
+    }
+}
+
+TEST(SheetReader, NumbersReadBackAsTyped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("numbers.xlsx");
+    const struct {
+        double value;
+        QString text;
+    } cases[] = {
+        {123456789012.0, "123456789012"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1000000000000000"},
+        {0.1 + 0.2, "0.3"},  // shown to 15 significant digits
+        {1e-7, "0.0000001"},
+        {-0.0, "0"},
+        {95.5, "95.5"},
+        {-1234.25, "-1234.25"},
+    };
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 0, 0, "数", nullptr);
+    lxw_row_t row = 1;
+    for (const auto& c : cases) worksheet_write_number(sheet, row++, 0, c.value, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    const SheetTable table = readFirstSheet(path);
+    ASSERT_EQ(table.rows.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < table.rows.size(); ++i) EXPECT_EQ(table.rows[i], QStringList{cases[i].text});
+}
+
+TEST(SheetReader, RefusesWhatIsNoSpreadsheet) {
+    QTemporaryDir dir;
+    auto file = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const struct {
+        QString path, message;
+    } cases[] = {
+        {dir.filePath("missing.xls"), "文件不存在："},
+        {file("text.xlsx", "卡号,姓名\n1,张三\n"), "不是有效的EXCEL文件："},
+        {file("empty.xls", ""), "不是有效的EXCEL文件："},
+        // the signatures alone, with nothing behind them
+        {file("zip.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0')), "不是有效的EXCEL文件："},
+        {file("cfb.xls", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0')), "不是有效的EXCEL文件："},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            readFirstSheet(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fv::spreadsheet
