@@ -216,3 +216,18 @@ TEST_F(UpgradeTest, ClientsStartingTogetherOnANewDatabaseCreateItOnce) {
     EXPECT_EQ(schema::storedVersion(check), schema::CurrentVersion);
     EXPECT_EQ(check.scalar("SELECT COUNT(*) FROM SVersion").toInt(), 1);
 }
+
+// Card passwords of an old shop: members on the shared default are put on the shop's default
+// (kept hashed in BDept), a member's own password becomes a hash.
+TEST_F(UpgradeTest, CardPasswordsLeaveTheClearText) {
+    makeOldShop();
+    db->exec("CREATE TABLE BCustom (" + db->columnDdl(schema::key("CID")) +
+             ", CNum VARCHAR(12), CName VARCHAR(20), thePass VARCHAR(6))");
+    db->exec("INSERT INTO BCustom (CNum, CName, thePass) VALUES ('HY1', '甲', '774205'), ('HY2', '乙', '774205'), "
+             "('HY3', '丙', '135790')");
+    schema::runUpgradeSteps(*db);
+    EXPECT_EQ(db->column("SELECT thePass FROM BCustom WHERE CNum IN ('HY1', 'HY2')"), QStringList({"", ""}));
+    const QString own = db->scalar("SELECT thePass FROM BCustom WHERE CNum = 'HY3'").toString();
+    EXPECT_TRUE(own.startsWith("pbkdf2-sha256$")) << own.toStdString();
+    EXPECT_TRUE(db->scalar("SELECT CPass FROM BDept").toString().startsWith("pbkdf2-sha256$"));
+}
