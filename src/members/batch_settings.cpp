@@ -1,15 +1,11 @@
 #include "members/batch_settings.h"
 
+#include "data/text_search.h"
 #include "data/transaction.h"
 
 namespace fv::members {
 
 namespace {
-
-QString likeContainsPattern(QString text) {
-    text.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
-    return "%" + text + "%";
-}
 
 const char* columnOf(BatchField field) { return field == BatchField::Discount ? "theZK" : "theJFType"; }
 
@@ -20,11 +16,9 @@ SqlFragment batchCondition(const BatchCriteria& c) {
     if (c.joined) out += {" AND theDate BETWEEN ? AND ?", {c.joined->first, c.joined->second}};
     if (c.count) out += {" AND theCount BETWEEN ? AND ?", {c.count->first, c.count->second}};
     if (c.money) out += {" AND theMoney BETWEEN ? AND ?", {c.money->first.toVariant(), c.money->second.toVariant()}};
-    if (c.card) out += {" AND CNum LIKE ? ESCAPE '\\'", {likeContainsPattern(*c.card)}};
-    if (c.name) {
-        const QString pattern = likeContainsPattern(*c.name);
-        out += {" AND (CName LIKE ? ESCAPE '\\' OR thePY LIKE ? ESCAPE '\\')", {pattern, pattern}};
-    }
+    const SqlFragment And{" AND ", {}};
+    if (c.card) (out += And) += containsAny({"CNum"}, *c.card);
+    if (c.name) (out += And) += containsAny({"CName", "thePY"}, *c.name);
     return out;
 }
 
