@@ -2,6 +2,9 @@
 
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
+#include "ui/members/batch_settings_screen.h"
+#include "ui/members/member_query.h"
+#include "ui/members/member_types.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -53,14 +56,14 @@ constexpr Row kRows[] = {
     {"订单", "订单退货查询", "TfrmDD_TH_Q", C},
     {"订单", "订单收款查询", "TfrmDD_SK_Q", C},
 
-    {"会员", "会员类别管理", "TfrmCType", C},
+    {"会员", "会员类别管理", "TfrmCType", C, makeScreen<TfrmCType>},
     {"会员", "会员管理", "TfrmCustom", C},
-    {"会员", "会员查询", "TfrmCustom_Q", C},
+    {"会员", "会员查询", "TfrmCustom_Q", C, makeScreen<TfrmCustom_Q>},
     {"会员", "生日提醒", "TfrmC_SRTX", C},
     {"会员", "纪念日提醒", "TfrmC_JNRTX", C},
     {"会员", "未消费提醒", "TfrmC_WXFTX", C},
-    {"会员", "折扣批量设置", "TfrmCustom_ZK", C},
-    {"会员", "积分批量设置", "TfrmCustom_JF", C},
+    {"会员", "折扣批量设置", "TfrmCustom_ZK", C, makeScreen<TfrmCustom_ZK>},
+    {"会员", "积分批量设置", "TfrmCustom_JF", C, makeScreen<TfrmCustom_JF>},
     {"会员", "储值录入", "TfrmAddMoney", M},
     {"会员", "储值管理", "TfrmAddMoney_G", C},
     {"会员", "储值查询", "TfrmAddMoney_Q", C},
