@@ -262,7 +262,9 @@ qint64 Db::insert(const QString& insertSql, const QVariantList& values, const QS
 
 QStringList Db::tables() {
     if (engine_ == Engine::SQLite)
-        return column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        // Plain tables only: a virtual table's own tables are written by it alone.
+        return column("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                      "AND name NOT LIKE 'sqlite_%' ORDER BY name");
     return column("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                   "AND table_type = 'BASE TABLE' ORDER BY table_name");
 }

@@ -10,20 +10,9 @@
 #include <QSignalBlocker>
 
 #include "data/money.h"
+#include "data/text_search.h"
 
 namespace fv::ui {
-
-namespace {
-
-// A LIKE pattern that matches the text literally anywhere ("%" and "_" typed by the user are
-// plain characters), used with ESCAPE '\'.
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
-    return "%" + escaped + "%";
-}
-
-}  // namespace
 
 FilterRow::FilterRow(const QString& caption, const QString& column, bool autoTick)
     : column_(column), tick_(new QCheckBox(caption)), autoTick_(autoTick) {

@@ -1,0 +1,189 @@
+#include "data/text_search.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace fv {
+
+namespace {
+
+// The indexed columns of BCustom, as the index names them.
+const QStringList SearchColumns = {"CName", "thePY", "CNum", "CPhone"};
+
+// SQLite: the trigram index, its content (the values as indexed, a view over BCustom) and its
+// terms with the row, column and place of each.
+const QString SearchIndex = "BCustom_Search";
+const QString SearchContent = "BCustom_SearchText";
+const QString SearchTerms = "BCustom_SearchTerms";
+
+// PostgreSQL: the GIN index of one column.
+QString trigramIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_trgm"; }
+
+// A value as the index holds it: followed by two characters no stored text holds (the data layer
+// refuses control characters), so that its last character and its last two start a trigram too.
+QString indexedValue(const QString& value) { return value + " || char(1, 1)"; }
+
+// The columns as the index spells them, or empty when one of them is not indexed.
+QStringList indexedColumns(const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns) {
+        const auto it = std::find_if(SearchColumns.begin(), SearchColumns.end(),
+                                     [&](const QString& s) { return s.compare(c, Qt::CaseInsensitive) == 0; });
+        if (it == SearchColumns.end()) return {};
+        out << *it;
+    }
+    return out;
+}
+
+bool hasSearchIndex(Db& db) {
+    return db.schemaFact("person search index", [&] {
+        return db.scalar("SELECT 1 FROM sqlite_master WHERE name = ?", {SearchIndex}).isValid();
+    });
+}
+
+// The text as the trigram index folds it (ASCII letters to lower case), or empty when it holds a
+// character whose folding this code does not know to be the index's (a cased letter beyond ASCII).
+QString foldedForTerms(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            out += c.toLower();
+        } else {
+            if (c.isSurrogate() || c.toLower() != c || c.toUpper() != c) return {};
+            out += c;
+        }
+    }
+    return out;
+}
+
+// FTS5 query: the text as one phrase, in the given columns only.
+QString phraseQuery(const QStringList& columns, const QString& text) {
+    return "{" + columns.join(' ') + "} : \"" + QString(text).replace("\"", "\"\"") + "\"";
+}
+
+// Rows (persons) the index holds the text in, found through the index; nullopt when there are
+// more than PersonSearchMostRows of them or the index cannot look the text up.
+std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const QString& text) {
+    const qsizetype length = text.toUcs4().size();
+    if (length >= 3) {
+        const QString query = phraseQuery(columns, text);
+        const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchIndex + " WHERE " + SearchIndex +
+                                        " MATCH ? LIMIT ?)",
+                                    {query, PersonSearchMostRows + 1})
+                              .toInt();
+        if (found > PersonSearchMostRows) return std::nullopt;
+        return SqlFragment{"CID IN (SELECT rowid FROM " + SearchIndex + " WHERE " + SearchIndex + " MATCH ?)", {query}};
+    }
+    // One or two characters: the terms (trigrams) that begin with them. Counted over every
+    // column, so a text common in another column is left to the scan too.
+    const QString prefix = foldedForTerms(text);
+    if (prefix.isEmpty()) return std::nullopt;
+    const QString termRange = "term >= ? AND term <= ? || char(1114111)";
+    const int instances = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + termRange +
+                                        " LIMIT ?)",
+                                    {prefix, prefix, PersonSearchMostRows + 1})
+                              .toInt();
+    if (instances > PersonSearchMostRows) return std::nullopt;
+    SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + termRange + " AND col IN (", {prefix, prefix}};
+    QStringList marks;
+    for (const QString& c : columns) {
+        marks << "?";
+        rows.values << c;
+    }
+    rows.sql += marks.join(", ") + "))";
+    return rows;
+}
+
+QStringList createSqliteSearch(Db& db) {
+    if (hasSearchIndex(db)) return {};
+    QStringList asIndexed = {"CID"};
+    QStringList newValues = {"new.CID"}, oldValues = {"old.CID"};
+    for (const QString& c : SearchColumns) {
+        asIndexed << indexedValue(c) + " AS " + c;
+        newValues << indexedValue("new." + c);
+        oldValues << indexedValue("old." + c);
+    }
+    const QString columns = SearchColumns.join(", ");
+    const QString insertNew = "INSERT INTO " + SearchIndex + " (rowid, " + columns + ") VALUES (" +
+                              newValues.join(", ") + ");";
+    const QString deleteOld = "INSERT INTO " + SearchIndex + " (" + SearchIndex + ", rowid, " + columns +
+                              ") VALUES ('delete', " + oldValues.join(", ") + ");";
+    db.exec("CREATE VIEW IF NOT EXISTS " + SearchContent + " AS SELECT " + asIndexed.join(", ") + " FROM BCustom");
+    db.exec("CREATE VIRTUAL TABLE " + SearchIndex + " USING fts5(" + columns + ", content='" + SearchContent +
+            "', content_rowid='CID', tokenize='trigram')");
+    db.exec("CREATE VIRTUAL TABLE IF NOT EXISTS " + SearchTerms + " USING fts5vocab(" + SearchIndex + ", 'instance')");
+    db.exec("CREATE TRIGGER IF NOT EXISTS " + SearchIndex + "_Insert AFTER INSERT ON BCustom BEGIN " + insertNew + " END");
+    db.exec("CREATE TRIGGER IF NOT EXISTS " + SearchIndex + "_Delete AFTER DELETE ON BCustom BEGIN " + deleteOld + " END");
+    db.exec("CREATE TRIGGER IF NOT EXISTS " + SearchIndex + "_Update AFTER UPDATE OF " + columns +
+            " ON BCustom BEGIN " + deleteOld + " " + insertNew + " END");
+    db.exec("INSERT INTO " + SearchIndex + " (" + SearchIndex + ") VALUES ('rebuild')");
+    return {"建立会员查找索引"};
+}
+
+QStringList createTrigramIndexes(Db& db) {
+    const QString extensionSchema = "SELECT n.nspname FROM pg_extension e JOIN pg_namespace n "
+                                    "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'";
+    QVariant schema = db.scalar(extensionSchema);
+    if (!schema.isValid()) {
+        try {
+            Transaction attempt(db);  // a savepoint: a refusal leaves the outer work intact
+            db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+            attempt.commit();
+        } catch (const DbError& e) {
+            logLine("pg_trgm cannot be created, the person search reads every row: " + e.message());
+            return {};
+        }
+        schema = db.scalar(extensionSchema);
+    }
+    const QString opclass = "\"" + schema.toString().replace("\"", "\"\"") + "\".gin_trgm_ops";
+    QStringList done;
+    for (const QString& c : SearchColumns) {
+        const QString name = trigramIndexName(c);
+        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?", {name}).isValid())
+            continue;
+        db.exec("CREATE INDEX " + name + " ON BCustom USING gin (" + c + " " + opclass + ")");
+        done << "建立会员查找索引 " + c;
+    }
+    return done;
+}
+
+}  // namespace
+
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    return "%" + escaped + "%";
+}
+
+SqlFragment containsAny(const QStringList& columns, const QString& text) {
+    SqlFragment f{"(", {}};
+    const QString pattern = containsPattern(text);
+    for (const QString& c : columns) {
+        f.sql += (f.values.isEmpty() ? "" : " OR ") + c + " LIKE ? ESCAPE '\\'";
+        f.values << pattern;
+    }
+    f.sql += ")";
+    return f;
+}
+
+SqlFragment personsContaining(Db& db, const QStringList& columns, const QString& text) {
+    const SqlFragment plain = containsAny(columns, text);
+    const QStringList indexed = indexedColumns(columns);
+    if (text.isEmpty() || indexed.isEmpty() || db.engine() != Engine::SQLite || !hasSearchIndex(db)) return plain;
+    std::optional<SqlFragment> rows = indexedRows(db, indexed, text);
+    if (!rows) return plain;
+    // The plain test stays: the index folds case beyond ASCII and keeps the added characters.
+    SqlFragment f{"(", {}};
+    f += *rows;
+    f.sql += " AND ";
+    f += plain;
+    f.sql += ")";
+    return f;
+}
+
+QStringList ensurePersonSearch(Db& db) {
+    if (!db.hasTable("BCustom")) return {};
+    return db.engine() == Engine::SQLite ? createSqliteSearch(db) : createTrigramIndexes(db);
+}
+
+}  // namespace fv

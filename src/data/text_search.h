@@ -1,0 +1,48 @@
+// Contains-search: "the column holds the typed text anywhere", as SQL's LIKE '%text%' gives it,
+// with '%', '_' and '\' typed by the user matching themselves.
+//
+// The plain LIKE reads every row. On the person table (BCustom) the search columns CName,
+// thePY, CNum and CPhone are indexed, and personsContaining() uses the index where it narrows
+// the rows, always keeping the plain LIKE as the final test, so that the rows found are exactly
+// the plain LIKE's whatever the index folds or splits:
+// - SQLite: an FTS5 trigram index (BCustom_Search) over the four columns, each value followed by
+//   two characters no stored text holds, so that every character of a value starts a trigram.
+//   A text of three or more characters is looked up as a phrase; one of one or two characters by
+//   the index terms it begins (fts5vocab BCustom_SearchTerms), since a trigram index cannot take
+//   shorter phrases (and SQLite 3.40's trigram LIKE finds nothing for two Chinese characters).
+//   Triggers keep the index in step with every insert, delete and change of those columns, and
+//   only those: a consumption's update of the totals leaves it alone.
+// - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses; where the extension
+//   cannot be created the plain LIKE reads every row and one line goes to the log.
+// A text that matches many rows is not looked up in the index: the caller's statement, ordered by
+// an indexed column, finds its first screenful after a few rows of that order.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "data/db.h"
+#include "data/sql_fragment.h"
+
+namespace fv {
+
+// The LIKE pattern (with ESCAPE '\') that matches the text literally anywhere.
+QString containsPattern(const QString& text);
+
+// "(c1 LIKE ? ESCAPE '\' OR c2 LIKE ? ...)": one of the columns holds the text. Any table.
+SqlFragment containsAny(const QStringList& columns, const QString& text);
+
+// The same condition on BCustom rows (for a statement whose FROM is BCustom without an alias),
+// through the search index where there is one and it narrows the rows. Columns outside the
+// indexed four give the plain condition.
+SqlFragment personsContaining(Db& db, const QStringList& columns, const QString& text);
+
+// The most rows a lookup through the index may find; a text found in more rows is left to the
+// caller's ordered scan.
+inline constexpr int PersonSearchMostRows = 5000;
+
+// Creates the person search index where it is missing, filling it from the rows already there.
+// Part of the schema's creation and completion; returns a line per change made.
+QStringList ensurePersonSearch(Db& db);
+
+}  // namespace fv
