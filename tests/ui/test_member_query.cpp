@@ -1,0 +1,217 @@
+// 会员查询: only members of the stores the user may see, by default those entered in the last
+// month; 已注销 lists only voided members and its clear box only live ones; a chosen order
+// replaces newest-first; the totals follow the listed rows; "Excel" writes them with a "合计"
+// row (read back by openpyxl); "短信" replaces this copy's recipients in STemp; the pop-up items
+// of screens still to come stay disabled.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "data/money.h"
+#include "members/sms_recipients.h"
+#include "shell_fixture.h"
+#include "ui/kit/message.h"
+#include "ui/kit/spreadsheet_export.h"
+#include "ui/members/member_query.h"
+
+namespace {
+
+struct Member {
+    const char* card;
+    const char* store;
+    const char* date;  // 录入日期
+    int count;
+    const char* money;
+    const char* balance;
+    bool voided = false;
+};
+
+qint64 addMember(fv::Db& db, const Member& m) {
+    auto money = [](const char* text) { return fv::Money::parse(QString::fromUtf8(text)).value().toVariant(); };
+    return fv::insertRow(db, "BCustom",
+                         {{"CNum", m.card}, {"CName", QString("会员") + m.card}, {"CSex", "女"},
+                          {"CPhone", "1390000"}, {"theType", "会员"}, {"CType", "积分卡"},
+                          {"theDel", m.voided ? "是" : "否"}, {"MDName", m.store}, {"theDate", m.date},
+                          {"UseDate", "1900-12-31"}, {"theCount", m.count}, {"theMoney", money(m.money)},
+                          {"AMoney", money(m.balance)}, {"theZK", 100}, {"theJFType", 1}, {"theJF", 0}},
+                         true);
+}
+
+QCheckBox* tick(QWidget* s, const char* column) { return s->findChild<QCheckBox*>(QString("chk") + column); }
+
+bool query(fv::TfrmCustom_Q& s) {
+    s.findChild<QPushButton*>("btnQuery")->click();
+    return QTest::qWaitFor([&] { return s.totalsReady(); });
+}
+
+// The card numbers of the listed rows, in order.
+QStringList cards(fv::TfrmCustom_Q& s) {
+    auto* model = s.findChild<QTableView*>("grid")->model();
+    while (model->canFetchMore({})) model->fetchMore({});
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, 1).data().toString();
+    return out;
+}
+
+// The first sheet of an .xlsx as openpyxl reads it: each row's values as text ("-" for none).
+QList<QStringList> sheetRows(const QString& path) {
+    QProcess reader;
+    reader.start("/usr/bin/python3", {QString(FLORVANE_SOURCE_DIR) + "/tests/export/check_xlsx.py", path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+    QList<QStringList> rows;
+    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    for (const QJsonValue& row : sheet.value("rows").toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray()) {
+            const QJsonValue v = cell.toObject().value("v");
+            cells << (v.isNull() ? "-" : v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+}  // namespace
+
+class MemberQueryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        home = std::make_unique<fv::test::ShellHome>();
+        fv::Db& db = *home->db;
+        fv::insertRow(db, "MDLevel", {{"UName", "系统管理员"}, {"MDName", "分店"}});
+        home->logIn("系统管理员", QDate(2024, 3, 7));
+        // Entered within the month before the work date unless said otherwise.
+        addMember(db, {"A1", "总店", "2024-02-10", 3, "120.5", "10"});
+        addMember(db, {"A2", "分店", "2024-03-01", 1, "900", "0"});
+        addMember(db, {"A3", "总店", "2024-03-07", 0, "0", "5.25"});
+        addMember(db, {"V1", "总店", "2024-03-02", 9, "50", "0", true});
+        addMember(db, {"OLD", "总店", "2023-12-01", 2, "30", "0"});
+        addMember(db, {"X1", "外店", "2024-03-03", 5, "500", "100"});  // a store the user may not see
+    }
+
+    void listsVisibleStoresByDefaultAndVoidedOnlyWhenTicked() {
+        fv::ui::MessageRecorder rec;
+        fv::TfrmCustom_Q s(*home->db);
+        QVERIFY(tick(&s, "theDate")->isChecked());  // the last month, from the start
+        QCOMPARE(s.findChild<QDateEdit*>("edtheDateFrom")->date(), QDate(2024, 2, 7));
+
+        QVERIFY(query(s));
+        QCOMPARE(cards(s), (QStringList{"A3", "A2", "A1"}));  // live, newest first
+        QCOMPARE(s.totalsText(), QString("记录数：3    消费次数合计：4    消费金额合计：1020.5    账户余额合计：15.25"));
+
+        tick(&s, "theDel")->setChecked(true);
+        QVERIFY(query(s));
+        QCOMPARE(cards(s), QStringList{"V1"});
+
+        // Without the date criterion the older member is listed too; the other store never is.
+        tick(&s, "theDel")->setChecked(false);
+        tick(&s, "theDate")->setChecked(false);
+        QVERIFY(query(s));
+        QCOMPARE(cards(s), (QStringList{"OLD", "A3", "A2", "A1"}));
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void aChosenOrderReplacesNewestFirst_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("消费金额, largest first") << "消费金额" << QStringList{"A2", "A1", "A3"};
+        QTest::newRow("账户余额, smallest first") << "账户余额" << QStringList{"A2", "A3", "A1"};
+        QTest::newRow("卡号") << "卡号" << QStringList{"A1", "A2", "A3"};
+    }
+    void aChosenOrderReplacesNewestFirst() {
+        QFETCH(QString, order);
+        QFETCH(QStringList, expected);
+        fv::TfrmCustom_Q s(*home->db);
+        auto* list = s.findChild<QComboBox*>("edSort");
+        list->setCurrentIndex(list->findText(order));
+        QVERIFY(s.findChild<QCheckBox*>("chkSort")->isChecked());
+        QVERIFY(query(s));
+        QCOMPARE(cards(s), expected);
+    }
+
+    void exportsTheListWithItsTotals() {
+        fv::ui::MessageRecorder rec;
+        QString opened;
+        fv::ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        fv::TfrmCustom_Q s(*home->db);
+        QVERIFY(query(s));
+        s.findChild<QPushButton*>("btnExcel")->click();
+        fv::ui::setSpreadsheetOpener({});
+        QVERIFY(!opened.isEmpty());
+
+        const QList<QStringList> rows = sheetRows(opened);
+        QVERIFY(rows.size() >= 3);
+        QVERIFY(rows.first().first().endsWith("会员信息报表"));  // after the shop's name
+        QStringList headings;
+        for (const QStringList& r : rows)
+            if (r.value(0) == "序号") headings = r;
+        QCOMPARE(headings.size(), 25);  // 序号 and the 24 visible columns: CID stays out
+        QCOMPARE(headings.value(1), QString("会员类别"));
+        QCOMPARE(headings.last(), QString("来电次数"));
+        const QStringList totals = rows.last();
+        QCOMPARE(totals.first(), QString("合计"));
+        QCOMPARE(totals.value(headings.indexOf("消费次数")), QString("4"));
+        QCOMPARE(totals.value(headings.indexOf("消费金额")), QString("1020.5"));
+        QCOMPARE(totals.value(headings.indexOf("账户余额")), QString("15.25"));
+        QCOMPARE(totals.value(headings.indexOf("卡号")), QString("-"));
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void smsReplacesThisCopysRecipientsOnly() {
+        fv::Db& db = *home->db;
+        const QString me = fv::members::thisClient();
+        fv::insertRow(db, "STemp", {{"CType", "会员"}, {"theNum", "STALE"}, {"theClient", me}});
+        fv::insertRow(db, "STemp", {{"CType", "会员"}, {"theNum", "OTHER"}, {"theClient", "另一台:1"}});
+        fv::ui::MessageRecorder rec;
+        fv::TfrmCustom_Q s(db);
+        auto* sms = s.findChild<QPushButton*>("btnSms");
+        QVERIFY(!sms->isEnabled());  // until "查询"
+        tick(&s, "theDate")->setChecked(false);
+        QVERIFY(query(s));
+        sms->click();
+
+        QCOMPARE(db.column("SELECT theNum FROM STemp WHERE theClient = ? ORDER BY theNum", {me}),
+                 (QStringList{"A1", "A2", "A3", "OLD"}));
+        QCOMPARE(db.column("SELECT CType || theType || theName || theSex || thePho FROM STemp WHERE theNum = 'A1'"),
+                 QStringList{"会员积分卡会员A1女1390000"});
+        QCOMPARE(db.rowCount("SELECT ID FROM STemp WHERE theClient <> ?", {me}), 1);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY(rec.messages.first().contains("4"));
+    }
+
+    void popupNeedsRightsAndLaterScreensStayDisabled() {
+        fv::TfrmCustom_Q s(*home->db);
+        for (const char* name : {"actOrders", "actPassword", "actMail"}) {
+            auto* a = s.findChild<QAction*>(name);
+            QVERIFY(a && !a->toolTip().isEmpty());
+        }
+        fv::Session().RightM = "否";
+        QVERIFY(query(s));
+        QVERIFY(!s.findChild<QAction*>("actEdit")->isEnabled());
+        QVERIFY(!s.findChild<QAction*>("actAddPoints")->isEnabled());
+        fv::Session().RightM = "是";
+        QVERIFY(query(s));
+        QVERIFY(s.findChild<QAction*>("actAddPoints")->isEnabled());
+        for (const char* name : {"actOrders", "actPassword", "actMail"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
+    }
+
+private:
+    std::unique_ptr<fv::test::ShellHome> home;
+};
+
+QTEST_MAIN(MemberQueryTest)
+#include "test_member_query.moc"
