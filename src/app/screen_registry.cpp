@@ -3,6 +3,7 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/members/batch_settings_screen.h"
+#include "ui/members/member_management.h"
 #include "ui/members/member_query.h"
 #include "ui/members/member_types.h"
 #include "ui/shop/staff.h"
@@ -57,7 +58,7 @@ constexpr Row kRows[] = {
     {"订单", "订单收款查询", "TfrmDD_SK_Q", C},
 
     {"会员", "会员类别管理", "TfrmCType", C, makeScreen<TfrmCType>},
-    {"会员", "会员管理", "TfrmCustom", C},
+    {"会员", "会员管理", "TfrmCustom", C, makeScreen<TfrmCustom>},
     {"会员", "会员查询", "TfrmCustom_Q", C, makeScreen<TfrmCustom_Q>},
     {"会员", "生日提醒", "TfrmC_SRTX", C},
     {"会员", "纪念日提醒", "TfrmC_JNRTX", C},

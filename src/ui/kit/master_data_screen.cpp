@@ -430,8 +430,9 @@ bool MasterDataScreen::passesChecks() {
     };
     for (const FieldCheck& c : def_.checks)
         if (fieldText(c.column).isEmpty()) return refuse(c.emptyMessage, c.column);
+    // A screen that saves through a service leaves the values to the service's checks.
     for (const MasterField& f : def_.fields)
-        if (QString why = invalidText(f); !why.isEmpty()) return refuse(why, f.column);
+        if (QString why = def_.save ? QString() : invalidText(f); !why.isEmpty()) return refuse(why, f.column);
     for (const FieldCheck& c : def_.checks)
         if (QString why = c.invalid ? c.invalid(fieldText(c.column)) : QString(); !why.isEmpty())
             return refuse(why, c.column);

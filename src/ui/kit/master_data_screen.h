@@ -117,8 +117,8 @@ struct MasterDataDef {
     std::function<FieldValues(Db&)> proposed;
     // Texts filled into other fields when the user chooses `text` in the drop-down of `column`.
     std::function<FieldValues(Db&, const QString& column, const QString& text)> chosen;
-    // set: the row is saved by this (with its own checks and transaction) instead of the family's
-    // insert or update; `id` is 0 for a new row.
+    // set: the row is saved by this (with its own checks of the values and its own transaction)
+    // instead of the family's insert or update; `id` is 0 for a new row.
     std::function<SaveResult(Db&, qint64 id, const FieldValues& values)> save;
     // set: "删除" takes the row away by this (voids it), inside the delete's transaction, instead
     // of deleting it; returns a refusal or empty.

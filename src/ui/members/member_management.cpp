@@ -1,0 +1,123 @@
+#include "ui/members/member_management.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include "data/money.h"
+#include "data/services.h"
+#include "members/member_records.h"
+#include "session/session.h"
+#include "ui/kit/reminder_recount.h"
+#include "ui/members/anniversaries_dialog.h"
+#include "ui/members/import_members.h"
+#include "ui/members/member_field_rules.h"
+#include "ui/members/member_filter_dialog.h"
+
+namespace fv {
+
+namespace {
+
+// A field of the record panel, with the member forms' length and characters.
+ui::MasterField field(const char* column, const QString& label) {
+    const ui::MemberFieldRule* rule = ui::memberFieldRule(column);
+    return {column, label, {}, rule->pattern, rule->maxBytes};
+}
+
+members::MemberFields memberFields(const ui::FieldValues& v) {
+    return {.CNum = v["CNum"], .CName = v["CName"], .CSex = v["CSex"], .CBir = v["CBir"], .NLBir = v["NLBir"],
+            .CPhone = v["CPhone"], .CAddress = v["CAddress"], .CUnit = v["CUnit"], .CLove = v["CLove"],
+            .theQQ = v["theQQ"], .theMSN = v["theMSN"], .theMail = v["theMail"], .Remark = v["Remark"],
+            .CType = v["CType"], .theZK = v["theZK"], .theJFType = v["theJFType"]};
+}
+
+// Asked before the delete question; the void itself refuses again inside its transaction.
+QString refuseVoid(Db& db, qint64 cid) {
+    const std::optional<Money> balance = Money::parse(members::myRetC_AMoney(db, cid));
+    return balance && !balance->isZero() ? QStringLiteral("该会员账户余额不为零，不能删除！") : QString();
+}
+
+ui::MasterDataDef memberDef() {
+    return {
+        .caption = "会员管理",
+        .table = "BCustom",
+        .nameColumn = "CName",
+        .orderBy = "CNum",
+        .keyColumn = "CID",
+        .where = {"theDel = ? AND theType = ?", {"否", members::MemberKind}},
+        .gridHint = "亲，鼠标右键有惊喜哦！",
+        .fieldColumns = 3,
+        .grid = {{"CType", "会员类别"}, {"CNum", "卡号"}, {"CName", "姓名"}, {"CSex", "性别"},
+                 {"CBir", "公历生日"}, {"NLBir", "农历生日"}, {"CPhone", "电话号码", 180},
+                 {"CAddress", "联系地址", 200}, {"CUnit", "工作单位"}, {"CLove", "喜好"},
+                 {"theQQ", "QQ号码", 100}, {"theMSN", "MSN号码", 100}, {"theMail", "电子邮箱", 100},
+                 {"Remark", "备注", 200}, {"theZK", "折扣"}, {"theJFType", "积分比例", 60}},
+        .fields = {field("CNum", "卡        号："), field("CName", "姓        名："),
+                   {"CSex", "性        别：", lookup::DBComBSex}, field("CBir", "公历生日："),
+                   field("NLBir", "农历生日："), field("CPhone", "电话号码："),
+                   field("CAddress", "联系地址："), field("CUnit", "工作单位："), field("CLove", "喜        好："),
+                   field("theQQ", "QQ号码："), field("theMSN", "MSN号码："), field("theMail", "电子邮箱："),
+                   field("Remark", "备        注："), {"CType", "会员类别：", lookup::DBComCType},
+                   field("theZK", "折        扣："), field("theJFType", "积分比例：")},
+        .groupTitle = "会员信息",
+        .scope = ui::Scope::OwnStore,
+        .refuseDelete = [](Db& db, qint64 cid, const QString&) { return refuseVoid(db, cid); },
+        .proposed =
+            [](Db& db) {
+                return ui::FieldValues{{"CNum", members::NewNum_C(db, Session().WorkDate)},
+                                       {"theZK", Session().theZK},
+                                       {"theJFType", Session().theJF}};
+            },
+        .chosen =
+            [](Db& db, const QString& column, const QString& text) {
+                if (column != "CType") return ui::FieldValues{};
+                const std::optional<members::TypeTerms> terms = members::typeTerms(db, text);
+                return terms ? ui::FieldValues{{"theZK", terms->theZK}, {"theJFType", terms->theJF}}
+                             : ui::FieldValues{};
+            },
+        .save =
+            [](Db& db, qint64 cid, const ui::FieldValues& values) {
+                const members::SaveOutcome out = members::saveMember(db, cid, memberFields(values), currentActor());
+                return ui::SaveResult{out.cid ? out.cid : cid, out.problem.message, out.problem.field};
+            },
+        .remove = [](Db& db, qint64 cid) { return members::voidMember(db, cid).message; },
+    };
+}
+
+}  // namespace
+
+TfrmCustom::TfrmCustom(Db& db, QWidget* parent) : MasterDataScreen(db, memberDef(), parent) {
+    setObjectName("TfrmCustom");
+    for (const char* birthday : {"edCBir", "edNLBir"})
+        findChild<QLineEdit*>(birthday)->setPlaceholderText(ui::kMonthDaySample);
+    addButton("导入（&I）", "btnImport", [this] { importMembers(); });
+    addPopupAction("全部 &A", "actAll", [this] { setFilter({}); relist(); }, PopupWhen::Browsing);
+    addPopupAction("查询 &Q", "actQuery", [this] { query(); }, PopupWhen::Browsing);
+    addPopupAction("纪念日管理 &J", "actAnniversaries", [this] { showAnniversaries(); });
+    QAction* introducers = addPopupAction("介绍人管理 &T", "actIntroducers", [] {}, PopupWhen::Later);
+    introducers->setToolTip("介绍人管理尚未开放");
+    onDoubleClick([this] { showAnniversaries(); });
+}
+
+TfrmCustom::~TfrmCustom() { ui::recountReminders(); }
+
+void TfrmCustom::query() {
+    TfrmC_Q dialog(db(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    setFilter(dialog.filter());
+    relist();
+}
+
+void TfrmCustom::showAnniversaries() {
+    const qint64 cid = currentId();
+    if (cid == 0) return;
+    TfrmC_JN dialog(db(), cid, this);
+    dialog.exec();
+}
+
+void TfrmCustom::importMembers() {
+    TfrmInData dialog(db(), this);
+    dialog.exec();
+    relist(currentId());
+}
+
+}  // namespace fv

@@ -1,0 +1,24 @@
+// 会员管理: the live members of the user's store, entered, edited and voided on the record panel
+// under the list; the pop-up narrows the list (查询, 全部) and opens a member's anniversaries.
+// Saves and voids go through the member services, which refuse a card number or a person that
+// another live member already has, on add and on edit alike.
+#pragma once
+
+#include "ui/kit/master_data_screen.h"
+
+namespace fv {
+
+class TfrmCustom : public ui::MasterDataScreen {
+    Q_OBJECT
+public:
+    explicit TfrmCustom(Db& db, QWidget* parent = nullptr);
+    // The main window's reminders count members: closing recounts them.
+    ~TfrmCustom() override;
+
+private:
+    void query();
+    void showAnniversaries();
+    void importMembers();
+};
+
+}  // namespace fv
