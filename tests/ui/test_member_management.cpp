@@ -1,15 +1,19 @@
 // 会员管理: a new member gets the proposed card number and the shop's discount and ratio, a chosen
 // type fills its terms; a card number or a person another live member has is refused on add and
 // on edit; a member with a balance is not voided, one without is voided after the question; the
-// list holds the live members of the user's store, narrowed by the filter dialog.
+// list holds the live members of the user's store, narrowed by the filter dialog; closing the
+// screen recounts the main window's reminders.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
+#include "app/main_window.h"
 #include "data/money.h"
 #include "data/rows.h"
 #include "shell_fixture.h"
@@ -35,13 +39,15 @@ void showMember(MasterDataScreen* s, const QString& card) {
     }
     QFAIL(qPrintable("no member " + card));
 }
-// Adds a member through the screen; the card box keeps its proposal when `card` is empty.
-void addMember(MasterDataScreen* s, const QString& card, const QString& name, const QString& phone) {
+// Adds a member through the screen.
+void addMember(MasterDataScreen* s, const QString& card, const QString& name, const QString& phone,
+               const QString& birthday = {}) {
     click(s, "btnNew");
     if (!card.isEmpty()) edit(s, "CNum")->setText(card);
     edit(s, "CName")->setText(name);
     choose(s, "CSex", "女士");
     edit(s, "CPhone")->setText(phone);
+    edit(s, "CBir")->setText(birthday);
     click(s, "btnSave");
 }
 
@@ -169,6 +175,22 @@ private slots:
         QCOMPARE(gridRows(&s), 2);
         s.findChild<QAction*>("actAll")->trigger();
         QCOMPARE(gridRows(&s), 3);
+    }
+
+    void closingRecountsTheReminders() {
+        fv::ui::MessageRecorder rec;
+        fv::TfrmMain w(*home->db);
+        w.playSound = [](const QString&) {};
+        w.startSession();
+        QCOMPARE(w.reminderCounts()[fv::Reminder::Birthdays], 0);
+        w.runMenuItem("会员", "会员管理");
+        auto* s = qobject_cast<fv::TfrmCustom*>(w.mdiArea()->subWindowList().value(0)->widget());
+        QVERIFY(s);
+        addMember(s, "A001", "李四", "1001", "03-08");  // the day after the work date
+        QCOMPARE(w.reminderCounts()[fv::Reminder::Birthdays], 0);
+        w.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.reminderCounts()[fv::Reminder::Birthdays], 1);
     }
 
 private:
