@@ -20,6 +20,7 @@ struct PasswordCheck {
     int waitSeconds = 0;  // with Wait: seconds until the next try is taken
 };
 
+inline constexpr int CardPasswordLength = 6;
 inline constexpr int MaxPasswordFailures = 5;
 inline constexpr int PasswordWaitSeconds = 30;
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <tuple>
 
+#include "data/passwords.h"
 #include "session/login.h"
 #include "app/screen_registry.h"
 #include "settings/reminder_sound.h"
@@ -162,9 +163,13 @@ private slots:
         type(dialog, "DMob", "138 0000");
         child<QCheckBox>(dialog, "DKC")->click();  // stock keeping off takes negative stock with it
         child<QCheckBox>(dialog, "LDXS")->click();
+        type(dialog, "CPass", "246810");
         click(dialog, "saveButton");
 
         QCOMPARE(recorder.messages, QStringList{"花店信息修改成功！请重新登陆系统！"});
+        const QString cardPassword = shopValue(home, "CPass");
+        QVERIFY(fv::passwords::verifyPassword("246810", cardPassword));
+        QVERIFY(!cardPassword.contains("246810"));
         QCOMPARE(recorder.programEnds, 1);
         QCOMPARE(shopValue(home, "DName"), QString("玫瑰花坊玫瑰花坊玫瑰"));
         QCOMPARE(shopValue(home, "DPhone"), QString("010-1234 56"));

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/transaction.h"
+#include "members/card_password.h"
 #include "settings/column_fit.h"
 #include "settings/shop_info.h"
 #include "ui/kit/form_helpers.h"
@@ -67,6 +69,9 @@ TfrmDept::TfrmDept(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     msn_ = shopEdit(this, "DMSN");
     pointsMultiplier_ = ui::limitedEdit(this, "theDJF", 4, ui::kDecimalPattern);
     for (QLineEdit* e : {discount_, pointsRatio_, pointsMultiplier_}) e->setMaximumWidth(60);
+    cardPassword_ = ui::passwordEdit(this, "CPass");
+    cardPassword_->setMaxLength(members::CardPasswordLength);
+    cardPassword_->setMaximumWidth(100);
 
     auto* form = new QFormLayout;
     form->addRow("花店名称：", name_);
@@ -76,6 +81,7 @@ TfrmDept::TfrmDept(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     form->addRow("新会员或散客默认折扣：", withHint(this, discount_, {}, "100表示不折，90表示9折"));
     form->addRow("每消费：", withHint(this, pointsRatio_, "元积1分", "和会员管理的积分比例是一致的"));
     form->addRow("积分翻倍：", withHint(this, pointsMultiplier_, {}, "1 表示正常积分，2 表示积分翻倍"));
+    form->addRow("会员卡默认密码：", withHint(this, cardPassword_, {}, "不修改请留空；没有设置密码的会员使用它"));
     form->addRow("移动电话：", mobile_);
     form->addRow("QQ号码：", qq_);
     form->addRow("网站地址：", web_);
@@ -161,6 +167,12 @@ void TfrmDept::save() {
         r.field->setFocus();
         return;
     }
+    const QString cardPassword = cardPassword_->text();
+    if (!cardPassword.isEmpty() && cardPassword.size() != members::CardPasswordLength) {
+        ui::message(this, "会员卡默认密码 必须是 6 位！请重新录入！");
+        cardPassword_->setFocus();
+        return;
+    }
     if (ratio <= 0) {
         // Points are spending divided by this ratio.
         ui::message(this, "每消费 元积1分 必须大于 0！请重新录入！");
@@ -186,7 +198,13 @@ void TfrmDept::save() {
     info.DSJ = upgrade_->isChecked();
     info.FKC = stock_->isChecked() && negativeStock_->isChecked();
     info.LDXS = callerId_->isChecked();
-    if (!ui::runGuarded(this, [&] { settings::saveShopInfo(db_, info); })) return;
+    const bool saved = ui::runGuarded(this, [&] {
+        inTransaction(db_, [&] {
+            settings::saveShopInfo(db_, info);
+            if (!cardPassword.isEmpty()) members::setDefaultCardPassword(db_, cardPassword);
+        });
+    });
+    if (!saved) return;
     ui::message(this, "花店信息修改成功！请重新登陆系统！");
     ui::endProgram();
     accept();

@@ -25,6 +25,7 @@ private:
     Db& db_;
     QLineEdit *name_, *phone_, *address_, *memo_, *discount_, *pointsRatio_;
     QLineEdit *mobile_, *qq_, *web_, *mail_, *wangwang_, *msn_, *pointsMultiplier_;
+    QLineEdit* cardPassword_;  // a new default member card password; empty keeps the present one
     QCheckBox *stock_, *upgrade_, *negativeStock_, *callerId_;
 };
 
