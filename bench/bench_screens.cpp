@@ -1,4 +1,5 @@
-// Speed of the list screens on large databases, measured through the screens themselves:
+// Speed of the list screens on large databases, measured through the screens themselves
+// (会员查询: see below):
 // 资金流动记录 over 2,000,000 ledger rows (three years), "查询" under each filter below, timed
 // twice: until the first screenful of rows is in the grid (the window's own work), and until the
 // totals line, computed off the window's thread, is shown. Goals: first screenful under 100 ms,
@@ -15,6 +16,7 @@
 #include "session/session.h"
 #include "support/large_db.h"
 #include "ui/funds/money_ledger_list.h"
+#include "ui/members/member_query.h"
 
 using namespace fv;
 
@@ -111,5 +113,51 @@ void filters(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(MoneyLedgerListFirstScreenful)->Apply(filters);
 BENCHMARK(MoneyLedgerListTotals)->Apply(filters);
+
+// 会员查询 over 1,000,000 persons (a third of them members, joined over ten years in two
+// stores the user may both see), with its default filter: members entered in the month up to
+// the work date. Goal: first screenful under 100 ms.
+constexpr int Persons = 1000000;
+
+Db& personDatabase() {
+    static Db db = [] {
+        Db d = bench::newShopDatabase(bench::scratchFolder() + "/members.ehb");
+        bench::addShopPersons(d, Persons, LastDay);
+        d.run("INSERT INTO MDLevel (UName, MDName) VALUES ('系统管理员', '分店')");
+        return d;
+    }();
+    return db;
+}
+
+void MemberQueryFirstScreenful(benchmark::State& state) {
+    Db& db = personDatabase();
+    Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
+    TfrmCustom_Q screen(db);
+    auto* grid = screen.findChild<QTableView*>("grid");
+    for (auto _ : state) {
+        screen.runQuery();
+        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        state.PauseTiming();
+        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.ResumeTiming();
+    }
+    state.SetLabel("one month");
+    state.counters["rows"] = double(screen.rowCount());
+    state.counters["fetched"] = grid->model()->rowCount();
+}
+BENCHMARK(MemberQueryFirstScreenful)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void MemberQueryTotals(benchmark::State& state) {
+    Db& db = personDatabase();
+    Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
+    TfrmCustom_Q screen(db);
+    for (auto _ : state) {
+        screen.runQuery();
+        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.SetLabel("one month");
+    state.counters["rows"] = double(screen.rowCount());
+}
+BENCHMARK(MemberQueryTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

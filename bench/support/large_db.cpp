@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <random>
 
 #include "data/money.h"
 #include "data/schema/upgrade.h"
+#include "data/text/pinyin.h"
 #include "funds/posting_kinds.h"
 
 namespace fv::bench {
@@ -99,6 +102,96 @@ void addPersons(Db& db, int n) {
             jn.addBindValue(yearStart.addDays((i * 104729) % 365).toString("MM-dd"));
             if (!jn.exec()) throw DbError("cannot generate anniversaries");
         }
+    }
+    tx.commit();
+}
+
+const QStringList& personSurnames() {
+    static const QStringList names =
+        QString("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁"
+                "任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武"
+                "戴莫孔向汤")
+            .split(QString(), Qt::SkipEmptyParts);
+    return names;
+}
+
+const QStringList& personGivenNames() {
+    static const QStringList names =
+        QString("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂兰玲华红建文辉鹏飞玉萍燕婷晨宇浩然子轩梓涵欣怡佳琪"
+                "雨萱思博嘉俊凯鑫诗梦晓峰云海波宁春丹慧颖琳雪婧倩蕾薇阳光成志新国庆永德福林森松柏青山水月星辰龙凤"
+                "虎彬斌琦瑶琴璐露琼翠香莲菊梅荣贵安康乐天鸿毅诚睿哲翔宏鹤泽瀚逸清远锦瑞祥和美淑贤惠珍珠秋冬冰洁")
+            .split(QString(), Qt::SkipEmptyParts);
+    return names;
+}
+
+namespace {
+
+// Draws an index of a list whose k-th entry is as common as 1 / (k + offset).
+class CommonFirst {
+public:
+    CommonFirst(int size, double offset) {
+        double total = 0;
+        for (int k = 0; k < size; ++k) cumulative_.push_back(total += 1.0 / (k + offset));
+    }
+    int operator()(std::mt19937& random) const {
+        const double u = std::uniform_real_distribution<double>(0, cumulative_.back())(random);
+        return int(std::lower_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin());
+    }
+
+private:
+    std::vector<double> cumulative_;
+};
+
+}  // namespace
+
+void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
+    const QStringList& surnames = personSurnames();
+    const QStringList& given = personGivenNames();
+    const CommonFirst surname(int(surnames.size()), 3), givenName(int(given.size()), 5);
+    const QString kinds[] = {"会员", "订花人", "收花人"};
+    const QString memberTypes[] = {"普通会员", "银卡会员", "金卡会员"};
+    const char* mobilePrefixes[] = {"130", "131", "132", "133", "135", "136", "137", "138", "139",
+                                    "150", "151", "152", "155", "156", "158", "159", "186", "187", "188", "189"};
+    std::mt19937 random(seed);
+    QHash<QString, int> cardsOfMonth;
+
+    Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CArea, CAddress, CType, theType, theDate, "
+              "UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
+              "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
+    for (int i = 0; i < n; ++i) {
+        QString name = surnames[surname(random)] + given[givenName(random)];
+        if (random() % 3 != 0) name += given[givenName(random)];
+        QString phone = mobilePrefixes[random() % std::size(mobilePrefixes)];
+        phone += QString::number(random() % 100000000).rightJustified(8, u'0');
+        const QString& kind = kinds[i % 3];
+        const bool member = i % 3 == 0;
+        const QDate joined = lastDay.addDays(-qint64(random() % 3650));
+        QString card = "";  // a null text would bind as NULL
+        if (member) {
+            const QString month = joined.toString("yyMM");
+            card = "HY" + month + QString::number(++cardsOfMonth[month]).rightJustified(5, u'0');
+        }
+        const qint64 count = member ? random() % 40 : 0;
+        q.addBindValue(card);
+        q.addBindValue(name);
+        q.addBindValue(text::pinyinInitials(name));
+        q.addBindValue(random() % 2 ? QStringLiteral("女士") : QStringLiteral("先生"));
+        q.addBindValue(phone);
+        q.addBindValue(QStringLiteral("幸福路%1号").arg(random() % 2000 + 1));
+        q.addBindValue(member ? memberTypes[random() % 3] : QString(""));
+        q.addBindValue(kind);
+        q.addBindValue(joined.toString("yyyy-MM-dd"));
+        q.addBindValue(count ? joined.addDays(count * 20).toString("yyyy-MM-dd") : QStringLiteral("1900-12-31"));
+        q.addBindValue(member ? 95.0 : 100.0);
+        q.addBindValue(count);
+        q.addBindValue(Money::yuan(count * 168).toVariant());
+        q.addBindValue(double(count * 168));
+        q.addBindValue(Money::yuan(member ? qint64(random() % 500) : 0).toVariant());
+        q.addBindValue(i % 2 == 0 ? QStringLiteral("总店") : QStringLiteral("分店"));
+        q.addBindValue(i % 100 == 7 ? QStringLiteral("是") : QStringLiteral("否"));
+        if (!q.exec()) throw DbError("cannot generate persons");
     }
     tx.commit();
 }

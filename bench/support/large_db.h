@@ -28,6 +28,22 @@ void addShopOrders(Db& db, int total, const QDate& day);
 // one in 100 is voided) and an anniversary for every tenth person.
 void addPersons(Db& db, int n);
 
+// Appends `n` persons as a shop's database holds them after years of orders (the generator of
+// the member lookup and member query benchmarks): a third members, a third orderers and a third
+// recipients, one in 100 voided, in the stores "总店" and "分店". Names are Chinese, of two
+// characters (a third) or three: a surname of personSurnames() and one or two characters of
+// personGivenNames(), the more common ones first drawn more often (the first surname about one
+// name in eleven); thePY holds their pinyin initials. Each person has an 11-digit mobile phone
+// (13x, 15x or 18x). Members joined on a day of the ten years up to `lastDay` (theDate) and
+// carry the card number "HY" + yymm of that day + a five-digit counter of the month, a member
+// type, a discount, consumption totals and a balance; orderers and recipients have no card
+// number. The same `n` and `seed` give the same rows. Rows go in by one prepared statement in one
+// transaction.
+void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed = 7);
+// The surnames and given-name characters of addShopPersons, most common first.
+const QStringList& personSurnames();
+const QStringList& personGivenNames();
+
 // Appends `items` materials and as many arrangements, each stocked in the default warehouse and
 // in a warehouse of "分店"; about one stock row in 50 is negative.
 void addStock(Db& db, int items);

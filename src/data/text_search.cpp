@@ -186,4 +186,15 @@ QStringList ensurePersonSearch(Db& db) {
     return db.engine() == Engine::SQLite ? createSqliteSearch(db) : createTrigramIndexes(db);
 }
 
+void dropPersonSearch(Db& db) {
+    if (db.engine() == Engine::PostgreSQL) {
+        for (const QString& c : SearchColumns) db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
+        return;
+    }
+    for (const QString& trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
+    db.exec("DROP TABLE IF EXISTS " + SearchTerms);
+    db.exec("DROP TABLE IF EXISTS " + SearchIndex);
+    db.exec("DROP VIEW IF EXISTS " + SearchContent);
+}
+
 }  // namespace fv

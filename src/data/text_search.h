@@ -44,5 +44,7 @@ inline constexpr int PersonSearchMostRows = 5000;
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.
 QStringList ensurePersonSearch(Db& db);
+// Removes it again, as a database made before it has none (tests and benchmarks).
+void dropPersonSearch(Db& db);
 
 }  // namespace fv

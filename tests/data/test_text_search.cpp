@@ -120,15 +120,8 @@ TEST_F(TextSearchTest, IndexFollowsInsertsEditsAndDeletes) {
 
 // An existing database gets the index, filled from the rows it holds, when the schema is completed.
 TEST_F(TextSearchTest, CompletingAnOlderDatabaseIndexesItsRows) {
-    if (db->engine() == Engine::SQLite) {
-        for (const char* object : {"TRIGGER BCustom_Search_Insert", "TRIGGER BCustom_Search_Delete",
-                                   "TRIGGER BCustom_Search_Update", "TABLE BCustom_SearchTerms", "TABLE BCustom_Search",
-                                   "VIEW BCustom_SearchText"})
-            db->exec(QString("DROP ") + object);
-    } else {
-        for (const char* column : {"cname", "thepy", "cnum", "cphone"})
-            db->exec(QString("DROP INDEX ix_bcustom_%1_trgm").arg(column));
-    }
+    dropPersonSearch(*db);
+    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 3) << "without the index";
     EXPECT_FALSE(schema::completeSchema(*db).isEmpty());
     EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 3);
     EXPECT_EQ(found({"CName", "thePY"}, "欧阳明").size(), 1);

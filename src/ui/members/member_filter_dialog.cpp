@@ -14,6 +14,7 @@ using ui::TextFilter;
 TfrmC_Q::TfrmC_Q(Db& db, QWidget* parent) : QDialog(parent) {
     setObjectName("TfrmC_Q");
     setWindowTitle("会员查询");
+    setMinimumWidth(360);
     QStringList sexes, types;
     ui::runGuarded(this, [&] {
         sexes = lookup::DBComBSex(db);
