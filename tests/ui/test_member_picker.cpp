@@ -32,7 +32,13 @@ qint64 addMember(fv::Db& db, const QString& card, const QString& name) {
     return fv::members::insertMember(db, f, fv::currentActor());
 }
 
-// Rows of the grid go to the picker's grid as a user would act on them.
+int column(const QAbstractItemModel* m, const QString& alias) {
+    for (int i = 0; i < m->columnCount(); ++i)
+        if (m->headerData(i, Qt::Horizontal).toString() == alias) return i;
+    return -1;
+}
+
+// Acts on the picker's grid as a user would.
 void act(fv::TfrmFindCustom& picker, const QString& action) {
     QTableView* grid = picker.grid();
     if (action == "Enter") QTest::keyClick(grid, Qt::Key_Return);
@@ -68,7 +74,8 @@ private slots:
         QTest::newRow("Enter") << "Enter" << true << false;
         QTest::newRow("double-click") << "double-click" << true << false;
         QTest::newRow("Escape") << "Escape" << false << false;
-        QTest::newRow("other keys") << "a1 " << false << true;
+        // Typing a card number would otherwise jump to its row.
+        QTest::newRow("other keys") << "HY0001 " << false << true;
     }
 
     void keys() {
@@ -78,12 +85,13 @@ private slots:
         QList<qint64> takes;
         fv::TfrmFindCustom picker(*home->db, LookupBy::Name, "张", [&](qint64 cid) { takes << cid; }, nullptr);
         picker.show();
-        QTest::keyClick(picker.grid(), Qt::Key_Down);  // to the second member, 张四
+        QTableView* grid = picker.grid();
+        grid->setCurrentIndex(grid->model()->index(1, column(grid->model(), "卡号")));  // 张四
         act(picker, action);
         QCOMPARE(takes, taken ? QList<qint64>{zhangSi} : QList<qint64>{});
         QCOMPARE(picker.isVisible(), open);
         if (!open) QCOMPARE(picker.result(), taken ? int(QDialog::Accepted) : int(QDialog::Rejected));
-        if (open) QCOMPARE(picker.grid()->currentIndex().row(), 1);
+        if (open) QCOMPARE(grid->currentIndex().row(), 1);
     }
 
     void looks() {
@@ -92,15 +100,10 @@ private slots:
         const QTableView* grid = picker.grid();
         const QAbstractItemModel* m = grid->model();
         QCOMPARE(m->rowCount(), 2);
-        auto column = [&](const QString& alias) {
-            for (int i = 0; i < m->columnCount(); ++i)
-                if (m->headerData(i, Qt::Horizontal).toString() == alias) return i;
-            return -1;
-        };
-        QVERIFY(grid->isColumnHidden(column("FindID")));
-        for (const char* narrow : {"消费额", "账户余额", "积分比例", "积分"}) QCOMPARE(grid->columnWidth(column(narrow)), 60);
-        QCOMPARE(m->index(1, column("姓名")).data().toString(), QString("张四"));
-        QCOMPARE(m->index(1, column("账户余额")).data().toString(), QString("100.50"));
+        QVERIFY(grid->isColumnHidden(column(m, "FindID")));
+        for (const char* narrow : {"消费额", "账户余额", "积分比例", "积分"}) QCOMPARE(grid->columnWidth(column(m, narrow)), 60);
+        QCOMPARE(m->index(1, column(m, "姓名")).data().toString(), QString("张四"));
+        QCOMPARE(m->index(1, column(m, "账户余额")).data().toString(), QString("100.50"));
         // The first row has record number 1, an odd one.
         QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(191, 255, 223));
         QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(),
