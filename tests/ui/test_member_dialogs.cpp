@@ -1,7 +1,8 @@
 // The member dialogs: a new member (the proposed card number and defaults, a type filling the
 // discount, duplicates refused at their field, the save with the caller's callback after the
 // anniversaries, the caller pop-up's details), the edit dialog (a taken card refused, a save),
-// and one member's anniversaries (add in day order, checks, modify, delete on Yes only).
+// the orderer/recipient edit (a check at its field, the update), and one member's anniversaries
+// (add in day order, checks, modify, delete on Yes only).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,12 +13,14 @@
 #include <QTimer>
 #include <memory>
 
+#include "data/rows.h"
 #include "members/member_records.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/members/anniversaries_dialog.h"
 #include "ui/members/member_edit_dialog.h"
 #include "ui/members/new_member_dialog.h"
+#include "ui/members/person_edit_dialog.h"
 
 namespace {
 
@@ -181,6 +184,30 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {other}).toString(), QString("HY0010"));
         QCOMPARE(db.scalar("SELECT CType FROM BCustom WHERE CID = ?", {other}).toString(), QString("金卡"));
+    }
+
+    void personEditChecksThenUpdates() {
+        fv::Db& db = *home->db;
+        const qint64 orderer = fv::insertRow(db, "BCustom",
+                                             {{"CName", "李雷"}, {"CSex", "先生"}, {"CPhone", "1"}, {"CArea", ""},
+                                              {"CAddress", "旧址"}, {"theType", "订花人"}, {"theDel", "否"}},
+                                             true);
+        fv::ui::MessageRecorder rec;
+        fv::TfrmC_M1 dialog(db, orderer, "订花人修改", nullptr);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QString("订花人修改"));
+        QCOMPARE(text(&dialog, "CName"), QString("李雷"));
+        click(&dialog, "btnSave");
+        QCOMPARE(rec.messages, QStringList{"请选择 区域！"});
+        QCOMPARE(focused(&dialog), QString("edCArea"));
+
+        choose(&dialog, "CArea", "市区");
+        type(&dialog, "CName", "王芳");
+        click(&dialog, "btnSave");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QSqlQuery q = db.exec("SELECT CName, thePY, CArea FROM BCustom WHERE CID = ?", {orderer});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString(), QString("王芳 WF 市区"));
     }
 
     void anniversaries() {
