@@ -166,19 +166,21 @@ SqlFragment containsAny(const QStringList& columns, const QString& text) {
     return f;
 }
 
-SqlFragment personsContaining(Db& db, const QStringList& columns, const QString& text) {
+PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text) {
+    const QString table = "BCustom";
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
-    if (text.isEmpty() || indexed.isEmpty() || db.engine() != Engine::SQLite || !hasSearchIndex(db)) return plain;
+    if (text.isEmpty() || indexed.isEmpty() || db.engine() != Engine::SQLite || !hasSearchIndex(db))
+        return {table, plain};
     std::optional<SqlFragment> rows = indexedRows(db, indexed, text);
-    if (!rows) return plain;
-    // The plain test stays: the index folds case beyond ASCII and keeps the added characters.
-    SqlFragment f{"(", {}};
-    f += *rows;
-    f.sql += " AND ";
-    f += plain;
-    f.sql += ")";
-    return f;
+    if (!rows) return {table, plain};
+    // The plain test stays: the index folds case beyond ASCII and holds the added characters.
+    SqlFragment condition{"(", {}};
+    condition += *rows;
+    condition.sql += " AND ";
+    condition += plain;
+    condition.sql += ")";
+    return {table + " NOT INDEXED", condition};
 }
 
 QStringList ensurePersonSearch(Db& db) {

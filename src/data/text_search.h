@@ -32,14 +32,21 @@ QString containsPattern(const QString& text);
 // "(c1 LIKE ? ESCAPE '\' OR c2 LIKE ? ...)": one of the columns holds the text. Any table.
 SqlFragment containsAny(const QStringList& columns, const QString& text);
 
-// The same condition on BCustom rows (for a statement whose FROM is BCustom without an alias),
-// through the search index where there is one and it narrows the rows. Columns outside the
-// indexed four give the plain condition.
-SqlFragment personsContaining(Db& db, const QStringList& columns, const QString& text);
+// The same condition on BCustom rows, through the search index where there is one and it narrows
+// the rows (columns outside the indexed four give the plain condition), with the table to read
+// them from: "BCustom", or on SQLite "BCustom NOT INDEXED" when the index lists the rows, so that
+// they are read by key and sorted rather than looked for along an index's order.
+struct PersonSearch {
+    QString from;
+    SqlFragment condition;
+    bool throughIndex() const { return from != QLatin1String("BCustom"); }
+};
+PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text);
 
-// The most rows a lookup through the index may find; a text found in more rows is left to the
-// caller's ordered scan.
-inline constexpr int PersonSearchMostRows = 5000;
+// The most rows (or, for one or two characters, index terms) a lookup through the index may
+// find; a text found more often is left to the caller's scan along an index of its order, which
+// then finds its first screenful soon.
+inline constexpr int PersonSearchMostRows = 20000;
 
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.

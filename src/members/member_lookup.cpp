@@ -24,9 +24,14 @@ SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) {
     SqlFragment s{"SELECT CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "
                   "CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\", theCount AS \"消费次数\", "
                   "theMoney AS \"消费额\", UseDate AS \"最近消费日期\", AMoney AS \"账户余额\", theZK AS \"折扣\", "
-                  "theJFType AS \"积分比例\", theJF AS \"积分\" FROM BCustom WHERE theDel = ? AND theType = ? AND ",
-                  {QStringLiteral("否"), MemberKind}};
-    s += personsContaining(db, searchedColumns(by), text);
+                  "theJFType AS \"积分比例\", theJF AS \"积分\" FROM ",
+                  {}};
+    // A text that matches many members is read along the index of live members by name, and the
+    // first screenful comes after a few of them.
+    const PersonSearch search = personsContaining(db, searchedColumns(by), text);
+    s.sql += search.from + " WHERE theDel = ? AND theType = ? AND ";
+    s.values << QStringLiteral("否") << MemberKind;
+    s += search.condition;
     s.sql += " ORDER BY CName, CID";
     return s;
 }

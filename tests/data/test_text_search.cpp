@@ -33,8 +33,8 @@ const Person People[] = {
     {"欧阳明", "13912340000", "HY250100003"},   {"明", "1391234", "HY2501"},
 };
 
-QList<qint64> ids(Db& db, const SqlFragment& condition) {
-    QSqlQuery q = db.exec("SELECT CID FROM BCustom WHERE " + condition.sql + " ORDER BY CID", condition.values);
+QList<qint64> ids(Db& db, const QString& from, const SqlFragment& condition) {
+    QSqlQuery q = db.exec("SELECT CID FROM " + from + " WHERE " + condition.sql + " ORDER BY CID", condition.values);
     QList<qint64> out;
     while (q.next()) out << q.value(0).toLongLong();
     return out;
@@ -58,8 +58,9 @@ protected:
 
     // The rows the search finds, checked against the plain LIKE.
     QList<qint64> found(const QStringList& columns, const QString& text) {
-        const QList<qint64> rows = ids(*db, personsContaining(*db, columns, text));
-        EXPECT_EQ(rows, ids(*db, containsAny(columns, text))) << columns.join(',').toStdString() << " \""
+        const PersonSearch search = personsContaining(*db, columns, text);
+        const QList<qint64> rows = ids(*db, search.from, search.condition);
+        EXPECT_EQ(rows, ids(*db, "BCustom", containsAny(columns, text))) << columns.join(',').toStdString() << " \""
                                                               << text.toStdString() << "\"";
         return rows;
     }
@@ -85,7 +86,7 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
     // The index is what answers on SQLite, for short and long texts alike.
     if (db->engine() == Engine::SQLite) {
         for (const QString& t : {"张", "张三", "张三丰", "zs"})
-            EXPECT_NE(personsContaining(*db, {"CName", "thePY"}, t).sql, containsAny({"CName", "thePY"}, t).sql);
+            EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, t).throughIndex()) << t.toStdString();
     }
 }
 

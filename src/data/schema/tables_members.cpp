@@ -19,8 +19,9 @@ const std::vector<Table>& memberTables() {
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
           text("thePass", 200), integer("theLD")},
-         {index({"CNum"}), index({"CPhone"}), index({"CName"}), index({"theType", "theDate"}), index({"CBir", "theDel"}),
-          index({"NLBir", "theDel"})}},
+         // (theType, theDel, CName): live members in name order, as the member lookup lists them.
+         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "theDate"}),
+          index({"CBir", "theDel"}), index({"NLBir", "theDel"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the
