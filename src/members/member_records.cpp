@@ -84,6 +84,21 @@ std::optional<QString> MyRetNLBir(const QString& text) {
     return day->endsWith("31") ? QString() : *day;
 }
 
+std::optional<MemberFields> readMember(Db& db, qint64 cid) {
+    QSqlQuery q = db.exec("SELECT CNum, CName, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove, theQQ, theMSN, "
+                          "theMail, Remark, CType, theZK, theJFType FROM BCustom WHERE CID = ?",
+                          {cid});
+    if (!q.next()) return std::nullopt;
+    MemberFields f;
+    QString* texts[] = {&f.CNum,  &f.CName, &f.CSex,   &f.CBir,   &f.NLBir,  &f.CPhone, &f.CAddress,
+                        &f.CUnit, &f.CLove, &f.theQQ, &f.theMSN, &f.theMail, &f.Remark, &f.CType};
+    int i = 0;
+    for (QString* t : texts) *t = q.value(i++).toString();
+    f.theZK = realText(q.value(i++));
+    f.theJFType = realText(q.value(i));
+    return f;
+}
+
 Problem checkMember(const MemberFields& f) {
     if (f.CNum.trimmed().isEmpty()) return {"卡号 不能为空！请重新录入！", "CNum"};
     if (f.CName.trimmed().isEmpty()) return {"姓名 不能为空！请重新录入！", "CName"};

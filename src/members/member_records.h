@@ -50,6 +50,9 @@ struct DuplicateTexts {
 };
 inline const DuplicateTexts NewMemberDialogTexts{QStringLiteral("卡号 添加重复！"), QStringLiteral("会员 添加重复！")};
 
+// The member's fields as stored (for the edit forms); no value when there is no such member.
+std::optional<MemberFields> readMember(Db& db, qint64 cid);
+
 // The form checks in their order (empty card, name, sex, phone, discount, points ratio), then
 // the numbers and the birthdays. No database access.
 Problem checkMember(const MemberFields& f);

@@ -16,7 +16,7 @@ TfrmC_M::TfrmC_M(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(db)
     layout->addWidget(form_);
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
     ui::runGuarded(this, [&] {
-        if (const auto f = readMemberFields(db_, cid_)) form_->setFields(*f);
+        if (const auto f = members::readMember(db_, cid_)) form_->setFields(*f);
     });
 }
 

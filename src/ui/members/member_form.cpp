@@ -147,21 +147,4 @@ void MemberForm::typeChosen(const QString& type) {
     lines_.value("theJFType")->setText(terms->theJF);
 }
 
-std::optional<MemberFields> readMemberFields(Db& db, qint64 cid) {
-    // A read of what the member forms edit; it belongs with the member services once they
-    // offer one.
-    QSqlQuery q = db.exec("SELECT CNum, CName, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove, theQQ, theMSN, "
-                          "theMail, Remark, CType, theZK, theJFType FROM BCustom WHERE CID = ?",
-                          {cid});
-    if (!q.next()) return std::nullopt;
-    MemberFields f;
-    QString* texts[] = {&f.CNum, &f.CName, &f.CSex,   &f.CBir,   &f.NLBir,   &f.CPhone,  &f.CAddress,
-                        &f.CUnit, &f.CLove, &f.theQQ, &f.theMSN, &f.theMail, &f.Remark, &f.CType};
-    int i = 0;
-    for (QString* t : texts) *t = q.value(i++).toString();
-    f.theZK = members::Points::fromVariant(q.value(i++)).toString();
-    f.theJFType = members::Points::fromVariant(q.value(i)).toString();
-    return f;
-}
-
 }  // namespace fv

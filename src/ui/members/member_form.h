@@ -39,7 +39,4 @@ private:
     QComboBox* type_;
 };
 
-// The member's fields as stored, for the edit dialog; no value when there is no such member.
-std::optional<members::MemberFields> readMemberFields(Db& db, qint64 cid);
-
 }  // namespace fv
