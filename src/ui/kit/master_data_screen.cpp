@@ -75,6 +75,8 @@ void closeScreen(QWidget* screen) {
 MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     : QWidget(parent), db_(db), def_(std::move(def)) {
     const schema::Table& t = describedTable(def_.table);
+    if (def_.remove && !def_.deleteAll.isEmpty())
+        throw std::logic_error("rows that are voided one by one cannot be deleted all at once");
     hasPinyin_ = t.column("thePY") != nullptr;
     hasState_ = t.column("theState") != nullptr;
     // Every column the grid shows or a field edits, after the key.

@@ -121,7 +121,7 @@ struct MasterDataDef {
     // instead of the family's insert or update; `id` is 0 for a new row.
     std::function<SaveResult(Db&, qint64 id, const FieldValues& values)> save;
     // set: "删除" takes the row away by this (voids it), inside the delete's transaction, instead
-    // of deleting it; returns a refusal or empty.
+    // of deleting it; returns a refusal or empty. Such a screen has no "全部删除".
     std::function<QString(Db&, qint64 id)> remove;
 };
 
