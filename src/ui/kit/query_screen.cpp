@@ -186,8 +186,7 @@ void QueryScreen::runQuery() {
     if (sortTick_ && sortTick_->isChecked() && sortList_->currentIndex() >= 0)
         order_ = def_.sortChoices.value(sortList_->currentIndex()).orderBy;
     queried_ = true;
-    list();
-    emit queried();
+    if (list()) emit queried();
 }
 
 ListQuery QueryScreen::orderedQuery() const {
@@ -206,7 +205,7 @@ void QueryScreen::sortBy(int column) {
     refresh();
 }
 
-void QueryScreen::list() {
+bool QueryScreen::list() {
     totalsReady_ = false;
     // The totals start first: they take longest, and run beside the grid's own statement.
     totalsRun_.start(totalsStatement(def_.query, filter_), [this](const std::optional<QVariantList>& row) {
@@ -229,7 +228,7 @@ void QueryScreen::list() {
         totalsRun_.cancel();
         totalsLine_->clear();
         message(this, e.message(), "错误", Icon::Error);
-        return;
+        return false;
     }
     for (int i = 0; i < def_.query.columns.size(); ++i) {
         const QueryColumn& c = def_.query.columns[i];
@@ -241,6 +240,7 @@ void QueryScreen::list() {
     excel_->setEnabled(Session().RightE != "否");  // without the export right it would do nothing
     enablePopupActions();
     totalsLine_->setText(TotalsPending);
+    return true;
 }
 
 int QueryScreen::cellWidth(const QString& text) const {

@@ -133,7 +133,8 @@ private:
     void placeInGrid(QWidget* widget);
     // The declared query in the order of the last "查询".
     ListQuery orderedQuery() const;
-    void list();
+    // Lists with the kept filter; false (the error shown) when the statement failed.
+    bool list();
     void sortBy(int column);
     void enablePopupActions();
     // Shows a row of the totals statement: the count, then each total.
