@@ -22,7 +22,7 @@ date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
 rows = [
     ["卡号", "姓名", "金额", None, "生日", "备注"],
     [1234567890123, "张三", 12.5, None, datetime.date(2024, 6, 5), "0012"],
-    [13800138000, None, -3, None, None, "花语小店·长备注"],
+    [13800138000, None, -3, None, None, "花语&<小店>·\"长\"备注"],
     [],
     ["HY2401", "李四", 0.1, True, None, 100],
 ]

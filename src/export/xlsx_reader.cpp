@@ -1,7 +1,8 @@
 // The first worksheet of an Office Open XML workbook: the zip archive is read with libminizip,
-// its XML parts with QXmlStreamReader. The package relationships lead to the workbook, the
-// workbook's first <sheet> and its relationships to the sheet's part; the shared strings and the
-// styles (which cells carry a date format) are found the same way.
+// its small XML parts with QXmlStreamReader, the two bulky ones (the sheet's cells and the shared
+// strings) with the fast XmlPull. The package relationships lead to the workbook, the workbook's
+// first <sheet> and its relationships to the sheet's part; the shared strings and the styles
+// (which cells carry a date format) are found the same way.
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <unzip.h>
 
 #include "export/sheet_grid.h"
+#include "export/xml_pull.h"
 
 namespace fv::spreadsheet::detail {
 
@@ -79,26 +81,44 @@ std::optional<QString> targetOfType(const QHash<QString, Relationship>& rels, QS
     return std::nullopt;
 }
 
-// The text of a shared or inline string: every <t> of it except the phonetic runs (<rPh>).
-QString richText(QXmlStreamReader& r) {
-    const QString element = r.name().toString();
-    QString text;
-    while (r.readNext() != QXmlStreamReader::Invalid && !r.atEnd()) {
-        if (r.isEndElement() && r.name() == element) break;
-        if (!r.isStartElement()) continue;
-        if (r.name() == u"rPh") r.skipCurrentElement();
-        else if (r.name() == u"t") text += r.readElementText();
-    }
-    return text;
-}
+bool is(QByteArrayView name, const char* wanted) { return name == QByteArrayView(wanted); }
 
-QStringList readSharedStrings(const QByteArray& xml) {
+// The texts of a shared string table: each <si> is every <t> in it except the phonetic runs
+// (<rPh>). A table of a large sheet is large too: read with the fast reader.
+std::optional<QStringList> readSharedStrings(const QByteArray& xml) {
     QStringList strings;
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"si") strings.append(richText(r));
+    XmlPull x(xml);
+    QString current;
+    bool inItem = false, inText = false;
+    int skipDepth = 0;
+    for (;;) {
+        const XmlPull::Token token = x.next();
+        if (token == XmlPull::Token::Done) return strings;
+        if (token == XmlPull::Token::Error) return std::nullopt;
+        if (skipDepth > 0) {
+            skipDepth += token == XmlPull::Token::Start ? 1 : token == XmlPull::Token::End ? -1 : 0;
+            continue;
+        }
+        if (token == XmlPull::Token::Start) {
+            if (is(x.name(), "si")) {
+                inItem = true;
+                current.clear();
+            } else if (inItem && is(x.name(), "rPh")) {
+                skipDepth = 1;
+            } else if (inItem && is(x.name(), "t")) {
+                inText = true;
+            }
+        } else if (token == XmlPull::Token::End) {
+            if (is(x.name(), "t")) {
+                inText = false;
+            } else if (is(x.name(), "si")) {
+                strings.append(current);
+                inItem = false;
+            }
+        } else if (inText) {
+            current += x.text();
+        }
     }
-    return strings;
 }
 
 // Built-in number formats that show a date or a time (the ones from 27 on are the East Asian
@@ -204,35 +224,63 @@ QString valueText(const QString& type, const QString& value, const QString& inli
     return isDate ? serialDateText(number, context.date1904) : numberText(number);
 }
 
+// The cells of the worksheet part, which holds the whole sheet: read with the fast reader.
 void readCells(const QString& path, const QByteArray& xml, const SheetContext& context, SheetGrid& grid) {
-    QXmlStreamReader r(xml);
+    XmlPull x(xml);
     int row = -1, column = -1;
-    while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement) continue;
-        if (r.name() == u"row") {
-            bool ok = false;
-            const int number = r.attributes().value("r").toInt(&ok);
-            row = ok && number > 0 ? number - 1 : row + 1;
-            column = -1;
-        } else if (r.name() == u"c") {
-            const auto a = r.attributes();
-            int cellRow = row, cellColumn = column + 1;
-            if (!parseCellRef(a.value("r"), cellRow, cellColumn)) cellRow = std::max(row, 0);
-            row = cellRow;
-            column = cellColumn;
-            const QString type = a.value("t").toString();
-            bool styled = false;
-            const int style = a.value("s").toInt(&styled);
-            QString value, inlineText;
-            while (r.readNextStartElement()) {
-                if (r.name() == u"v") value = r.readElementText();
-                else if (r.name() == u"is") inlineText = richText(r);
-                else r.skipCurrentElement();
+    // The cell being read: its place, type and style, and the texts of its <v> and <is>.
+    bool inCell = false, inInline = false;
+    int cellRow = 0, cellColumn = 0, style = -1;
+    QString type, value, inlineText;
+    QString* collecting = nullptr;
+    int skipDepth = 0;
+    for (;;) {
+        const XmlPull::Token token = x.next();
+        if (token == XmlPull::Token::Done) break;
+        if (token == XmlPull::Token::Error) failNotSpreadsheet(path);
+        if (skipDepth > 0) {
+            skipDepth += token == XmlPull::Token::Start ? 1 : token == XmlPull::Token::End ? -1 : 0;
+            continue;
+        }
+        if (token == XmlPull::Token::Text) {
+            if (collecting) *collecting += x.text();
+        } else if (token == XmlPull::Token::Start) {
+            if (is(x.name(), "row")) {
+                bool ok = false;
+                const int number = x.attribute("r").toInt(&ok);
+                row = ok && number > 0 ? number - 1 : row + 1;
+                column = -1;
+            } else if (is(x.name(), "c")) {
+                cellRow = row;
+                cellColumn = column + 1;
+                if (!parseCellRef(x.attribute("r"), cellRow, cellColumn)) cellRow = std::max(row, 0);
+                row = cellRow;
+                column = cellColumn;
+                type = x.attribute("t");
+                bool styled = false;
+                style = x.attribute("s").toInt(&styled);
+                if (!styled) style = -1;
+                value.clear();
+                inlineText.clear();
+                inCell = true;
+            } else if (inCell && is(x.name(), "v")) {
+                collecting = &value;
+            } else if (inCell && is(x.name(), "is")) {
+                inInline = true;
+            } else if (inInline && is(x.name(), "t")) {
+                collecting = &inlineText;
+            } else if (inInline && is(x.name(), "rPh")) {
+                skipDepth = 1;
             }
-            grid.set(cellRow, cellColumn, valueText(type, value, inlineText, styled ? style : -1, context));
+        } else if (is(x.name(), "v") || is(x.name(), "t")) {
+            collecting = nullptr;
+        } else if (is(x.name(), "is")) {
+            inInline = false;
+        } else if (is(x.name(), "c") && inCell) {
+            grid.set(cellRow, cellColumn, valueText(type, value, inlineText, style, context));
+            inCell = false;
         }
     }
-    if (r.hasError()) failNotSpreadsheet(path);
 }
 
 }  // namespace
@@ -269,7 +317,10 @@ SheetTable readXlsx(const QString& path) {
     const auto sheet = zip.read(resolve(workbookPart, workbookRels.value(firstSheetId).target));
     if (!sheet) failNoWorksheet(path);
     if (const auto target = targetOfType(workbookRels, u"/sharedStrings")) {
-        if (const auto xml = zip.read(resolve(workbookPart, *target))) context.shared = readSharedStrings(*xml);
+        const auto xml = zip.read(resolve(workbookPart, *target));
+        const auto strings = xml ? readSharedStrings(*xml) : std::nullopt;
+        if (!strings) failNotSpreadsheet(path);
+        context.shared = *strings;
     }
     if (const auto target = targetOfType(workbookRels, u"/styles")) {
         if (const auto xml = zip.read(resolve(workbookPart, *target))) context.dateStyles = readDateStyles(*xml);

@@ -34,7 +34,7 @@ QString writeXlsx(const QString& path, bool constantMemory) {
     worksheet_write_string(sheet, 1, 5, "0012", nullptr);
     worksheet_write_number(sheet, 2, 0, 13800138000.0, nullptr);
     worksheet_write_number(sheet, 2, 2, -3, nullptr);
-    worksheet_write_string(sheet, 2, 5, "花语小店·长备注", nullptr);
+    worksheet_write_string(sheet, 2, 5, "花语&<小店>·\"长\"备注", nullptr);
     worksheet_write_string(sheet, 4, 0, "HY2401", nullptr);
     worksheet_write_string(sheet, 4, 1, "李四", nullptr);
     worksheet_write_number(sheet, 4, 2, 0.1, nullptr);
@@ -61,7 +61,7 @@ TEST(SheetReader, ReadsTheFirstSheetOfBothFormatsAlike) {
         EXPECT_EQ(table.headings, (QStringList{"卡号", "姓名", "金额", "", "生日", "备注"}));
         const QList<QStringList> rows = {
             {"1234567890123", "张三", "12.5", "", "2024-06-05", "0012"},
-            {"13800138000", "", "-3", "", "", "花语小店·长备注"},
+            {"13800138000", "", "-3", "", "", "花语&<小店>·\"长\"备注"},
             // the empty row between is dropped
             {"HY2401", "李四", "0.1", c.trueText, "", "100"},
         };
