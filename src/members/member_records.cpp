@@ -158,10 +158,15 @@ SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& a
     });
 }
 
+Problem voidRefusal(Db& db, qint64 cid) {
+    if (!Money::fromVariant(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid})).isZero())
+        return {"该会员账户余额不为零，不能删除！", {}};
+    return {};
+}
+
 Problem voidMember(Db& db, qint64 cid) {
     return inTransaction(db, [&]() -> Problem {
-        if (!Money::fromVariant(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid})).isZero())
-            return {"该会员账户余额不为零，不能删除！", {}};
+        if (Problem p = voidRefusal(db, cid)) return p;
         db.run("UPDATE BCustom SET theDel = '是' WHERE CID = ?", {cid});
         return {};
     });

@@ -77,7 +77,9 @@ struct SaveOutcome {
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor,
                        const DuplicateTexts& texts = {});
 
-// Voids a member ("删除"): refused while the stored-value balance is not zero.
+// Why the member cannot be voided ("删除"): a stored-value balance that is not zero.
+Problem voidRefusal(Db& db, qint64 cid);
+// Voids a member, in one transaction that checks the refusal again.
 Problem voidMember(Db& db, qint64 cid);
 
 // The member's stored-value balance as text ("账户余额"); '' when there is no such member.

@@ -30,12 +30,6 @@ members::MemberFields memberFields(const ui::FieldValues& v) {
             .CType = v["CType"], .theZK = v["theZK"], .theJFType = v["theJFType"]};
 }
 
-// Asked before the delete question; the void itself refuses again inside its transaction.
-QString refuseVoid(Db& db, qint64 cid) {
-    const std::optional<Money> balance = Money::parse(members::myRetC_AMoney(db, cid));
-    return balance && !balance->isZero() ? QStringLiteral("该会员账户余额不为零，不能删除！") : QString();
-}
-
 ui::MasterDataDef memberDef() {
     return {
         .caption = "会员管理",
@@ -60,7 +54,7 @@ ui::MasterDataDef memberDef() {
                    field("theZK", "折        扣："), field("theJFType", "积分比例：")},
         .groupTitle = "会员信息",
         .scope = ui::Scope::OwnStore,
-        .refuseDelete = [](Db& db, qint64 cid, const QString&) { return refuseVoid(db, cid); },
+        .refuseDelete = [](Db& db, qint64 cid, const QString&) { return members::voidRefusal(db, cid).message; },
         .proposed =
             [](Db& db) {
                 return ui::FieldValues{{"CNum", members::NewNum_C(db, Session().WorkDate)},
