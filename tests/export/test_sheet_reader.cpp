@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include "export/sheet_reader.h"
+#include "export/xml_pull.h"
 #include "support/test_db.h"
 
 namespace fv::spreadsheet {
@@ -124,6 +125,52 @@ TEST(SheetReader, RefusesWhatIsNoSpreadsheet) {
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
         }
     }
+}
+
+// The fast reader of the bulky .xlsx parts, on what machine-written XML holds: each document as
+// its tokens ("<c r=A1>" with the attributes r and t, texts, "</c>"), "!" for a refusal.
+TEST(XmlPull, ReadsElementsAttributesAndTexts) {
+    auto tokens = [](const QByteArray& xml) {
+        detail::XmlPull x(xml);
+        QString out;
+        for (;;) {
+            switch (x.next()) {
+            case detail::XmlPull::Token::Start:
+                out += "<" + x.name().toByteArray();
+                for (const char* a : {"r", "t"})
+                    if (const QString v = x.attribute(a); !v.isEmpty()) out += QString(" %1=%2").arg(a, v);
+                out += ">";
+                break;
+            case detail::XmlPull::Token::End:
+                out += "</" + x.name().toByteArray() + ">";
+                break;
+            case detail::XmlPull::Token::Text:
+                out += x.text();
+                break;
+            case detail::XmlPull::Token::Done:
+                return out;
+            case detail::XmlPull::Token::Error:
+                return out + "!";
+            }
+        }
+    };
+    const struct {
+        QByteArray xml;
+        QString tokens;
+    } cases[] = {
+        {R"(<?xml version="1.0"?><x:c r="A1" t='s'><x:v>12</x:v></x:c>)", "<c r=A1 t=s><v>12</v></c>"},
+        {R"(<row r="3"/><row r = "4" />)", "<row r=3></row><row r=4></row>"},
+        {"<t>a&amp;b&lt;&#x41;&#66;&quot;&apos;&gt;</t>", "<t>a&b<AB\"'></t>"},
+        {"<t><![CDATA[<&amp;>]]><!-- <t>no</t> --></t>", "<t><&amp;></t>"},
+        {R"(<c r="A&amp;1" t="x>y"/>)", "<c r=A&1 t=x>y></c>"},
+        {R"(<c xmlns:r="urn:r" r="B2"/>)", "<c r=B2></c>"},
+        {"<t>a\r\nb\rc</t>", "<t>a\nb\nc</t>"},
+        {"<t>花语</t>", "<t>花语</t>"},
+        {R"(<!DOCTYPE c [<!ENTITY e "boom">]><c/>)", "!"},
+        {R"(<c r="A1")", "!"},
+        {"<c><!-- open", "<c>!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tokens(c.xml), c.tokens) << c.xml.toStdString();
 }
 
 }  // namespace
