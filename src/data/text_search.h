@@ -14,8 +14,9 @@
 //   only those: a consumption's update of the totals leaves it alone.
 // - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses; where the extension
 //   cannot be created the plain LIKE reads every row and one line goes to the log.
-// A text that matches many rows is not looked up in the index: the caller's statement, ordered by
-// an indexed column, finds its first screenful after a few rows of that order.
+// A text found more often than PersonSearchMostRows is left to the plain LIKE: the caller's
+// statement, read along an index of its order, then finds its first screenful after a few rows,
+// unless the matches crowd together late in that order (a common surname alone, in name order).
 #pragma once
 
 #include <QString>
