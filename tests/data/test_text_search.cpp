@@ -60,8 +60,8 @@ protected:
     QList<qint64> found(const QStringList& columns, const QString& text) {
         const PersonSearch search = personsContaining(*db, columns, text);
         const QList<qint64> rows = ids(*db, search.from, search.condition);
-        EXPECT_EQ(rows, ids(*db, "BCustom", containsAny(columns, text))) << columns.join(',').toStdString() << " \""
-                                                              << text.toStdString() << "\"";
+        EXPECT_EQ(rows, ids(*db, "BCustom", containsAny(columns, text)))
+            << columns.join(',').toStdString() << " \"" << text.toStdString() << "\"";
         return rows;
     }
 };
