@@ -52,7 +52,8 @@ struct ImportResult {
     ImportReport report;
 };
 
-// Imports the rows: each cell trimmed and cut to its column's width in GBK bytes; an empty
+// Imports the rows: each cell made one trimmed line (line breaks and tabs to blanks, other
+// control characters dropped) and cut to its column's width in GBK bytes; an empty
 // discount is 100, an empty points ratio 1, empty points 0; birthdays of the form
 // "yyyy-mm-dd" (a date cell) give their month and day. Every row is counted in the report.
 // Runs as one transaction of its own (a savepoint inside the caller's) and is never run again

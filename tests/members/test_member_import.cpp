@@ -104,7 +104,7 @@ TEST_F(MemberImportTest, MissingHeadingsAreNamedAndNothingIsWritten) {
     EXPECT_EQ(missingImportHeadings(ImportHeadings), "");
 }
 
-TEST_F(MemberImportTest, CutsTextsToTheirWidthsInGbkBytesNeverInsideACharacter) {
+TEST_F(MemberImportTest, CellsBecomeOneLineCutToTheirGbkWidthsNeverInsideACharacter) {
     const QString tenChinese = "一二三四五六七八九十";
     const struct {
         QString heading, column, text, stored;
@@ -115,6 +115,7 @@ TEST_F(MemberImportTest, CutsTextsToTheirWidthsInGbkBytesNeverInsideACharacter) 
         {"QQ号码", "theQQ", "1234567890123456", "123456789012345"},
         {"电子邮箱", "theMail", tenChinese + tenChinese, tenChinese + "一二三四五"},
         {"备注", "Remark", QString(100, u'备') + "x", QString(100, u'备')},
+        {"工作单位", "CUnit", QString(" 花语\r\n公司\t%1店 ").arg(QChar(1)), "花语  公司 店"},
     };
     Sheet sheet;
     int n = 0;
