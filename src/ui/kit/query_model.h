@@ -1,10 +1,20 @@
 // The read-only grid model of the list screens and pickers: runs a statement with its bound
-// values and fetches rows as the grid scrolls to them, so a long result opens at once. Amount
-// columns show as amounts with two decimals ("100.30"); amounts and numbers are right-aligned.
+// values and fetches rows in batches as the grid scrolls to them, so a long result opens at once
+// and only the rows seen are held. Amount columns show as amounts with two decimals ("100.30");
+// amounts and numbers are right-aligned.
+//
+// SQLite hands rows over one at a time, so the model keeps one forward-only cursor open and reads
+// the next batch from it. PostgreSQL's client library receives a statement's whole result at
+// once, so there the model asks for one batch at a time (the statement with LIMIT and OFFSET); a
+// row another client inserts meanwhile may then show up twice or be skipped, as in any paged list.
 #pragma once
 
 #include <QList>
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
+#include <optional>
 
 #include "data/db.h"
 #include "data/list_query.h"
@@ -12,21 +22,42 @@
 
 namespace fv::ui {
 
-class QueryModel : public QSqlQueryModel {
+class QueryModel : public QAbstractTableModel {
 public:
     explicit QueryModel(QObject* parent, QList<ColumnKind> kinds = {});
 
+    // Rows fetched per batch.
+    static constexpr int BatchRows = 256;
+
     // The kind of each column in select order; columns past the list are text.
     void setColumnKinds(QList<ColumnKind> kinds) { kinds_ = std::move(kinds); }
-    // Runs the statement and shows its rows (throws DbError).
+    // Runs the statement and shows its first rows (throws DbError). The Db must outlive the model
+    // or the next run.
     void run(Db& db, const SqlFragment& statement);
     // A cell as stored, unformatted.
-    QVariant value(int row, int column) const { return QSqlQueryModel::data(index(row, column)); }
+    QVariant value(int row, int column) const;
+    // The column names (aliases) with no values, or one fetched row with its values.
+    QSqlRecord record() const { return columns_; }
+    QSqlRecord record(int row) const;
 
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // Reads up to BatchRows further rows; returns them.
+    QVector<QVector<QVariant>> nextBatch();
+
     QList<ColumnKind> kinds_;
+    Db* db_ = nullptr;
+    SqlFragment statement_;
+    std::optional<QSqlQuery> cursor_;  // SQLite: the open statement
+    QSqlRecord columns_;
+    QVector<QVector<QVariant>> rows_;
+    bool more_ = false;
 };
 
 // The kinds of a list's columns, for its model.
