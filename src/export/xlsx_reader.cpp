@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QDateTime>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <optional>
 #include <unzip.h>
 
@@ -174,18 +175,17 @@ std::vector<bool> readDateStyles(const QByteArray& xml) {
 }
 
 // "BC12" → column 54, row 11 (zero-based); false when it is not a cell reference.
-bool parseCellRef(QStringView ref, int& row, int& column) {
+bool parseCellRef(QByteArrayView ref, int& row, int& column) {
     qsizetype i = 0;
     int c = 0, r = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i) {
-        const char16_t u = ref[i].toUpper().unicode();
-        if (u < u'A' || u > u'Z' || i >= 3) return false;
-        c = c * 26 + (u - u'A' + 1);
+    for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i) {
+        if (i >= 3) return false;
+        c = c * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
     }
     if (i == 0 || i == ref.size()) return false;
     for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit() || r > 10000000) return false;
-        r = r * 10 + (ref[i].unicode() - u'0');
+        if (!std::isdigit(static_cast<unsigned char>(ref[i])) || r > 10000000) return false;
+        r = r * 10 + (ref[i] - '0');
     }
     if (r == 0) return false;
     row = r - 1;
@@ -206,17 +206,17 @@ QString isoDateText(const QString& value) {
     return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString valueText(const QString& type, const QString& value, const QString& inlineText, int style,
+QString valueText(QByteArrayView type, const QString& value, const QString& inlineText, int style,
                   const SheetContext& context) {
-    if (type == u"s") {
+    if (type == "s") {
         bool ok = false;
         const int index = value.toInt(&ok);
         return ok && index >= 0 && index < context.shared.size() ? context.shared[index] : QString();
     }
-    if (type == u"inlineStr") return inlineText;
-    if (type == u"b") return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (type == u"d") return isoDateText(value);
-    if (type == u"str" || type == u"e") return value;
+    if (type == "inlineStr") return inlineText;
+    if (type == "b") return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == "d") return isoDateText(value);
+    if (type == "str" || type == "e") return value;
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok) return value;
@@ -231,7 +231,8 @@ void readCells(const QString& path, const QByteArray& xml, const SheetContext& c
     // The cell being read: its place, type and style, and the texts of its <v> and <is>.
     bool inCell = false, inInline = false;
     int cellRow = 0, cellColumn = 0, style = -1;
-    QString type, value, inlineText;
+    QByteArrayView type;  // points into the part
+    QString value, inlineText;
     QString* collecting = nullptr;
     int skipDepth = 0;
     for (;;) {
@@ -247,18 +248,18 @@ void readCells(const QString& path, const QByteArray& xml, const SheetContext& c
         } else if (token == XmlPull::Token::Start) {
             if (is(x.name(), "row")) {
                 bool ok = false;
-                const int number = x.attribute("r").toInt(&ok);
+                const int number = x.rawAttribute("r").toInt(&ok);
                 row = ok && number > 0 ? number - 1 : row + 1;
                 column = -1;
             } else if (is(x.name(), "c")) {
                 cellRow = row;
                 cellColumn = column + 1;
-                if (!parseCellRef(x.attribute("r"), cellRow, cellColumn)) cellRow = std::max(row, 0);
+                if (!parseCellRef(x.rawAttribute("r"), cellRow, cellColumn)) cellRow = std::max(row, 0);
                 row = cellRow;
                 column = cellColumn;
-                type = x.attribute("t");
+                type = x.rawAttribute("t");
                 bool styled = false;
-                style = x.attribute("s").toInt(&styled);
+                style = x.rawAttribute("s").toInt(&styled);
                 if (!styled) style = -1;
                 value.clear();
                 inlineText.clear();

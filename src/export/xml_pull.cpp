@@ -146,7 +146,7 @@ XmlPull::Token XmlPull::next() {
     return Token::Done;
 }
 
-QString XmlPull::attribute(QByteArrayView wanted) const {
+QByteArrayView XmlPull::rawAttribute(QByteArrayView wanted) const {
     const char* s = attributes_.data();
     const char* e = s + attributes_.size();
     while (s < e) {
@@ -163,13 +163,15 @@ QString XmlPull::attribute(QByteArrayView wanted) const {
         const char* valueEnd = static_cast<const char*>(std::memchr(s, quote, size_t(e - s)));
         if (!valueEnd) return {};
         // Namespace declarations are no attributes of the element.
-        if (!qualified.startsWith("xmlns") && localName(qualified) == wanted) {
-            QString value;
-            return decode(QByteArrayView(s, valueEnd - s), value) ? value : QString();
-        }
+        if (!qualified.startsWith("xmlns") && localName(qualified) == wanted) return QByteArrayView(s, valueEnd - s);
         s = valueEnd + 1;
     }
     return {};
+}
+
+QString XmlPull::attribute(QByteArrayView wanted) const {
+    QString value;
+    return decode(rawAttribute(wanted), value) ? value : QString();
 }
 
 QString XmlPull::text() const {

@@ -24,6 +24,9 @@ public:
     QByteArrayView name() const { return name_; }
     // An attribute of the current Start (by local name), decoded; '' when it has none.
     QString attribute(QByteArrayView localName) const;
+    // The same as written, entities not decoded: for values that hold none (cell references,
+    // numbers, type codes), read without making a text of them.
+    QByteArrayView rawAttribute(QByteArrayView localName) const;
     // The decoded text of the current Text token (a text may come as several tokens).
     QString text() const;
 
