@@ -157,10 +157,15 @@ QString containsPattern(const QString& text) {
 
 SqlFragment containsAny(const QStringList& columns, const QString& text) {
     SqlFragment f{"(", {}};
-    const QString pattern = containsPattern(text);
+    // Initials are kept in capitals: typed in small letters they match too, on PostgreSQL (whose
+    // LIKE tells case apart) as on SQLite (whose LIKE does not, for ASCII letters).
+    QString capitals = text;
+    for (QChar& ch : capitals)
+        if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');
     for (const QString& c : columns) {
+        const bool initials = c.compare("thePY", Qt::CaseInsensitive) == 0;
         f.sql += (f.values.isEmpty() ? "" : " OR ") + c + " LIKE ? ESCAPE '\\'";
-        f.values << pattern;
+        f.values << containsPattern(initials ? capitals : text);
     }
     f.sql += ")";
     return f;

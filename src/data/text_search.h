@@ -30,7 +30,9 @@ namespace fv {
 // The LIKE pattern (with ESCAPE '\') that matches the text literally anywhere.
 QString containsPattern(const QString& text);
 
-// "(c1 LIKE ? ESCAPE '\' OR c2 LIKE ? ...)": one of the columns holds the text. Any table.
+// "(c1 LIKE ? ESCAPE '\' OR c2 LIKE ? ...)": one of the columns holds the text. Any table. The
+// initials column thePY, kept in capitals, is matched with the text's ASCII letters in capitals,
+// so that typed initials match in either case on both engines.
 SqlFragment containsAny(const QStringList& columns, const QString& text);
 
 // The same condition on BCustom rows, through the search index where there is one and it narrows

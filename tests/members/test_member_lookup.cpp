@@ -55,6 +55,8 @@ TEST_F(MemberLookupTest, NoneOneOrMany) {
         {LookupBy::Name, "四", 1, &MemberLookupTest::liSi},
         {LookupBy::Name, "ZSF", 1, &MemberLookupTest::zhangSanFeng},
         {LookupBy::Name, "ZS", 2},
+        {LookupBy::Name, "zsf", 1, &MemberLookupTest::zhangSanFeng},  // initials typed in small letters
+        {LookupBy::Name, "zs", 2},
         {LookupBy::Name, "%", 1, &MemberLookupTest::percent},
         {LookupBy::Name, "a%b", 1, &MemberLookupTest::percent},
         {LookupBy::Name, "_", 1, &MemberLookupTest::underscore},

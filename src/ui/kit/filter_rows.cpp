@@ -81,11 +81,16 @@ TextFilter::TextFilter(const QString& caption, const QString& column, Match matc
 }
 
 SqlFragment TextFilter::condition() const {
-    const bool equals = match_ == Match::Equals;
-    const QString test = equals ? " = ?" : " LIKE ? ESCAPE '\\'";
-    const QVariant value = equals ? edit_->text() : containsPattern(edit_->text());
-    if (orColumn_.isEmpty()) return {" AND (" + column_ + test + ")", {value}};
-    return {" AND (" + column_ + test + " OR " + orColumn_ + test + ")", {value, value}};
+    const QStringList columns = orColumn_.isEmpty() ? QStringList{column_} : QStringList{column_, orColumn_};
+    SqlFragment f{" AND ", {}};
+    if (match_ == Match::Contains) return f += containsAny(columns, edit_->text());
+    QStringList tests;
+    for (const QString& c : columns) {
+        tests << c + " = ?";
+        f.values << edit_->text();
+    }
+    f.sql += "(" + tests.join(" OR ") + ")";
+    return f;
 }
 
 FlagFilter::FlagFilter(const QString& caption, const QString& column, const QString& ticked, const QString& clear)
