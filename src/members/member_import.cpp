@@ -105,6 +105,7 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
     ImportReport& report = result.report;
     QSet<QString> sheetCards;
     Transaction transaction(db);
+    lockMemberSaves(db);
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         const SheetRow row(rows[i], place);

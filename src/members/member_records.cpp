@@ -49,14 +49,12 @@ const QString EditedColumns = QStringLiteral(
     "CNum, CName, thePY, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove, theQQ, theMSN, theMail, Remark, CType, "
     "theZK, theJFType");
 
-// Two workstations saving the same new card number at once must not both pass the duplicate
-// check: on PostgreSQL member saves take a transaction-wide lock first (SQLite has one writer).
+}  // namespace
+
 void lockMemberSaves(Db& db) {
     constexpr qint64 MemberSaveLock = 0x4d656d62657273;  // "Members"
     if (db.engine() == Engine::PostgreSQL) db.scalar("SELECT pg_advisory_xact_lock(?)", {MemberSaveLock});
 }
-
-}  // namespace
 
 QString NewNum_C(Db& db, const QString& workDate) {
     const QDate day = QDate::fromString(workDate, "yyyy-MM-dd");

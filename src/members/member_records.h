@@ -59,6 +59,11 @@ Problem checkMember(const MemberFields& f);
 // A live member other than `exceptCid` with the card number, or with the same name and phone.
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts = {});
 
+// Two workstations adding the same card number at once must not both pass the duplicate check:
+// every transaction that checks card numbers and then adds members calls this first. On
+// PostgreSQL it takes a lock held until the transaction ends; SQLite has one writer anyway.
+void lockMemberSaves(Db& db);
+
 // Inserts a live member with the fixed values of a new one (zero totals, UseDate 1900-12-31,
 // the default card password, theDate and MDName from the actor), thePY from the name and the
 // birthdays normalised; `points` are its opening points, journalled with `pointsKind`. Returns
