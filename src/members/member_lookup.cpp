@@ -39,7 +39,8 @@ SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) {
 LookupResult lookupMembers(Db& db, LookupBy by, const QString& text, bool emptyMatchesNobody) {
     if (text.isEmpty() && emptyMatchesNobody) return {};
     const SqlFragment s = lookupStatement(db, by, text);
-    QSqlQuery q = db.exec(s.sql, s.values);
+    // Two rows tell one from many; PostgreSQL would otherwise send every match.
+    QSqlQuery q = db.exec(s.sql + " LIMIT 2", s.values);
     LookupResult r;
     while (r.found < 2 && q.next()) {
         if (++r.found == 1) r.cid = q.value(0).toLongLong();
