@@ -31,6 +31,14 @@ const std::vector<Table>& stockTables() {
         {"SPKC",
          {key(), integer("SPID"), integer("SPCount"), text("WName", 10)},
          {unique({"SPID", "WName"}), index({"WName", "SPCount"})}},
+        // Stock changes that no document explains (the opening stock of an import, corrections
+        // of a count): the item's kind ('花材' / '花艺') and ID, the warehouse, the change, the work
+        // date, the operator and store, and the reason. With the documents' lines it accounts for
+        // every count of the two tables above.
+        {"KC_JL",
+         {key(), text("theKind", 4), integer("ItemID"), text("WName", 10), integer("theCount"),
+          text("theDate", 10), text("UName", 10), text("MDName", 10), text("theType", 10)},
+         {index({"theKind", "ItemID"}), index({"theDate"})}},
 
         // Material catalogue. Codes are proposals the user may overtype, so they are not unique.
         {"BHC",

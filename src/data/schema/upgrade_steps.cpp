@@ -220,6 +220,9 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {100, "BDept", Add, "CPass VARCHAR(200)", seedDefaultCardPassword},
         {101, "BCustom", Add, "alter thePass VARCHAR(200)", hashCardPasswords},
         {102, "STemp", Add, "theClient VARCHAR(40)"},
+        {103, "KC_JL", Create,
+         "theKind VARCHAR(4), ItemID INT =0, WName VARCHAR(10), theCount INT =0, theDate VARCHAR(10), "
+         "UName VARCHAR(10), MDName VARCHAR(10), theType VARCHAR(10)"},
     };
     return steps;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 #include <algorithm>
 
@@ -19,6 +20,18 @@ inline bool hasControlCharacter(QStringView text, bool lineBreaksAndTabsAllowed 
     return std::any_of(text.begin(), text.end(), [&](QChar c) {
         return isControl(c) && !(lineBreaksAndTabsAllowed && isLineBreakOrTab(c));
     });
+}
+
+// The text as a one-line field holds it, trimmed: line breaks and tabs become blanks, other
+// control characters are dropped (a spreadsheet cell may hold several lines).
+inline QString oneLine(const QString& text) {
+    if (!hasControlCharacter(text)) return text.trimmed();
+    QString line;
+    for (const QChar c : text) {
+        if (isLineBreakOrTab(c)) line += u' ';
+        else if (!isControl(c)) line += c;
+    }
+    return line.trimmed();
 }
 
 }  // namespace fv::text

@@ -1,0 +1,58 @@
+// Import of materials from a spreadsheet's rows ("花材导入"). The caller reads the sheet (headings
+// and rows as texts) and hands them over; the import finds its columns by heading and, in one
+// transaction, adds the new materials, counts the rows whose code a live material already has,
+// skips the rows it cannot take, and books the opening stock of every row into the chosen
+// warehouse through the stock movement journal.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "data/actor.h"
+#include "data/db.h"
+
+namespace fv::stock {
+
+// The headings the sheet must have, in the order of the columns they fill.
+extern const QStringList MaterialImportHeadings;
+
+struct MaterialImportOptions {
+    bool withStock = false;  // "仓库名称" ticked: the rows' 库存数量 go into `warehouse`
+    QString warehouse;
+    Actor actor;  // work date of the new materials and the journal rows, user and store
+};
+
+// Called every few rows and after the last with the rows handled so far and the total;
+// returning false cancels the import.
+using MaterialImportProgress = std::function<bool(int rowsDone, int totalRows)>;
+
+struct MaterialImportReport {
+    int imported = 0;  // new materials
+    int existing = 0;  // the code belongs to a live material: its stock was added to that one
+    // Skipped rows, by reason.
+    int emptyName = 0;  // no 花材名称
+    int badNumber = 0;  // a price that is no amount of at least 0, or a stock that is no whole number
+
+    int skipped() const { return emptyName + badNumber; }
+    // "导入 3 条，已存在 1 条，跳过 2 条（花材名称为空 1 条，…）".
+    QString describe() const;
+};
+
+struct MaterialImportResult {
+    QString problem;         // a missing heading or no warehouse chosen: nothing was written
+    bool cancelled = false;  // cancelled through the progress: nothing was written
+    MaterialImportReport report;
+};
+
+// Imports the rows in order: each cell made one trimmed line and cut to its column's width in GBK
+// bytes (the code to the width the database gives theNum); an empty code takes a new code, empty
+// prices and stock are 0; a category not yet known is added, enabled. Runs as one transaction of
+// its own (a savepoint inside the caller's) and is never run again on a busy database: an error
+// reaches the caller with nothing written.
+MaterialImportResult importMaterials(Db& db, const QStringList& headings, const QList<QStringList>& rows,
+                                     const MaterialImportOptions& options,
+                                     const MaterialImportProgress& progress = {});
+
+}  // namespace fv::stock
