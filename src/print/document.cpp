@@ -1,0 +1,146 @@
+#include "print/document.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+
+#include "print/barcode.h"
+
+namespace fv::print {
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+constexpr double SmallestShrunkPoints = 4;
+
+// Millimetres on the page to the painter's device coordinates.
+class Mm {
+public:
+    explicit Mm(const QPaintDevice& device)
+        : x_(device.logicalDpiX() / MmPerInch), y_(device.logicalDpiY() / MmPerInch) {}
+    QPointF operator()(QPointF p) const { return {p.x() * x_, p.y() * y_}; }
+    QRectF operator()(const QRectF& r) const { return {(*this)(r.topLeft()), QSizeF(r.width() * x_, r.height() * y_)}; }
+    double length(double mm) const { return mm * (x_ + y_) / 2; }
+
+private:
+    double x_, y_;
+};
+
+QFont qfont(const Font& f, const QPaintDevice& device) {
+    QFont font = f.family.isEmpty() ? QFont() : QFont(f.family);
+    font.setPointSizeF(f.points);
+    font.setBold(f.bold);
+    // Point sizes resolve against the device's resolution, not the screen's.
+    return QFont(font, &device);
+}
+
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& t) {
+    const QRectF box = mm(t.box.translated(origin));
+    QFont font = qfont(t.font, *p.device());
+    int flags = int(t.align);
+    if (t.overflow == Overflow::Wrap) {
+        flags |= Qt::TextWrapAnywhere;
+    } else {
+        flags |= Qt::TextSingleLine;
+        if (t.overflow == Overflow::Shrink) {
+            const double wide = QFontMetricsF(font, p.device()).horizontalAdvance(t.text);
+            if (wide > box.width() && wide > 0)
+                font.setPointSizeF(std::max(SmallestShrunkPoints, font.pointSizeF() * box.width() / wide * 0.98));
+        }
+    }
+    p.save();
+    p.setFont(font);
+    p.setClipRect(box, Qt::IntersectClip);
+    p.drawText(box, flags, t.text);
+    p.restore();
+}
+
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Line& l) {
+    p.save();
+    p.setPen(QPen(Qt::black, mm.length(l.width)));
+    p.drawLine(mm(l.from + origin), mm(l.to + origin));
+    p.restore();
+}
+
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i) {
+    if (i.image.isNull()) return;
+    const QRectF box = mm(i.box.translated(origin));
+    QSizeF size = i.image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(box.center());
+    p.drawImage(target, i.image);
+}
+
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Barcode& b) {
+    drawCode128(p, mm(b.box.translated(origin)), b.data);
+}
+
+}  // namespace
+
+Font pixelFont(double pixels, bool bold) {
+    Font font;
+    font.points = pixels * 72.0 / 96.0;
+    font.bold = bold;
+    return font;
+}
+
+std::vector<std::vector<int>> paginate(const Document& doc) {
+    const double room = doc.page.height() - doc.margins.top() - doc.margins.bottom();
+    std::vector<std::vector<int>> pages;
+    double used = 0;
+    for (int i = 0; i < int(doc.bands.size()); ++i) {
+        const double height = doc.bands[i].height;
+        if (pages.empty() || (used > 0 && used + height > room)) {
+            pages.emplace_back();
+            used = 0;
+        }
+        pages.back().push_back(i);
+        used += height;
+    }
+    return pages;
+}
+
+void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPainter& painter) {
+    const Mm mm(*painter.device());
+    QPointF origin(doc.margins.left(), doc.margins.top());
+    for (int i : bandsOfPage) {
+        const Band& band = doc.bands[i];
+        for (const Item& item : band.items)
+            std::visit([&](const auto& it) { draw(painter, mm, origin, it); }, item);
+        origin.ry() += band.height;
+    }
+}
+
+bool render(const Document& doc, QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(doc.page, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    const auto pages = paginate(doc);
+    if (pages.empty()) return true;
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        renderPage(doc, pages[i], painter);
+    }
+    return painter.end();
+}
+
+bool writePdf(const Document& doc, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Florvane"));
+    if (!render(doc, writer)) return false;
+    // A document without pages still gives a readable file: one blank page.
+    if (paginate(doc).empty()) {
+        QPainter blank;
+        if (!blank.begin(&writer)) return false;
+        blank.end();
+    }
+    return true;
+}
+
+}  // namespace fv::print
