@@ -1,0 +1,105 @@
+// Material import: new, existing and skipped rows, opening stock through the stock movement
+// journal, and a cancel or a refusal that leaves nothing, on both engines.
+#include "data/rows.h"
+#include "stock/material_import.h"
+#include "stock/materials.h"
+#include "stock/stock_ledger.h"
+#include "support/test_db.h"
+
+using namespace fv;
+using namespace fv::stock;
+using fv::test::DbTest;
+
+namespace {
+
+const Actor Clerk{"2024-03-15", "小张", "总店"};
+const QString Ware = "总店仓库";
+
+// The sheet's columns in another order than the import's, with a column it does not read.
+const QStringList Headings = {"花材编号", "花材名称", " 单位", "花材分类", "进货单价", "销售单价", "备注", "库存数量", "产地"};
+
+QStringList sheetRow(const QString& code, const QString& name, const QString& stock, const QString& type = "主花",
+                     const QString& buy = "1.5") {
+    return {code, name, "枝", type, buy, "3", "", stock, "云南"};
+}
+
+}  // namespace
+
+class MaterialImportTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        freshDatabase();
+        rose = saveMaterial(*db, 0, {"E1", "主花", "玫瑰", "枝", "1", "2", ""}, Clerk, MaterialForm::CatalogueNew).id;
+        HCKC_Up(*db, rose, 5, Ware);
+        const qint64 old = saveMaterial(*db, 0, {"D1", "主花", "旧花", "枝", "1", "2", ""}, Clerk, MaterialForm::CatalogueNew).id;
+        deleteMaterials(*db, {old});
+    }
+    int count(const QString& select) { return db->scalar(select).toInt(); }
+    qint64 idOf(const QString& code) {
+        return db->scalar("SELECT ID FROM BHC WHERE theDel = '否' AND theNum = ?", {code}).toLongLong();
+    }
+    qint64 rose = 0;
+};
+
+TEST_F(MaterialImportTest, NewExistingAndSkippedRowsWithOpeningStockInTheJournal) {
+    const QList<QStringList> rows = {
+        sheetRow("N1", "康乃馨", "10", "新分类"),
+        sheetRow("E1", "玫瑰", "3"),                  // a live material's code: its stock grows
+        sheetRow("D1", "百合", "2"),                  // a deleted material's code is free again
+        sheetRow("N2", "", "7"),                      // no name: skipped, the import goes on
+        sheetRow("N3", "满天星", "4", "主花", "abc"),  // no amount
+        sheetRow("N4", "绣球", "-1"),                 // no whole number of stock
+        sheetRow("", "尤加利\n叶", ""),               // a new code; no stock
+        sheetRow("N1234567890123456789", "勿忘我", "1"),  // the code cut to the column's width
+        sheetRow("N1", "康乃馨", "1"),                // an earlier row's code
+    };
+    const MaterialImportResult r = importMaterials(*db, Headings, rows, {true, Ware, Clerk});
+    ASSERT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
+    EXPECT_EQ(r.report.imported, 4);
+    EXPECT_EQ(r.report.existing, 2);
+    EXPECT_EQ(r.report.emptyName, 1);
+    EXPECT_EQ(r.report.badNumber, 2);
+    EXPECT_EQ(r.report.describe(),
+              "导入 4 条，已存在 2 条（库存已加到原花材），跳过 3 条（花材名称为空 1 条，单价或库存数量不是有效数字 2 条）");
+
+    EXPECT_EQ(onHand(*db, StockKind::Material, rose, Ware), 8);
+    EXPECT_EQ(onHand(*db, StockKind::Material, idOf("N1"), Ware), 11);
+    EXPECT_EQ(onHand(*db, StockKind::Material, idOf("D1"), Ware), 2);
+    EXPECT_EQ(onHand(*db, StockKind::Material, idOf("N123456789012345"), Ware), 1);
+    EXPECT_EQ(db->column("SELECT theName FROM BHC WHERE theNum LIKE '12403%'"), QStringList{"尤加利 叶"});
+    EXPECT_EQ(db->column("SELECT theState FROM HCType WHERE theName = '新分类'"), QStringList{"启用"});
+    // One journal row per movement, with who, when, where and why; none for an empty stock.
+    EXPECT_EQ(db->column("SELECT theCount FROM KC_JL ORDER BY ID"), (QStringList{"10", "3", "2", "1", "1"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KC_JL WHERE theKind = '花材' AND WName = '总店仓库' AND theDate = "
+                    "'2024-03-15' AND UName = '小张' AND MDName = '总店' AND theType = '期初导入'"),
+              5);
+}
+
+TEST_F(MaterialImportTest, ACancelOrARefusalLeavesNothing) {
+    auto snapshot = [&] {
+        return QStringList{db->scalar("SELECT COUNT(*) FROM BHC").toString(),
+                           db->scalar("SELECT COUNT(*) FROM HCType").toString(),
+                           db->scalar("SELECT COUNT(*) FROM KC_JL").toString(),
+                           db->scalar("SELECT SUM(HCCount) FROM HCKC").toString()};
+    };
+    const QStringList before = snapshot();
+    QList<QStringList> rows;
+    for (int i = 0; i < 250; ++i) rows << sheetRow(QString("M%1").arg(i), QString("花%1").arg(i), "2", "新分类");
+    int calls = 0;
+    const MaterialImportResult cancelled =
+        importMaterials(*db, Headings, rows, {true, Ware, Clerk}, [&](int done, int total) {
+            EXPECT_EQ(total, 250);
+            return ++calls < 2 && done < total;
+        });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(importMaterials(*db, Headings.mid(1), rows, {false, {}, Clerk}).problem, "缺少列：花材编号");
+    EXPECT_EQ(importMaterials(*db, Headings, rows, {true, " ", Clerk}).problem, "请选择 仓库名称！");
+    EXPECT_EQ(snapshot(), before);
+
+    const MaterialImportResult plain = importMaterials(*db, Headings, rows, {false, {}, Clerk});
+    EXPECT_EQ(plain.report.imported, 250);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KC_JL"), 0) << "no warehouse, no stock";
+}
