@@ -1,0 +1,63 @@
+// The picture files of the program: one JPEG per order, material or arrangement in the home
+// folder's Image/ folder, named prefix + code + ".jpg" (prefixes "DD_" orders, "HC_" materials,
+// "HY_" arrangements), with its thumbnail beside it named picture + "_YS.jpg". The database holds
+// no reference to them. "Image/nopic.jpg" stands for an item without a thumbnail.
+//
+// A code becomes part of a file name only when it is made of letters, digits, "_" and "-": any
+// other code is refused with a message before a file is touched, so nothing is ever written
+// outside Image/. Files are replaced whole (written aside, then renamed over the old one).
+//
+// The functions that change files return '' when done, otherwise the message to show.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace fv::pictures {
+
+inline const QString kOrderPrefix = QStringLiteral("DD_");
+inline const QString kMaterialPrefix = QStringLiteral("HC_");
+inline const QString kArrangementPrefix = QStringLiteral("HY_");
+
+// The thumbnail's size for a prefix: materials 160 × 160, orders and arrangements 200 × 200.
+QSize thumbnailSize(const QString& prefix);
+
+// Why `code` cannot name a picture file, or '' when it can.
+QString codeProblem(const QString& code);
+
+// homeDir + "Image/" (homeDir ends with a separator).
+QString imageFolder(const QString& homeDir);
+// The item's picture and thumbnail paths; '' when the prefix is not one of the three or the code
+// is refused.
+QString picturePath(const QString& homeDir, const QString& prefix, const QString& code);
+QString thumbnailPath(const QString& homeDir, const QString& prefix, const QString& code);
+
+// Reads an image file, turned upright as the camera recorded. A null image when the file is
+// missing or is no image; then `error`, when given, says why.
+QImage loadImage(const QString& path, QString* error = nullptr);
+
+// Image/nopic.jpg of the home folder, or the built-in placeholder when it is missing or unreadable.
+QImage noPicture(const QString& homeDir);
+// What a picture list shows for an item: its thumbnail, else noPicture().
+QImage thumbnailOrNoPicture(const QString& homeDir, const QString& prefix, const QString& code);
+
+// Copies the chosen file as the item's picture (replacing it) and makes its thumbnail (replacing
+// it too). A file that cannot be read as an image is refused and nothing is written.
+[[nodiscard]] QString uploadPicture(const QString& homeDir, const QString& prefix, const QString& code,
+                                    const QString& chosenFile);
+
+// Shrinks (or enlarges) the stored picture to percent × size ÷ 100 in each direction (integer
+// division), where `size` is the picture's size when it was shown; the thumbnail stays.
+[[nodiscard]] QString resizePicture(const QString& homeDir, const QString& prefix, const QString& code,
+                                    int percent, QSize size);
+
+// Deletes the item's picture and thumbnail; missing files are no failure.
+[[nodiscard]] QString deleteItemPictures(const QString& homeDir, const QString& prefix, const QString& code);
+
+// Moves the item's picture and thumbnail to the new code's names, for a code that changed. Refused,
+// with nothing moved, when a file of the new code already exists. Missing files are no failure.
+[[nodiscard]] QString renameItemPictures(const QString& homeDir, const QString& prefix, const QString& oldCode,
+                                         const QString& newCode);
+
+}  // namespace fv::pictures

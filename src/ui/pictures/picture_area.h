@@ -1,0 +1,24 @@
+// The picture area of the picture dialogs: shows one image centred, shrunk to fit with its aspect
+// ratio kept (never enlarged), or nothing.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace fv::ui {
+
+class PictureArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureArea(QWidget* parent);
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+};
+
+}  // namespace fv::ui

@@ -1,0 +1,235 @@
+// Picture files: thumbnails fitted with their aspect ratio kept, uploads that replace picture and
+// thumbnail, codes refused before any file is touched, rename, delete, resize and the placeholder.
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "pictures/pictures.h"
+#include "pictures/thumbnail.h"
+#include "support/test_db.h"
+
+namespace pics = fv::pictures;
+
+namespace {
+
+const QColor kRed(220, 20, 20), kBlue(20, 20, 220);
+
+QByteArray jpegBytes(QSize size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// JPEG keeps colours only approximately.
+bool near(QRgb pixel, const QColor& colour) {
+    return qAbs(qRed(pixel) - colour.red()) < 24 && qAbs(qGreen(pixel) - colour.green()) < 24 &&
+           qAbs(qBlue(pixel) - colour.blue()) < 24;
+}
+
+// Every file below `dir` with its contents.
+QMap<QString, QByteArray> tree(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = readFile(path);
+    }
+    return files;
+}
+
+// A home folder one level below a scratch folder, so that a path escaping it stays observable.
+struct Home {
+    QTemporaryDir scratch;
+    QString home = scratch.path() + "/home/";
+    Home() {
+        QDir().mkpath(home + "Image");
+        writeFile(scratch.path() + "/outside.jpg", "keep");
+    }
+    QString file(const QString& name, QSize size, const QColor& colour) {
+        const QString path = scratch.path() + "/" + name;
+        writeFile(path, jpegBytes(size, colour));
+        return path;
+    }
+};
+
+}  // namespace
+
+// The fitted picture covers exactly its centred rectangle (give or take the one blended pixel at
+// its edges) and the fill covers the rest.
+TEST(Thumbnail, FitsInsideKeepingTheAspectRatio) {
+    struct Case {
+        QSize picture, box;
+        QRect placed;
+    } cases[] = {
+        {{400, 100}, {200, 200}, {0, 75, 200, 50}},   // wide: bands above and below
+        {{100, 400}, {160, 160}, {60, 0, 40, 160}},   // tall: bands left and right
+        {{20, 20}, {200, 200}, {0, 0, 200, 200}},     // small square: enlarged to fill
+        {{1000, 500}, {160, 160}, {0, 40, 160, 80}},  // large: shrunk
+    };
+    for (const Case& c : cases) {
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(kRed);
+        const QImage out = pics::fitInto(picture, c.box);
+        ASSERT_EQ(out.size(), c.box);
+        const QRect inner = c.placed.adjusted(1, 1, -1, -1), outer = c.placed.adjusted(-1, -1, 1, 1);
+        int wrong = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const QRgb pixel = out.pixel(x, y);
+                if (inner.contains(x, y) && pixel != kRed.rgb()) ++wrong;
+                if (!outer.contains(x, y) && pixel != pics::kThumbnailFill.rgb()) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
+// Upload copies the chosen file as it is and makes the thumbnail at the prefix's size; a second
+// upload replaces both.
+TEST(Pictures, UploadAndReuploadReplacePictureAndThumbnail) {
+    const std::pair<QString, QSize> prefixes[] = {
+        {pics::kMaterialPrefix, {160, 160}}, {pics::kArrangementPrefix, {200, 200}}, {pics::kOrderPrefix, {200, 200}}};
+    for (const auto& [prefix, size] : prefixes) {
+        Home h;
+        const QString wideRed = h.file("wide.jpg", {400, 100}, kRed), tallBlue = h.file("tall.jpg", {100, 400}, kBlue);
+        const QString picture = h.home + "Image/" + prefix + "1240300007.jpg";
+
+        ASSERT_EQ(pics::uploadPicture(h.home, prefix, "1240300007", wideRed), "");
+        EXPECT_EQ(readFile(picture), readFile(wideRed));
+        QImage thumbnail(picture + "_YS.jpg");
+        ASSERT_EQ(thumbnail.size(), size) << prefix.toStdString();
+        EXPECT_TRUE(near(thumbnail.pixel(size.width() / 2, size.height() / 2), kRed));
+        EXPECT_TRUE(near(thumbnail.pixel(size.width() / 2, 5), pics::kThumbnailFill));
+
+        ASSERT_EQ(pics::uploadPicture(h.home, prefix, "1240300007", tallBlue), "");
+        EXPECT_EQ(readFile(picture), readFile(tallBlue));
+        thumbnail = QImage(picture + "_YS.jpg");
+        ASSERT_EQ(thumbnail.size(), size);
+        EXPECT_TRUE(near(thumbnail.pixel(size.width() / 2, size.height() / 2), kBlue));
+        EXPECT_TRUE(near(thumbnail.pixel(5, size.height() / 2), pics::kThumbnailFill));
+        EXPECT_TRUE(near(thumbnail.pixel(size.width() / 2, 5), kBlue));
+    }
+}
+
+// A code that is not letters, digits, "_" and "-" never reaches the file system: every action
+// refuses it with the message and no file anywhere near the home folder changes.
+TEST(Pictures, CodesOutsideTheAllowedCharactersAreRefusedBeforeAnyFile) {
+    Home h;
+    const QString chosen = h.file("chosen.jpg", {40, 40}, kRed);
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, "2240300001", chosen), "");
+    const auto before = tree(h.scratch.path());
+    for (const QString code : {"../x", "../../outside", "a/b", "/tmp/x", "..", "a\\b", "a b", "x.jpg", "花艺", ""}) {
+        const QString problem = pics::codeProblem(code);
+        EXPECT_FALSE(problem.isEmpty()) << code.toStdString();
+        EXPECT_EQ(pics::picturePath(h.home, pics::kArrangementPrefix, code), "");
+        EXPECT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, code, chosen), problem);
+        EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kArrangementPrefix, code), problem);
+        EXPECT_EQ(pics::resizePicture(h.home, pics::kArrangementPrefix, code, 50, {40, 40}), problem);
+        EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, "2240300001", code), problem);
+        EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, code, "2240300002"), problem);
+    }
+    EXPECT_EQ(pics::codeProblem("../x"), "编号“../x”不能用作图片文件名：编号只能包含字母、数字、“_”和“-”！");
+    EXPECT_EQ(pics::codeProblem("Ab_09-z"), "");
+    EXPECT_NE(pics::uploadPicture(h.home, "../", "x", chosen), "");
+    EXPECT_EQ(tree(h.scratch.path()), before);
+}
+
+// A chosen file that is no image, or is missing, is refused and nothing is written.
+TEST(Pictures, UnreadableChoiceWritesNothing) {
+    Home h;
+    writeFile(h.scratch.path() + "/text.jpg", "not a picture");
+    EXPECT_NE(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.scratch.path() + "/text.jpg"), "");
+    EXPECT_NE(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.scratch.path() + "/missing.jpg"), "");
+    EXPECT_TRUE(QDir(h.home + "Image").isEmpty());
+}
+
+TEST(Pictures, RenameMovesBothFilesAndRefusesATakenCode) {
+    Home h;
+    const QString prefix = pics::kArrangementPrefix;
+    ASSERT_EQ(pics::uploadPicture(h.home, prefix, "2240300001", h.file("a.jpg", {50, 50}, kRed)), "");
+    ASSERT_EQ(pics::uploadPicture(h.home, prefix, "2240300009", h.file("b.jpg", {50, 50}, kBlue)), "");
+    const QByteArray picture = readFile(pics::picturePath(h.home, prefix, "2240300001"));
+    const QByteArray thumbnail = readFile(pics::thumbnailPath(h.home, prefix, "2240300001"));
+
+    ASSERT_EQ(pics::renameItemPictures(h.home, prefix, "2240300001", "2240300002"), "");
+    EXPECT_FALSE(QFile::exists(pics::picturePath(h.home, prefix, "2240300001")));
+    EXPECT_FALSE(QFile::exists(pics::thumbnailPath(h.home, prefix, "2240300001")));
+    EXPECT_EQ(readFile(pics::picturePath(h.home, prefix, "2240300002")), picture);
+    EXPECT_EQ(readFile(pics::thumbnailPath(h.home, prefix, "2240300002")), thumbnail);
+
+    const auto before = tree(h.home);
+    EXPECT_EQ(pics::renameItemPictures(h.home, prefix, "2240300002", "2240300009"),
+              "图片文件 HY_2240300009.jpg 已存在，编号 2240300002 的图片不能改为编号 2240300009！");
+    EXPECT_EQ(tree(h.home), before);
+    // An item without pictures changes its code freely.
+    EXPECT_EQ(pics::renameItemPictures(h.home, prefix, "2240300005", "2240300006"), "");
+    EXPECT_EQ(tree(h.home), before);
+}
+
+TEST(Pictures, DeleteRemovesPictureAndThumbnail) {
+    Home h;
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.file("a.jpg", {50, 50}, kRed)), "");
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kMaterialPrefix, "2", h.file("b.jpg", {50, 50}, kRed)), "");
+    EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kMaterialPrefix, "1"), "");
+    EXPECT_EQ(QDir(h.home + "Image").entryList(QDir::Files), (QStringList{"HC_2.jpg", "HC_2.jpg_YS.jpg"}));
+    EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kMaterialPrefix, "1"), "");
+}
+
+// The new size is percent × size ÷ 100 in integer division; the thumbnail stays as it was.
+TEST(Pictures, ResizeUsesIntegerDivisionAndKeepsTheThumbnail) {
+    struct Case {
+        QSize size;
+        int percent;
+        QSize expected;
+    } cases[] = {{{1024, 768}, 50, {512, 384}}, {{1000, 750}, 33, {330, 247}}, {{100, 80}, 150, {150, 120}}};
+    for (const Case& c : cases) {
+        Home h;
+        ASSERT_EQ(pics::uploadPicture(h.home, pics::kOrderPrefix, "D1", h.file("p.jpg", c.size, kRed)), "");
+        const QByteArray thumbnail = readFile(pics::thumbnailPath(h.home, pics::kOrderPrefix, "D1"));
+        ASSERT_EQ(pics::resizePicture(h.home, pics::kOrderPrefix, "D1", c.percent, c.size), "");
+        EXPECT_EQ(QImage(pics::picturePath(h.home, pics::kOrderPrefix, "D1")).size(), c.expected);
+        EXPECT_EQ(readFile(pics::thumbnailPath(h.home, pics::kOrderPrefix, "D1")), thumbnail);
+    }
+    Home h;
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kOrderPrefix, "D1", h.file("p.jpg", {100, 80}, kRed)), "");
+    const auto before = tree(h.home);
+    EXPECT_EQ(pics::resizePicture(h.home, pics::kOrderPrefix, "D1", 0, {100, 80}),
+              "压缩比例 0% 不合适：图片将成为 0 × 0 像素！");
+    EXPECT_EQ(tree(h.home), before);
+}
+
+// Lists show the thumbnail, else the home folder's nopic.jpg, else the built-in placeholder.
+TEST(Pictures, MissingThumbnailFallsBackToNopicThenToThePlaceholder) {
+    Home h;
+    const QImage placeholder = pics::builtInPlaceholder();
+    ASSERT_FALSE(placeholder.isNull());
+    EXPECT_EQ(pics::noPicture(h.home), placeholder);
+    EXPECT_EQ(pics::thumbnailOrNoPicture(h.home, pics::kMaterialPrefix, "1"), placeholder);
+
+    writeFile(h.home + "Image/nopic.jpg", "damaged");
+    EXPECT_EQ(pics::noPicture(h.home), placeholder);
+    writeFile(h.home + "Image/nopic.jpg", jpegBytes({30, 20}, kBlue));
+    EXPECT_EQ(pics::noPicture(h.home).size(), QSize(30, 20));
+    EXPECT_EQ(pics::thumbnailOrNoPicture(h.home, pics::kMaterialPrefix, "1").size(), QSize(30, 20));
+
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.file("a.jpg", {50, 50}, kRed)), "");
+    EXPECT_EQ(pics::thumbnailOrNoPicture(h.home, pics::kMaterialPrefix, "1").size(), QSize(160, 160));
+}
