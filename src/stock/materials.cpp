@@ -84,7 +84,7 @@ Problem checkMaterial(const MaterialFields& f, MaterialForm form) {
     return {};
 }
 
-Problem findDuplicate(Db& db, const MaterialFields& f, qint64 exceptId, MaterialForm form) {
+Problem findDuplicateMaterial(Db& db, const MaterialFields& f, qint64 exceptId, MaterialForm form) {
     auto codeTaken = [&] {
         return db.scalar("SELECT 1 FROM BHC WHERE " + LiveMaterial + " AND theNum = ? AND ID <> ?",
                          {f.theNum.trimmed(), exceptId})
@@ -112,11 +112,11 @@ qint64 insertMaterial(Db& db, const MaterialFields& f, const Actor& actor) {
                      editedValues(f) << actor.workDate);
 }
 
-SaveOutcome saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form) {
+MaterialSave saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form) {
     if (Problem p = checkMaterial(f, form)) return {id, p};
-    return inTransaction(db, [&]() -> SaveOutcome {
+    return inTransaction(db, [&]() -> MaterialSave {
         lockMaterialSaves(db);
-        if (Problem p = findDuplicate(db, f, id, form)) return {id, p};
+        if (Problem p = findDuplicateMaterial(db, f, id, form)) return {id, p};
         if (id == 0) return {insertMaterial(db, f, actor), {}};
         db.run("UPDATE BHC SET theNum = ?, theType = ?, theName = ?, thePY = ?, theUnit = ?, theJJ = ?, theFJ = ?, "
                "Remark = ? WHERE ID = ?",

@@ -55,14 +55,14 @@ Problem checkMaterial(const MaterialFields& f, MaterialForm form);
 
 // Another live material (not `exceptId`) with the code ("花材编号 添加重复！") or with the same
 // name and unit ("花材 添加重复！"); the quick add asks for the name and unit first.
-Problem findDuplicate(Db& db, const MaterialFields& f, qint64 exceptId, MaterialForm form);
+Problem findDuplicateMaterial(Db& db, const MaterialFields& f, qint64 exceptId, MaterialForm form);
 
 // Two workstations adding the same code at once must not both pass the duplicate check: every
 // transaction that checks material codes and then writes calls this first. On PostgreSQL it takes
 // a lock held until the transaction ends; SQLite has one writer anyway.
 void lockMaterialSaves(Db& db);
 
-struct SaveOutcome {
+struct MaterialSave {
     qint64 id = 0;
     Problem problem;
 };
@@ -70,7 +70,7 @@ struct SaveOutcome {
 // The whole save of a material form in one transaction: checks, duplicates, then an insert of
 // a live, enabled material dated the work date (id 0) or an update of the edited fields. thePY
 // is rewritten from the name.
-SaveOutcome saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form);
+MaterialSave saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form);
 
 // Inserts a live, enabled material dated the work date, thePY from the name; the caller has
 // checked the fields (prices are amounts). Returns the new ID.

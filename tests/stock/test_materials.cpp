@@ -28,7 +28,7 @@ protected:
         freshDatabase();
     }
     qint64 add(const MaterialFields& f, const Actor& actor = Clerk) {
-        const SaveOutcome out = saveMaterial(*db, 0, f, actor, MaterialForm::CatalogueNew);
+        const MaterialSave out = saveMaterial(*db, 0, f, actor, MaterialForm::CatalogueNew);
         EXPECT_FALSE(out.problem) << out.problem.message.toStdString();
         return out.id;
     }
@@ -78,7 +78,7 @@ TEST_F(MaterialsTest, CodesAndNameWithUnitAreUniqueAmongLiveRowsOnEveryForm) {
     };
     for (const Case& c : cases) {
         Transaction scratch(*db);  // each case starts from the same rows
-        const SaveOutcome out = saveMaterial(*db, c.id, c.fields, Clerk, c.form);
+        const MaterialSave out = saveMaterial(*db, c.id, c.fields, Clerk, c.form);
         EXPECT_EQ(out.problem.message, c.message) << c.fields.theNum.toStdString() << " " << c.fields.theName.toStdString();
         if (!c.message.isEmpty()) continue;
         const auto saved = readMaterial(*db, out.id);
