@@ -5,7 +5,7 @@
 //
 // Every save checks the whole form and every bill line before its first write and then writes in
 // one transaction, so a refused or failed save leaves nothing behind. A code is unique among live
-// arrangements on every path; an arrangement is enabled or disabled with myState("BSP", …)
+// arrangements on every path and never takes over a bill a voided arrangement kept; an arrangement is enabled or disabled with lookup::myState on "BSP"
 // (data/services.h) and new codes come from numbering::NewSP_In.
 #pragma once
 
