@@ -10,7 +10,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <functional>
 #include <variant>
 #include <vector>
 
