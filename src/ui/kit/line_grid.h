@@ -16,12 +16,14 @@
 // - Enter, or a double-click, on a row without an item runs the lookup with the text typed in the
 //   lookup column. The lookup shows its own messages and finders and returns the chosen item's
 //   values; they fill the row (hidden values included) and the cursor moves on in the Enter order.
+//   A lookup that leaves out the items already on the grid reads them from lineModel()->lines().
 // - On a row holding an item, Enter moves along the Enter order, from its last column to the
 //   first of the next row. Elsewhere Enter does nothing.
 // - Keys per column (CellKind): quantities take digits, prices digits and one "."; amounts and
 //   fixed columns take no typing; on a row without an item only the lookup column takes typing.
 // - Every keystroke is taken at once: the line amount (quantity × price, exact) and the totals
-//   follow it, and emptying the lookup column of a row removes its item (the row is cleared).
+//   follow it. Emptying the lookup column of a row removes its item (the row is cleared); another
+//   text there only renames the line.
 // - Screens read and write lines as plain values (LineGridModel::lines / setLines).
 #pragma once
 

@@ -17,11 +17,13 @@ QString cellPattern(CellKind kind) {
 namespace {
 
 bool keepsRule(CellKind kind, const QString& text) {
-    const QString pattern = cellPattern(kind);
-    if (pattern.isEmpty()) return true;
     static const QRegularExpression quantity(QRegularExpression::anchoredPattern(cellPattern(CellKind::Quantity)));
     static const QRegularExpression price(QRegularExpression::anchoredPattern(cellPattern(CellKind::Price)));
-    return (kind == CellKind::Quantity ? quantity : price).match(text).hasMatch();
+    switch (kind) {
+    case CellKind::Quantity: return quantity.match(text).hasMatch();
+    case CellKind::Price: return price.match(text).hasMatch();
+    default: return true;
+    }
 }
 
 // A value given to a row as its cell text: a money field from its stored form (or a typed text),
