@@ -198,7 +198,7 @@ void dropPersonSearch(Db& db) {
         for (const QString& c : SearchColumns) db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
         return;
     }
-    for (const QString& trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
+    for (const char* trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
     db.exec("DROP TABLE IF EXISTS " + SearchTerms);
     db.exec("DROP TABLE IF EXISTS " + SearchIndex);
     db.exec("DROP VIEW IF EXISTS " + SearchContent);

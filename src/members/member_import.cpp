@@ -30,18 +30,10 @@ constexpr int RowsPerProgress = 100;
 class SheetRow {
 public:
     SheetRow(const QStringList& cells, const qsizetype (&place)[ColumnCount]) : cells_(cells), place_(place) {}
-    // The cell trimmed, as a one-line field holds it: line breaks and tabs (a cell may hold
-    // several lines) become blanks, other control characters are dropped.
+    // The cell as a one-line field holds it (a cell may hold several lines).
     QString text(Column c) const {
         const qsizetype i = place_[c];
-        if (i >= cells_.size()) return {};
-        if (!text::hasControlCharacter(cells_[i])) return cells_[i].trimmed();
-        QString line;
-        for (const QChar ch : cells_[i]) {
-            if (text::isLineBreakOrTab(ch)) line += u' ';
-            else if (!text::isControl(ch)) line += ch;
-        }
-        return line.trimmed();
+        return i < cells_.size() ? text::oneLine(cells_[i]) : QString();
     }
     QString cut(Column c) const { return text::gbkLeft(text(c), Widths[c]); }
 
