@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "data/sheet_columns.h"
 #include "data/text/control.h"
 #include "data/text/gbk.h"
 #include "members/member_records.h"
@@ -29,7 +30,7 @@ constexpr int RowsPerProgress = 100;
 
 class SheetRow {
 public:
-    SheetRow(const QStringList& cells, const qsizetype (&place)[ColumnCount]) : cells_(cells), place_(place) {}
+    SheetRow(const QStringList& cells, const QList<qsizetype>& place) : cells_(cells), place_(place) {}
     // The cell as a one-line field holds it (a cell may hold several lines).
     QString text(Column c) const {
         const qsizetype i = place_[c];
@@ -39,7 +40,7 @@ public:
 
 private:
     const QStringList& cells_;
-    const qsizetype (&place_)[ColumnCount];
+    const QList<qsizetype>& place_;
 };
 
 // A birthday cell normalised: a date cell ("yyyy-mm-dd", maybe with a time) stands for its month
@@ -54,14 +55,7 @@ std::optional<QString> birthday(const SheetRow& row, Column c) {
 
 }  // namespace
 
-QString missingImportHeadings(const QStringList& headings) {
-    QStringList trimmed;
-    for (const QString& h : headings) trimmed << h.trimmed();
-    QStringList missing;
-    for (const QString& h : ImportHeadings)
-        if (!trimmed.contains(h)) missing << h;
-    return missing.isEmpty() ? QString() : QStringLiteral("缺少列：") + missing.join(u'、');
-}
+QString missingImportHeadings(const QStringList& headings) { return missingHeadings(headings, ImportHeadings); }
 
 QString ImportReport::describe() const {
     QString text = QStringLiteral("导入 %1 条").arg(imported);
@@ -86,12 +80,7 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
     ImportResult result;
     result.problem = missingImportHeadings(headings);
     if (!result.problem.isEmpty()) return result;
-    qsizetype place[ColumnCount];
-    for (int c = 0; c < ColumnCount; ++c) {
-        place[c] = std::find_if(headings.begin(), headings.end(),
-                                [&](const QString& h) { return h.trimmed() == ImportHeadings[c]; }) -
-                   headings.begin();
-    }
+    const QList<qsizetype> place = headingPlaces(headings, ImportHeadings);
     static const QRegularExpression discountForm(R"(^\d{1,3}$)");
 
     ImportReport& report = result.report;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/money.h"
+#include "data/sheet_columns.h"
 #include "data/text/control.h"
 #include "data/text/gbk.h"
 #include "stock/material_categories.h"
@@ -27,14 +28,6 @@ enum Column { Type, Code, Name, Unit, BuyPrice, SalePrice, Remark, Stock, Column
 constexpr int Widths[ColumnCount] = {10, 0, 20, 4, 0, 0, 100, 0};
 
 constexpr int RowsPerProgress = 100;
-
-QString missingHeadings(const QStringList& headings) {
-    QStringList missing;
-    for (const QString& h : MaterialImportHeadings)
-        if (!std::any_of(headings.begin(), headings.end(), [&](const QString& g) { return g.trimmed() == h; }))
-            missing << h;
-    return missing.isEmpty() ? QString() : QStringLiteral("缺少列：") + missing.join(u'、');
-}
 
 // The width the database gives the material code.
 int codeWidth(Db& db) {
@@ -68,17 +61,13 @@ QString MaterialImportReport::describe() const {
 MaterialImportResult importMaterials(Db& db, const QStringList& headings, const QList<QStringList>& rows,
                                      const MaterialImportOptions& options, const MaterialImportProgress& progress) {
     MaterialImportResult result;
-    result.problem = missingHeadings(headings);
+    result.problem = missingHeadings(headings, MaterialImportHeadings);
     if (!result.problem.isEmpty()) return result;
     if (options.withStock && options.warehouse.trimmed().isEmpty()) {
         result.problem = QStringLiteral("请选择 仓库名称！");
         return result;
     }
-    qsizetype place[ColumnCount];
-    for (int c = 0; c < ColumnCount; ++c)
-        place[c] = std::find_if(headings.begin(), headings.end(),
-                                [&](const QString& h) { return h.trimmed() == MaterialImportHeadings[c]; }) -
-                   headings.begin();
+    const QList<qsizetype> place = headingPlaces(headings, MaterialImportHeadings);
     int widths[ColumnCount];
     std::copy(std::begin(Widths), std::end(Widths), widths);
     widths[Code] = codeWidth(db);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolTip>
@@ -106,7 +107,16 @@ QTableView* listGrid(QAbstractItemModel* model) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The pop-up is built on each right click so that it shows the tooltips of its actions (why
+    // an item is not available yet).
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid](const QPoint& pos) {
+        if (grid->actions().isEmpty()) return;
+        QMenu menu(grid);
+        menu.setToolTipsVisible(true);
+        menu.addActions(grid->actions());
+        menu.exec(grid->viewport()->mapToGlobal(pos));
+    });
     grid->verticalHeader()->setDefaultSectionSize(22);
     return grid;
 }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -107,16 +106,6 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     grid_ = listGrid(model_);
     layout->addWidget(grid_, 1);
     grid_->setToolTip(def_.gridHint);
-    // The pop-up is built on each right click so that it shows the tooltips of its actions
-    // (why an item is not available yet).
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (grid_->actions().isEmpty()) return;
-        QMenu menu(grid_);
-        menu.setToolTipsVisible(true);
-        menu.addActions(grid_->actions());
-        menu.exec(grid_->viewport()->mapToGlobal(pos));
-    });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRecord(current.row()); });
 

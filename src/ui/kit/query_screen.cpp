@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
@@ -84,16 +83,6 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     model_ = new QueryModel(this, columnKinds(def_.query));
     grid_ = listGrid(model_);
     if (def_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
-    // The pop-up is built on each right click so that it shows the tooltips of its actions
-    // (those of actions not available yet).
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (grid_->actions().isEmpty()) return;
-        QMenu menu(grid_);
-        menu.setToolTipsVisible(true);
-        menu.addActions(grid_->actions());
-        menu.exec(grid_->viewport()->mapToGlobal(pos));
-    });
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitAmounts(first, last); });
     layout->addWidget(grid_, 1);
