@@ -1,5 +1,6 @@
 #include "ui/kit/form_helpers.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +99,21 @@ void setByteLimit(QLineEdit* edit, int maxBytes) {
     // validator cuts a longer paste to the bytes.
     edit->setMaxLength(maxBytes > 0 ? maxBytes : 32767);
     edit->setToolTip(v ? v->limitText() : QString());
+}
+
+void presetChoice(QComboBox* box, const QString& value) {
+    int index = box->findText(value);
+    if (index < 0) {
+        box->addItem(value);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    return b;
 }
 
 QTableView* listGrid(QAbstractItemModel* model) {

@@ -16,6 +16,8 @@
 #include "ui/kit/message.h"
 
 class QAbstractItemModel;
+class QComboBox;
+class QPushButton;
 class QDialog;
 class QTableView;
 class QHBoxLayout;
@@ -55,6 +57,11 @@ void setByteLimit(QLineEdit* edit, int maxBytes);
 // The tooltip of a field of free text limited in bytes: "最多 10 个字节（5 个汉字）".
 QString byteLimitText(int maxBytes);
 
+// Shows the value in a drop-down; a value no longer offered (a disabled entry) is added to the
+// list, so that saving the other fields does not lose it.
+void presetChoice(QComboBox* box, const QString& value);
+// A push button named objectName.
+QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName);
 // The read-only list grid of the screen families ("grid"): whole rows selected one at a time,
 // its pop-up menu made of the actions added to it.
 QTableView* listGrid(QAbstractItemModel* model);

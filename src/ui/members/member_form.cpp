@@ -43,17 +43,6 @@ const Binding kBindings[] = {
     {"Remark", "备        注：", &MemberFields::Remark, true},
 };
 
-// Shows the value; one no longer offered (a disabled type) stays listed so that saving the
-// other fields does not lose it.
-void preset(QComboBox* box, const QString& value) {
-    int index = box->findText(value);
-    if (index < 0) {
-        box->addItem(value);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
-
 QComboBox* list(QWidget* parent, const QString& column, const QStringList& names) {
     auto* box = new QComboBox(parent);
     box->setObjectName("ed" + column);
@@ -125,8 +114,8 @@ MemberFields MemberForm::fields() const {
 void MemberForm::setFields(const MemberFields& f) {
     for (const Binding& b : kBindings)
         if (QLineEdit* edit = lines_.value(b.column)) edit->setText(f.*b.value);
-    preset(sex_, f.CSex);
-    preset(type_, f.CType);
+    ui::presetChoice(sex_, f.CSex);
+    ui::presetChoice(type_, f.CType);
 }
 
 QWidget* MemberForm::field(const QString& column) const {

@@ -11,34 +11,27 @@
 
 #include "pictures/pictures.h"
 #include "session/session.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/pictures/picture_area.h"
 
 namespace fv {
-
-namespace {
-QPushButton* button(QWidget* parent, const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-}  // namespace
 
 TfrmP_UP::TfrmP_UP(const QString& prefix, const QString& code, const QString& name, QWidget* parent)
     : QDialog(parent), home_(Session().AppDir), prefix_(prefix), code_(code), area_(new ui::PictureArea(this)) {
     setObjectName("TfrmP_UP");
     setWindowTitle(name.isEmpty() ? code : name);
 
-    auto* openButton = button(this, "打开", "openButton");
-    uploadButton_ = button(this, "上传", "uploadButton");
+    auto* openButton = ui::namedButton(this, "打开", "openButton");
+    uploadButton_ = ui::namedButton(this, "上传", "uploadButton");
     ratioEdit_ = new QLineEdit("100", this);
     ratioEdit_->setObjectName("ratioEdit");
     ratioEdit_->setMaxLength(4);
     ratioEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), ratioEdit_));
     ratioEdit_->setFixedWidth(60);
-    resizeButton_ = button(this, "压缩", "resizeButton");
-    deleteButton_ = button(this, "删除", "deleteButton");
-    auto* exitButton = button(this, "退出", "exitButton");
+    resizeButton_ = ui::namedButton(this, "压缩", "resizeButton");
+    deleteButton_ = ui::namedButton(this, "删除", "deleteButton");
+    auto* exitButton = ui::namedButton(this, "退出", "exitButton");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(openButton);

@@ -10,17 +10,13 @@
 
 #include "session/session.h"
 #include "settings/reminder_sound.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/sound.h"
 
 namespace fv {
 
 namespace {
-QPushButton* button(QWidget* parent, const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 QLineEdit* pathField(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -38,23 +34,23 @@ TfrmSound::TfrmSound(Db&, QWidget* parent) : QDialog(parent), player_(new ui::So
     auto* current = new QGroupBox("当前声音", this);
     currentEdit_ = pathField(current, "currentEdit");
     currentEdit_->setText(QDir::toNativeSeparators(currentFile_));
-    auto* playButton = button(current, "播放", "playButton");
+    auto* playButton = ui::namedButton(current, "播放", "playButton");
     auto* currentRow = new QHBoxLayout(current);
     currentRow->addWidget(currentEdit_);
     currentRow->addWidget(playButton);
 
     auto* change = new QGroupBox("更换声音", this);
     chosenEdit_ = pathField(change, "chosenEdit");
-    openButton_ = button(change, "打开", "openButton");
-    auto* listenButton = button(change, "试听", "listenButton");
-    auto* replaceButton = button(change, "替换", "replaceButton");
+    openButton_ = ui::namedButton(change, "打开", "openButton");
+    auto* listenButton = ui::namedButton(change, "试听", "listenButton");
+    auto* replaceButton = ui::namedButton(change, "替换", "replaceButton");
     auto* changeRow = new QHBoxLayout(change);
     changeRow->addWidget(chosenEdit_);
     changeRow->addWidget(openButton_);
     changeRow->addWidget(listenButton);
     changeRow->addWidget(replaceButton);
 
-    auto* exitButton = button(this, "退出", "exitButton");
+    auto* exitButton = ui::namedButton(this, "退出", "exitButton");
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(exitButton);

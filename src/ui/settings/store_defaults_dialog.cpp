@@ -39,17 +39,6 @@ const Choice kChoices[] = {
 };
 static_assert(std::size(kChoices) == 11);
 
-// Shows the stored value; one no longer offered (a disabled entry) stays listed so that saving
-// the other defaults does not lose it.
-void preset(QComboBox* box, const QString& value) {
-    int index = box->findText(value);
-    if (index < 0) {
-        box->addItem(value);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
-
 }  // namespace
 
 TfrmStore_S::TfrmStore_S(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
@@ -79,7 +68,7 @@ TfrmStore_S::TfrmStore_S(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
             boxes_[int(i)]->addItems(kChoices[i].names(db_, store));
         }
         const settings::StoreDefaults current = settings::readStoreDefaults(db_, store).value_or(settings::StoreDefaults{});
-        for (size_t i = 0; i < columns.size(); ++i) preset(boxes_[int(i)], current.*columns[i].field);
+        for (size_t i = 0; i < columns.size(); ++i) ui::presetChoice(boxes_[int(i)], current.*columns[i].field);
     });
 }
 
