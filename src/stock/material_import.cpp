@@ -9,7 +9,7 @@
 #include "data/sheet_columns.h"
 #include "data/text/control.h"
 #include "data/text/gbk.h"
-#include "stock/material_categories.h"
+#include "stock/categories.h"
 #include "stock/materials.h"
 #include "stock/quantity.h"
 #include "stock/stock_journal.h"
@@ -105,7 +105,7 @@ MaterialImportResult importMaterials(Db& db, const QStringList& headings, const 
                 ++report.existing;
             } else {
                 if (!f.theType.isEmpty() && !categories.contains(f.theType)) {
-                    saveMaterialCategory(db, 0, f.theType, {});
+                    saveCategory(db, CategoryList::Materials, 0, f.theType, {});
                     categories.insert(f.theType);
                 }
                 f.theJJ = buy->toString();

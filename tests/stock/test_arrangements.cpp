@@ -4,8 +4,6 @@
 
 #include "data/numbering.h"
 #include "data/rows.h"
-#include "data/services.h"
-#include "stock/arrangement_categories.h"
 #include "stock/arrangements.h"
 #include "stock/stock_ledger.h"
 #include "support/test_db.h"
@@ -195,14 +193,4 @@ TEST_F(ArrangementTest, VoidingKeepsRowsAndStockAndRemovesOrKeepsTheBill) {
     EXPECT_EQ(onHand(*db, StockKind::Arrangement, kept, "总店仓库"), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SPKC k JOIN BSP p ON p.ID = k.SPID"), 2) << "stock rows still find their items";
     EXPECT_EQ(readArrangement(*db, kept)->theName, "百合花束");
-}
-
-TEST_F(ArrangementTest, CategoriesRefuseEmptyAndRepeatedNamesOnAddAndEdit) {
-    EXPECT_EQ(saveArrangementCategory(*db, 0, " ", "").problem.message, "花艺分类 不能为空！请重新录入！");
-    EXPECT_EQ(saveArrangementCategory(*db, 0, "花束", "").problem.message, "花艺分类 添加重复！");
-    const CategorySave added = saveArrangementCategory(*db, 0, "婚庆花车", "");
-    ASSERT_FALSE(added.problem);
-    EXPECT_EQ(db->scalar("SELECT thePY FROM SPType WHERE ID = ?", {added.id}).toString(), "HQHC");
-    EXPECT_EQ(saveArrangementCategory(*db, added.id, "花篮", "").problem.message, "花艺分类 添加重复！");
-    EXPECT_EQ(lookup::DBComSPType(*db).size(), 7);
 }

@@ -1,9 +1,8 @@
-// Material catalogue: codes, the duplicate rules of every form, soft deletion, categories and the
+// Material catalogue: codes, the duplicate rules of every form, soft deletion and the
 // batch change of sale prices, on both engines.
 #include "data/rows.h"
 #include "data/transaction.h"
 #include "stock/batch_prices.h"
-#include "stock/material_categories.h"
 #include "stock/materials.h"
 #include "support/test_db.h"
 
@@ -98,16 +97,6 @@ TEST_F(MaterialsTest, DeletingAllKeepsReferencedRowsReadable) {
     EXPECT_EQ(db->column("SELECT h.theName FROM HC_In_List l JOIN BHC h ON h.ID = l.HCID"), QStringList{"玫瑰"});
     EXPECT_EQ(db->column("SELECT h.theName FROM HCKC k JOIN BHC h ON h.ID = k.HCID"), QStringList{"百合"});
     EXPECT_EQ(db->column("SELECT theDel FROM BHC ORDER BY ID"), (QStringList{"是", "是"}));
-}
-
-TEST_F(MaterialsTest, CategoriesRefuseEmptyAndRepeatedNamesOnAddAndEdit) {
-    EXPECT_EQ(saveMaterialCategory(*db, 0, " ", "").problem.message, "花材分类 不能为空！请重新录入！");
-    EXPECT_EQ(saveMaterialCategory(*db, 0, "主花", "").problem.message, "花材分类 添加重复！");
-    const CategorySave added = saveMaterialCategory(*db, 0, "多肉", "小盆");
-    ASSERT_FALSE(added.problem);
-    EXPECT_EQ(db->column("SELECT thePY || theState FROM HCType WHERE ID = ?", {added.id}), QStringList{"DR启用"});
-    EXPECT_EQ(saveMaterialCategory(*db, added.id, "辅花", "").problem.message, "花材分类 添加重复！");
-    EXPECT_FALSE(saveMaterialCategory(*db, added.id, "多肉植物", "").problem);
 }
 
 TEST_F(MaterialsTest, BatchPriceChangeIsExactToTheFenAndNeverBelowZero) {
