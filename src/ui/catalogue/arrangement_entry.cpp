@@ -1,0 +1,96 @@
+#include "ui/catalogue/arrangement_entry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "data/numbering.h"
+#include "data/services.h"
+#include "session/session.h"
+#include "ui/catalogue/arrangement_form.h"
+#include "ui/kit/form_helpers.h"
+
+namespace fv {
+
+namespace {
+
+// The production of the new arrangement (its materials leave one warehouse, the arrangements
+// enter another): laid out as it will be, and not open yet.
+QGroupBox* productionBox(Db& db, QWidget* parent) {
+    auto* box = new QGroupBox("保存制作信息", parent);
+    box->setObjectName("chkProduction");
+    box->setCheckable(true);
+    box->setChecked(false);
+    box->setEnabled(false);
+    box->setToolTip("制作录入尚未开放");
+    auto* date = new QDateEdit(Session().workDate(), box);
+    date->setDisplayFormat("yyyy-MM-dd");
+    QStringList warehouses;
+    ui::runGuarded(parent, [&] { warehouses = lookup::DBComBWareMD(db, Session().StoreName); });
+    auto* materials = new QComboBox(box);
+    auto* arrangements = new QComboBox(box);
+    for (QComboBox* w : {materials, arrangements}) {
+        w->addItems(warehouses);
+        ui::presetChoice(w, Session().theCK);
+    }
+    auto* layout = new QFormLayout(box);
+    layout->addRow("制作日期：", date);
+    layout->addRow("花材仓库：", materials);
+    layout->addRow("花艺仓库：", arrangements);
+    layout->addRow("数        量：", new QLineEdit("1", box));
+    return box;
+}
+
+QCheckBox* printBox(QWidget* parent, const QString& caption, const char* name, const QString& notYet) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setEnabled(false);
+    box->setToolTip(notYet);
+    return box;
+}
+
+}  // namespace
+
+TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
+    setObjectName("TfrmSP_In");
+    setWindowTitle("花艺录入");
+    form_ = new ArrangementForm(db_, ArrangementForm::Kind::Entry, this);
+
+    auto* buttons = ui::dialogButtons(this, "保存", "btnSave", [this] { save(); });
+    buttons->insertWidget(0, printBox(this, "打印小票", "chkPrintReceipt", "小票打印尚未开放"));
+    buttons->insertWidget(1, printBox(this, "打印花艺单", "chkPrintSheet", "花艺单打印尚未开放"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form_, 1);
+    layout->addWidget(productionBox(db_, this));
+    layout->addLayout(buttons);
+    resize(820, 680);
+
+    stock::ArrangementFields proposed = form_->fields();  // the florist's default
+    ui::runGuarded(this, [&] { proposed.theNum = numbering::NewSP_In(db_, Session().workDate()); });
+    form_->setFields(proposed);
+    form_->field("theType")->setFocus();
+}
+
+void TfrmSP_In::save() {
+    const stock::ArrangementFields fields = form_->fields();
+    stock::AddOutcome added;
+    if (!ui::runGuarded(this, [&] {
+            added = stock::addArrangement(db_, fields, form_->bill(), currentActor(), stock::AddMode::Entry);
+        }))
+        return;
+    if (added.problem) {
+        form_->showProblem(added.problem);
+        return;
+    }
+    const QString pictureProblem = form_->storeChosenPicture(fields.theNum.trimmed());
+    if (!pictureProblem.isEmpty()) ui::message(this, pictureProblem, {}, ui::Icon::Warning);
+    ui::message(this, "花艺 保存成功！");
+    accept();
+}
+
+}  // namespace fv

@@ -1,0 +1,228 @@
+#include "ui/catalogue/arrangement_form.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/services.h"
+#include "pictures/pictures.h"
+#include "session/session.h"
+#include "ui/catalogue/material_lookup.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/line_grid.h"
+#include "ui/pictures/picture_area.h"
+
+namespace fv {
+
+namespace {
+
+using stock::ArrangementFields;
+using ui::CellKind;
+
+// Codes name picture files, so they hold only the characters a file name from a code may.
+const QString kCodePattern = QStringLiteral("[0-9A-Za-z_\\-]*");
+constexpr int kPriceBytes = 12;
+
+// The fields in the order they are laid out (two to a row; a wide one takes a row of its own).
+// A field without a byte limit is a drop-down list.
+struct Binding {
+    const char* column;
+    const char* label;
+    QString ArrangementFields::*value;
+    int maxBytes = 0;
+    const QString* pattern = nullptr;
+    bool wide = false;
+};
+const Binding kBindings[] = {
+    {"theType", "花艺分类：", &ArrangementFields::theType},
+    {"theName", "花艺名称：", &ArrangementFields::theName, 20},
+    {"theUnit", "单        位：", &ArrangementFields::theUnit},
+    {"theMoney", "销售单价：", &ArrangementFields::theMoney, kPriceBytes, &ui::kDecimalPattern},
+    {"theJJ", "成本单价：", &ArrangementFields::theJJ, kPriceBytes, &ui::kDecimalPattern},
+    {"theNum", "花艺编号：", &ArrangementFields::theNum, 16, &kCodePattern},
+    {"theHYS", "花  艺  师：", &ArrangementFields::theHYS},
+    {"theHY", "花        语：", &ArrangementFields::theHY, 100, nullptr, true},
+    {"Remark", "备        注：", &ArrangementFields::Remark, 100, nullptr, true},
+};
+
+QComboBox* list(QWidget* parent, const QString& column, const QStringList& names) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("ed" + column);
+    box->addItem(QString());  // nothing chosen
+    box->addItems(names);
+    return box;
+}
+
+ui::LineGridDef billGridDef() {
+    return {.columns = {{"name", "花材名称", 200},
+                        {"unit", "单位", 40, CellKind::Fixed},
+                        {"count", "数量", 60, CellKind::Quantity},
+                        {"price", "单价", 80, CellKind::Price},
+                        {"amount", "金额", 100, CellKind::Amount},
+                        {"remark", "备注", 130, CellKind::Text, 50}},
+            .hidden = {"HCID"},
+            .lookupField = "name",
+            .itemField = "HCID",
+            .enterOrder = {"name", "count", "price"}};
+}
+
+}  // namespace
+
+ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(parent), db_(db), kind_(kind) {
+    QStringList types, units, florists;
+    ui::runGuarded(this, [&] {
+        types = lookup::DBComSPType(db_);  // enabled categories only
+        units = lookup::DBComSSPUnit(db_);
+        if (kind_ == Kind::Entry) florists = lookup::DBComArtificer(db_, Session().StoreName);
+    });
+
+    auto* fields = new QGridLayout;
+    int row = 0, column = 0;
+    for (const Binding& b : kBindings) {
+        const QString name = b.column;
+        if (name == "theHYS" && kind_ != Kind::Entry) continue;
+        QWidget* widget = nullptr;
+        if (b.maxBytes == 0) {
+            QComboBox* box = list(this, name, name == "theType" ? types : name == "theUnit" ? units : florists);
+            lists_.insert(name, box);
+            widget = box;
+        } else {
+            QLineEdit* edit = ui::limitedEdit(this, "ed" + name, b.maxBytes, b.pattern ? *b.pattern : QString());
+            lines_.insert(name, edit);
+            widget = edit;
+        }
+        if (b.wide && column != 0) {
+            ++row;
+            column = 0;
+        }
+        fields->addWidget(new QLabel(b.label, this), row, column * 2);
+        fields->addWidget(widget, row, column * 2 + 1, 1, b.wide ? 3 : 1);
+        if (b.wide || column == 1) {
+            ++row;
+            column = 0;
+        } else {
+            column = 1;
+        }
+    }
+    if (kind_ == Kind::Entry) ui::presetChoice(lists_.value("theHYS"), Session().theHYJS);
+    // The quick add stores the bill's total as the cost, so the field only shows it.
+    if (kind_ == Kind::QuickAdd) lines_.value("theJJ")->setReadOnly(true);
+
+    picture_ = new ui::PictureArea(this);
+    picture_->setFixedSize(200, 200);
+    auto* pictureButton = ui::namedButton(this, "上传图片", "btnPicture");
+    connect(pictureButton, &QPushButton::clicked, this, &ArrangementForm::choosePicture);
+    chooseFile = [this] { return QFileDialog::getOpenFileName(this, "上传图片", QString(), "*.jpg (*.jpg)"); };
+    auto* pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(picture_);
+    pictureColumn->addWidget(pictureButton);
+    pictureColumn->addStretch();
+
+    ui::LineGridDef def = billGridDef();
+    const MaterialLookupMode mode = kind_ == Kind::QuickAdd ? MaterialLookupMode::BillQuickAdd : MaterialLookupMode::Bill;
+    def.lookup = [this, mode](const QString& typed) {
+        QList<qint64> onGrid;
+        for (const ui::LineValues& line : grid_->lineModel()->lines()) onGrid << line.value("HCID").toLongLong();
+        std::optional<ui::LineValues> found;
+        ui::runGuarded(this, [&] { found = lookUpMaterial(db_, this, {mode, typed, onGrid, {}}); });
+        return found;
+    };
+    grid_ = new ui::LineGrid(def, this);
+    grid_->setObjectName("billGrid");
+    grid_->setMinimumHeight(240);
+    total_ = new QLabel(this);
+    total_->setObjectName("totalLabel");
+    connect(grid_, &ui::LineGrid::totalsChanged, this, &ArrangementForm::billChanged);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addLayout(pictureColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(total_);
+    billChanged();
+}
+
+ArrangementFields ArrangementForm::fields() const {
+    ArrangementFields f;
+    for (const Binding& b : kBindings) {
+        if (QLineEdit* edit = lines_.value(b.column)) f.*b.value = edit->text();
+        if (QComboBox* box = lists_.value(b.column)) f.*b.value = box->currentText();
+    }
+    return f;
+}
+
+void ArrangementForm::setFields(const ArrangementFields& f) {
+    for (const Binding& b : kBindings) {
+        if (QLineEdit* edit = lines_.value(b.column)) edit->setText(f.*b.value);
+        if (QComboBox* box = lists_.value(b.column)) ui::presetChoice(box, f.*b.value);
+    }
+}
+
+QList<stock::BillLine> ArrangementForm::bill() const {
+    const ui::LineGridModel& m = *grid_->lineModel();
+    QList<stock::BillLine> lines;
+    for (int row = 0; row < m.rowCount(); ++row)
+        if (m.hasItem(row))
+            lines << stock::BillLine{m.line(row).value("HCID").toLongLong(), m.text(row, "count"),
+                                     m.text(row, "price"), m.text(row, "remark")};
+    return lines;
+}
+
+void ArrangementForm::setBill(const QList<stock::BillRow>& rows) {
+    QList<ui::LineValues> lines;
+    for (const stock::BillRow& r : rows)
+        lines << ui::LineValues{{"name", r.name},
+                                {"unit", r.unit},
+                                {"count", r.quantity},
+                                {"price", r.price.toVariant()},
+                                {"remark", r.remark},
+                                {"HCID", r.materialId}};
+    grid_->lineModel()->setLines(lines);
+}
+
+QWidget* ArrangementForm::field(const QString& column) const {
+    if (column == "bill") return grid_;
+    if (QComboBox* box = lists_.value(column)) return box;
+    return lines_.value(column);
+}
+
+void ArrangementForm::showProblem(const stock::Problem& problem) {
+    ui::message(this, problem.message);
+    if (QWidget* w = field(problem.field)) w->setFocus();
+}
+
+void ArrangementForm::showPicture(const QImage& picture) { picture_->setImage(picture); }
+
+QString ArrangementForm::storeChosenPicture(const QString& code) const {
+    if (chosenPicture_.isEmpty()) return {};
+    return pictures::uploadPicture(Session().AppDir, pictures::kArrangementPrefix, code, chosenPicture_);
+}
+
+void ArrangementForm::choosePicture() {
+    const QString file = chooseFile ? chooseFile() : QString();
+    if (file.isEmpty()) return;  // cancelled: keep what was shown
+    QString error;
+    const QImage picture = pictures::loadImage(file, &error);
+    if (picture.isNull()) {
+        ui::message(this, error, {}, ui::Icon::Warning);
+        return;
+    }
+    chosenPicture_ = file;
+    picture_->setImage(picture);
+}
+
+void ArrangementForm::billChanged() {
+    const ui::LineTotals totals = grid_->lineModel()->totals();
+    total_->setText("合计数量：" + QString::number(totals.quantity) + "     合计金额：" + totals.amount.toString2());
+    lines_.value("theJJ")->setText(totals.amount.toString());
+}
+
+}  // namespace fv
