@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "ui/catalogue/arrangement_entry.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/members/batch_settings_screen.h"
@@ -108,7 +109,7 @@ constexpr Row kRows[] = {
     {"花材", "报溢明细查询", "TfrmHC_BY_List", C},
 
     {"花艺", "花艺分类管理", "TfrmSptype", C},
-    {"花艺", "花艺录入", "TfrmSP_In", M},
+    {"花艺", "花艺录入", "TfrmSP_In", M, makeScreen<TfrmSP_In>},
     {"花艺", "花艺管理", "TfrmSP_M", C},
     {"花艺", "花艺查询", "TfrmSP_Q", C},
     {"花艺", "花艺条码打印", "TfrmSP_TM", C},
