@@ -1,0 +1,50 @@
+// 花材条码打印 / 花艺条码打印: the live items of a catalogue (enabled or not) by category and
+// name, and their barcode labels. "打印" previews a label for every listed item, "PDF" writes the
+// same labels to a file, and the pop-up's "打印 &P" previews the current row's label only. A
+// query that lists nothing gives an empty preview.
+#pragma once
+
+#include <vector>
+
+#include "print/labels.h"
+#include "ui/kit/query_screen.h"
+
+namespace fv {
+
+// What differs between the two catalogues' label screens.
+struct LabelScreenDef {
+    ui::QueryScreenDef screen;
+    QString priceColumn;  // the sale price the label shows
+    QString nameCaption;  // caption of the name filter
+    QString typeCaption;  // caption of the category filter
+    QStringList categories;
+};
+
+class LabelScreen : public ui::QueryScreen {
+    Q_OBJECT
+public:
+    LabelScreen(Db& db, LabelScreenDef def, QWidget* parent);
+
+    // The labels of the listed rows, in list order; with `onlyId` only that row's.
+    std::vector<print::LabelRow> labelRows(qint64 onlyId = 0);
+
+private:
+    void preview(qint64 onlyId);
+    void writePdf();
+
+    QString table_, priceColumn_, orderBy_;
+};
+
+class TfrmHC_TM : public LabelScreen {
+    Q_OBJECT
+public:
+    TfrmHC_TM(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmSP_TM : public LabelScreen {
+    Q_OBJECT
+public:
+    TfrmSP_TM(Db& db, QWidget* parent = nullptr);
+};
+
+}  // namespace fv
