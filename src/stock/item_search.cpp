@@ -37,6 +37,15 @@ SqlFragment select(const QString& columns, const QString& table, const ItemSearc
     return f;
 }
 
+QString orderItemColumns(StockKind kind) {
+    const bool material = kind == StockKind::Material;
+    return QStringLiteral("theNum AS \"编号\", theType AS \"分类\", theName AS \"名称\", theUnit AS \"单位\", ") +
+           (material ? "theFJ" : "theMoney") + " AS \"单价\", Remark AS \"备注\", " + Hidden + ", " +
+           (material ? "theCD" : "theHYS") + " AS \"theHYS\"";
+}
+
+QString table(StockKind kind) { return kind == StockKind::Material ? "BHC" : "BSP"; }
+
 }  // namespace
 
 SqlFragment materialSearch(const ItemSearch& s, ShownPrice price) {
@@ -54,11 +63,11 @@ SqlFragment arrangementSearch(const ItemSearch& s, ShownPrice price) {
 }
 
 SqlFragment orderItemSearch(StockKind kind, const ItemSearch& s) {
-    const bool material = kind == StockKind::Material;
-    return select(QStringLiteral("theNum AS \"编号\", theType AS \"分类\", theName AS \"名称\", theUnit AS \"单位\", ") +
-                      (material ? "theFJ" : "theMoney") + " AS \"单价\", Remark AS \"备注\", " + Hidden + ", " +
-                      (material ? "theCD" : "theHYS") + " AS \"theHYS\"",
-                  material ? "BHC" : "BSP", s);
+    return select(orderItemColumns(kind), table(kind), s);
+}
+
+SqlFragment orderItemRow(StockKind kind, qint64 id) {
+    return {"SELECT " + orderItemColumns(kind) + " FROM " + table(kind) + " WHERE ID = ?", {id}};
 }
 
 SearchMatches searchMatches(Db& db, const SqlFragment& statement) {

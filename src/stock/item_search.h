@@ -36,6 +36,8 @@ SqlFragment arrangementSearch(const ItemSearch& s, ShownPrice price);
 // The order's item finder over one kind: 编号, 分类, 名称, 单位, 单价 (the sale price), 备注 and the
 // hidden theJJ, ID, theHYS (an arrangement's florist; a material's theCD).
 SqlFragment orderItemSearch(StockKind kind, const ItemSearch& s);
+// The same columns for one item by ID, whatever its state (an item just added by a quick add).
+SqlFragment orderItemRow(StockKind kind, qint64 id);
 
 // How many rows a search finds, counted up to two (0, 1 or 2 for "several"), with the first row's
 // values by alias when there is exactly one.

@@ -11,7 +11,8 @@ ui::PickerDef findMaterialDef(MaterialLookupMode mode, const stock::ItemSearch& 
             .hidden = {"ID", "theJJ", "theFJ"},
             .widths = {{"单价", 60}, {"备注", 100}},
             .amounts = {"单价"},
-            .take = [mode, take = std::move(take)](const QVariantMap& row) { take(materialLine(mode, row)); }};
+            .take = [mode, take = std::move(take)](const QVariantMap& row) { take(materialLine(mode, row)); },
+            .sortByTitle = true};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/kit/picker_dialog.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
 #include <QTableView>
@@ -11,19 +12,33 @@
 
 namespace fv::ui {
 
-namespace {
-
-// The grid model with the alternating row colours.
+// The grid model with the alternating row colours and the sorted column's title.
 class PickerModel : public QueryModel {
 public:
     using QueryModel::QueryModel;
+    int sortColumn = -1;
+    bool descending = false;
+
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::BackgroundRole)
             // Record numbers count from 1: the first row has an odd one.
             return index.row() % 2 == 0 ? kPickerOddRowColor : QApplication::palette().color(QPalette::ToolTipBase);
         return QueryModel::data(index, role);
     }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && section == sortColumn) {
+            if (role == Qt::FontRole) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            if (role == Qt::ForegroundRole) return QColor(descending ? Qt::blue : Qt::red);
+        }
+        return QueryModel::headerData(section, orientation, role);
+    }
 };
+
+namespace {
 
 bool movesThroughRows(int key) {
     switch (key) {
@@ -45,7 +60,7 @@ bool movesThroughRows(int key) {
 
 }  // namespace
 
-PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(parent), def_(std::move(def)) {
+PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(parent), db_(db), def_(std::move(def)) {
     setWindowTitle(def_.caption);
     resize(900, 420);
     model_ = new PickerModel(this);
@@ -53,10 +68,37 @@ PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(par
     grid_->setContextMenuPolicy(Qt::NoContextMenu);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { takeCurrent(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_);
+    if (def_.sortByTitle) {
+        grid_->horizontalHeader()->setSectionsClickable(true);
+        connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &PickerDialog::sortBy);
+    }
+    body_ = new QVBoxLayout(this);
+    body_->addWidget(grid_);
+    load(def_.statement);
+    grid_->setFocus();
+}
 
-    runGuarded(this, [&] { model_->run(db, def_.statement); });
+void PickerDialog::run(const SqlFragment& statement) {
+    def_.statement = statement;
+    model_->sortColumn = -1;
+    load(statement);
+}
+
+void PickerDialog::sortBy(int column) {
+    model_->descending = column == model_->sortColumn && !model_->descending;
+    model_->sortColumn = column;
+    // The open result in the column's order; the other columns keep equal values in one order, so
+    // that PostgreSQL's pages follow each other.
+    SqlFragment sorted = def_.statement;
+    sorted.sql = "SELECT * FROM (" + sorted.sql + ") picked ORDER BY " + QString::number(column + 1) +
+                 (model_->descending ? " DESC" : "");
+    for (int i = 0; i < model_->columnCount(); ++i)
+        if (i != column) sorted.sql += ", " + QString::number(i + 1);
+    load(sorted);
+}
+
+void PickerDialog::load(const SqlFragment& statement) {
+    runGuarded(this, [&] { model_->run(db_, statement); });
     const QSqlRecord columns = model_->record();
     QList<ColumnKind> kinds;
     for (int i = 0; i < columns.count(); ++i) kinds << ColumnKind::Text;
@@ -69,7 +111,6 @@ PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(par
     for (auto w = def_.widths.cbegin(); w != def_.widths.cend(); ++w)
         if (const int i = columns.indexOf(w.key()); i >= 0) grid_->setColumnWidth(i, w.value());
     if (model_->rowCount() > 0) grid_->selectRow(0);
-    grid_->setFocus();
 }
 
 void PickerDialog::takeCurrent() {

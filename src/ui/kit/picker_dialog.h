@@ -9,6 +9,10 @@
 // - Enter or a double-click takes the current row: `take` gets the row's values by alias (hidden
 //   columns included), then the dialog closes as accepted. Escape closes it without taking.
 //   Moving keys move through the rows; every other key is ignored.
+// - With sortByTitle, a click on a column title sorts the result by that column, ascending with
+//   the title bold red; a second click on it sorts descending with the title bold blue.
+// - A finder with its own search (radio buttons, a search box) puts them above the grid (body())
+//   and runs its new statement with run().
 #pragma once
 
 #include <QColor>
@@ -22,10 +26,11 @@
 #include "data/sql_fragment.h"
 
 class QTableView;
+class QVBoxLayout;
 
 namespace fv::ui {
 
-class QueryModel;
+class PickerModel;
 
 struct PickerDef {
     QString caption;
@@ -34,6 +39,7 @@ struct PickerDef {
     QHash<QString, int> widths;  // pixels by alias; others keep the default
     QStringList amounts;         // aliases of amount columns (shown with two decimals)
     std::function<void(const QVariantMap& row)> take;
+    bool sortByTitle = false;
 };
 
 // The colour of rows with an odd record number.
@@ -48,13 +54,23 @@ public:
     QTableView* grid() const { return grid_; }
     // Takes the current row (nothing without one).
     void takeCurrent();
+    // Runs another statement (same kind of columns) in the grid, unsorted; a database error is
+    // shown and leaves the grid empty.
+    void run(const SqlFragment& statement);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The dialog's column of widgets; the grid is its last item.
+    QVBoxLayout* body() const { return body_; }
 
 private:
+    void sortBy(int column);
+    void load(const SqlFragment& statement);
+
+    Db& db_;
     PickerDef def_;
-    QueryModel* model_;
+    QVBoxLayout* body_;
+    PickerModel* model_;
     QTableView* grid_;
 };
 
