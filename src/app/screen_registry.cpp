@@ -1,6 +1,9 @@
 #include "app/screen_registry.h"
 
 #include "ui/catalogue/arrangement_entry.h"
+#include "ui/catalogue/arrangement_list.h"
+#include "ui/catalogue/arrangement_query.h"
+#include "ui/catalogue/material_query.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/members/batch_settings_screen.h"
@@ -79,7 +82,7 @@ constexpr Row kRows[] = {
 
     {"花材", "花材分类管理", "TfrmHCType", C},
     {"花材", "花材管理", "TfrmHC", C},
-    {"花材", "花材查询", "TfrmHC_Q", C},
+    {"花材", "花材查询", "TfrmHC_Q", C, makeScreen<TfrmHC_Q>},
     {"花材", "花材导入", "TfrmD_HC", M},
     {"花材", "花材条码打印", "TfrmHC_TM", C},
     {"花材", "花材库存查询", "TfrmHC_BJD", C},
@@ -110,8 +113,8 @@ constexpr Row kRows[] = {
 
     {"花艺", "花艺分类管理", "TfrmSptype", C},
     {"花艺", "花艺录入", "TfrmSP_In", M, makeScreen<TfrmSP_In>},
-    {"花艺", "花艺管理", "TfrmSP_M", C},
-    {"花艺", "花艺查询", "TfrmSP_Q", C},
+    {"花艺", "花艺管理", "TfrmSP_M", C, makeScreen<TfrmSP_M>},
+    {"花艺", "花艺查询", "TfrmSP_Q", C, makeScreen<TfrmSP_Q>},
     {"花艺", "花艺条码打印", "TfrmSP_TM", C},
     {"花艺", "花艺库存查询", "TfrmSP_KC", C},
     {"花艺", "制作录入", "TfrmSP_ZZ", M},

@@ -90,6 +90,7 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     totalsLine_ = new QLabel;
     totalsLine_->setObjectName("totals");
     layout->addWidget(totalsLine_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &QueryScreen::currentRowChanged);
 
     excel_->setEnabled(false);
     connect(query_, &QPushButton::clicked, this, &QueryScreen::runQuery);
@@ -132,6 +133,8 @@ QPushButton* QueryScreen::addButton(const QString& text, const QString& objectNa
 }
 
 void QueryScreen::addSideWidget(QWidget* widget) { top_->insertWidget(top_->indexOf(buttons_), widget); }
+
+void QueryScreen::addBelowGrid(QWidget* widget) { layout()->addWidget(widget); }
 
 QAction* QueryScreen::addUnavailablePopupAction(const QString& text, const QString& objectName,
                                                 const QString& toolTip) {
@@ -229,6 +232,7 @@ bool QueryScreen::list() {
     excel_->setEnabled(Session().RightE != "否");  // without the export right it would do nothing
     enablePopupActions();
     totalsLine_->setText(TotalsPending);
+    emit currentRowChanged();  // the run left no current row
     return true;
 }
 
@@ -290,6 +294,18 @@ SqlFragment QueryScreen::listedCondition() const {
     return {"(" + where + ")" + filter_.sql, filter_.values};
 }
 
+QList<qint64> QueryScreen::listedIds(const QString& column) const {
+    const SqlFragment where = listedCondition();
+    const ListQuery listed = orderedQuery();
+    QString sql = "SELECT " + column + " FROM " + listed.from + " WHERE " + where.sql;
+    if (sortColumn_ >= 0) sql += " ORDER BY " + listed.columns[sortColumn_].expr + (sortDescending_ ? " DESC" : "");
+    else if (!listed.orderBy.isEmpty()) sql += " ORDER BY " + listed.orderBy;
+    QSqlQuery q = db_.exec(sql, where.values);
+    QList<qint64> ids;
+    while (q.next()) ids << q.value(0).toLongLong();
+    return ids;
+}
+
 void QueryScreen::exportRows() {
     if (!queried_) return;
     if (!totalsReady_) {
@@ -309,7 +325,7 @@ void QueryScreen::exportRows() {
     QStringList totalsRow;
     for (int i = 0; i < def_.query.columns.size(); ++i) {
         const QueryColumn& c = def_.query.columns[i];
-        if (c.hidden) continue;
+        if (c.hidden || def_.unexported.contains(c.alias)) continue;
         // Grid pixels to spreadsheet character widths.
         const double width = (c.width > 0 ? c.width : grid_->columnWidth(i)) / 7.0;
         request.columns.append({c.alias, width,

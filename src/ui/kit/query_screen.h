@@ -16,8 +16,8 @@
 //   are disabled and do nothing. Actions whose screen is not built yet stay disabled and say so
 //   in their tooltip.
 // - A screen may restrict every statement to a scope (the user's stores), offer a choice of
-//   orders ("排        序"), add buttons and widgets beside the filters, and build the filter
-//   itself.
+//   orders ("排        序"), add buttons and widgets beside the filters or under the grid, follow
+//   the grid's current row, and build the filter itself.
 #pragma once
 
 #include <QList>
@@ -60,6 +60,7 @@ struct QueryScreenDef {
     bool sortable = false;  // a click on a column caption sorts by that column
     SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
     QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
+    QStringList unexported;         // aliases of grid columns the "Excel" sheet leaves out
 };
 
 // The scope of rows of the stores the user may see (Session().UserStores) on a store column.
@@ -88,6 +89,8 @@ public:
     QPushButton* addButton(const QString& text, const QString& objectName);
     // Places a widget between the filters and the buttons.
     void addSideWidget(QWidget* widget);
+    // Places a widget under the grid and its totals line.
+    void addBelowGrid(QWidget* widget);
     // Places the "排        序" row (tick "chkSort", list "edSort") after the filters added so far.
     void addSortRow();
 
@@ -103,10 +106,14 @@ public:
     // The WHERE condition of the listed rows: the fixed condition, the scope and the filter of
     // the last "查询", with its bound values.
     SqlFragment listedCondition() const;
+    // A column (a key, by its expression: "ID") of every listed row, in list order (throws DbError).
+    QList<qint64> listedIds(const QString& column) const;
 
 signals:
     // "查询" has listed the rows of a new filter.
     void queried();
+    // The grid's current row changed, or the list was run again (then there is none).
+    void currentRowChanged();
 
 public slots:
     // "查询": builds and keeps the filter, then lists.
