@@ -1,5 +1,8 @@
 #include "app/screen_registry.h"
 
+#include "ui/catalogue/categories.h"
+#include "ui/catalogue/import_materials.h"
+#include "ui/catalogue/material_management.h"
 #include "ui/catalogue/arrangement_entry.h"
 #include "ui/catalogue/arrangement_list.h"
 #include "ui/catalogue/arrangement_query.h"
@@ -80,10 +83,10 @@ constexpr Row kRows[] = {
     {"会员", "收花人查询", "TfrmShr_Q", C},
     {"会员", "介绍人查询", "TfrmJSR_Q", C},
 
-    {"花材", "花材分类管理", "TfrmHCType", C},
-    {"花材", "花材管理", "TfrmHC", C},
+    {"花材", "花材分类管理", "TfrmHCType", C, makeScreen<TfrmHCType>},
+    {"花材", "花材管理", "TfrmHC", C, makeScreen<TfrmHC>},
     {"花材", "花材查询", "TfrmHC_Q", C, makeScreen<TfrmHC_Q>},
-    {"花材", "花材导入", "TfrmD_HC", M},
+    {"花材", "花材导入", "TfrmD_HC", M, makeScreen<TfrmD_HC>},
     {"花材", "花材条码打印", "TfrmHC_TM", C},
     {"花材", "花材库存查询", "TfrmHC_BJD", C},
     {"花材", "进货录入", "TfrmHC_In", M},
@@ -111,7 +114,7 @@ constexpr Row kRows[] = {
     {"花材", "报溢查询", "TfrmHC_BY_Q", C},
     {"花材", "报溢明细查询", "TfrmHC_BY_List", C},
 
-    {"花艺", "花艺分类管理", "TfrmSptype", C},
+    {"花艺", "花艺分类管理", "TfrmSptype", C, makeScreen<TfrmSptype>},
     {"花艺", "花艺录入", "TfrmSP_In", M, makeScreen<TfrmSP_In>},
     {"花艺", "花艺管理", "TfrmSP_M", C, makeScreen<TfrmSP_M>},
     {"花艺", "花艺查询", "TfrmSP_Q", C, makeScreen<TfrmSP_Q>},

@@ -74,7 +74,7 @@ void closeScreen(QWidget* screen) {
 MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     : QWidget(parent), db_(db), def_(std::move(def)) {
     const schema::Table& t = describedTable(def_.table);
-    if (def_.remove && !def_.deleteAll.isEmpty())
+    if (def_.remove && !def_.deleteAll.isEmpty() && !def_.removeAll)
         throw std::logic_error("rows that are voided one by one cannot be deleted all at once");
     hasPinyin_ = t.column("thePY") != nullptr;
     hasState_ = t.column("theState") != nullptr;
@@ -167,6 +167,7 @@ QWidget* MasterDataScreen::buildFields() {
     auto* box = new QGroupBox(def_.groupTitle);
     box->setObjectName("fields");
     auto* row = new QHBoxLayout(box);
+    fieldsRow_ = row;
     QList<QFormLayout*> forms;
     for (int i = 0; i < std::max(1, def_.fieldColumns); ++i) {
         forms << new QFormLayout;
@@ -231,6 +232,12 @@ QPushButton* MasterDataScreen::addButton(const QString& text, const QString& obj
     extraButtons_.append(b);
     b->setEnabled(mode_ == Mode::Browsing);
     return b;
+}
+
+void MasterDataScreen::addBesideFields(QWidget* widget) {
+    fieldsRow_->addWidget(widget);
+    besideFields_.append(widget);
+    widget->setEnabled(mode_ != Mode::Browsing);
 }
 
 void MasterDataScreen::onDoubleClick(std::function<void()> handler) {
@@ -317,6 +324,12 @@ qint64 MasterDataScreen::currentId() const {
     return row < 0 ? 0 : model_->item(row, 0)->text().toLongLong();
 }
 
+QList<qint64> MasterDataScreen::listedIds() const {
+    QList<qint64> ids;
+    for (int r = 0; r < model_->rowCount(); ++r) ids << model_->item(r, 0)->text().toLongLong();
+    return ids;
+}
+
 QString MasterDataScreen::currentValue(const QString& column) const {
     const int row = currentRow();
     const int col = columns_.indexOf(column);
@@ -336,6 +349,7 @@ void MasterDataScreen::showRecord(int row) {
             combo->setCurrentIndex(combo->findText(value));
         }
     }
+    emit recordShown();
 }
 
 void MasterDataScreen::setMode(Mode mode) {
@@ -344,6 +358,7 @@ void MasterDataScreen::setMode(Mode mode) {
     // Disabled rather than read-only, so that locked fields look locked.
     for (QLineEdit* line : lines_) line->setEnabled(!browsing);
     for (QComboBox* combo : combos_) combo->setEnabled(!browsing);
+    for (QWidget* w : besideFields_) w->setEnabled(!browsing);
     grid_->setEnabled(browsing);
     for (QPushButton* b : navigator_) b->setEnabled(browsing);
     for (QPushButton* b : extraButtons_) b->setEnabled(browsing);
@@ -389,6 +404,7 @@ void MasterDataScreen::addRecord() {
     for (QComboBox* combo : combos_) combo->setCurrentIndex(-1);
     proposing_ = false;
     if (def_.proposed) runGuarded(this, [&] { fillFields(def_.proposed(db_)); });
+    emit recordShown();
     if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
@@ -559,6 +575,7 @@ void MasterDataScreen::deleteAllRecords() {
     try {
         // Every row is checked before anything is deleted: a refused row keeps them all.
         const QString refusal = inTransaction(db_, [&] {
+            if (def_.removeAll) return def_.removeAll(db_, listedIds());
             QList<QPair<qint64, QString>> rows;
             if (def_.refuseDelete || def_.deleting) {
                 QSqlQuery q = db_.exec("SELECT " + def_.keyColumn + ", " + def_.nameColumn + " FROM " + def_.table +

@@ -121,8 +121,11 @@ struct MasterDataDef {
     // instead of the family's insert or update; `id` is 0 for a new row.
     std::function<SaveResult(Db&, qint64 id, const FieldValues& values)> save;
     // set: "删除" takes the row away by this (voids it), inside the delete's transaction, instead
-    // of deleting it; returns a refusal or empty. Such a screen has no "全部删除".
+    // of deleting it; returns a refusal or empty. Such a screen has "全部删除" only with removeAll.
     std::function<QString(Db&, qint64 id)> remove;
+    // set: "全部删除" takes the listed rows away by this, inside its transaction, instead of
+    // deleting every row of the table; returns a refusal or empty.
+    std::function<QString(Db&, const QList<qint64>& listed)> removeAll;
 };
 
 class MasterDataScreen : public QWidget {
@@ -139,9 +142,15 @@ public:
     QString currentValue(const QString& column) const;
     // Reloads the list, keeping the record with this key shown when it is still there.
     void relist(qint64 showId = 0);
+    // The keys of the listed rows, in list order.
+    QList<qint64> listedIds() const;
     // Narrows the list by conditions each starting " AND (" (a query's criteria); an empty
     // fragment lists every row again. Takes effect at the next relist.
     void setFilter(const SqlFragment& filter) { filter_ = filter; }
+
+signals:
+    // The fields show another record: a row while browsing, none, or a new row being added.
+    void recordShown();
 
 public slots:
     void addRecord();
@@ -167,6 +176,9 @@ protected:
                             PopupWhen when = PopupWhen::OnRow);
     // Adds a button before "退出", enabled while browsing.
     QPushButton* addButton(const QString& text, const QString& objectName, std::function<void()> handler);
+    // Puts a widget at the right of the fields, inside their frame; it is enabled while adding
+    // or modifying, like the fields.
+    void addBesideFields(QWidget* widget);
     // What double-clicking a shown row does.
     void onDoubleClick(std::function<void()> handler);
     void keyPressEvent(QKeyEvent* event) override;
@@ -212,6 +224,8 @@ private:
     QList<QPushButton*> navigator_;
     QList<QPair<QAction*, PopupWhen>> popups_;
     QList<QPushButton*> extraButtons_;
+    QList<QWidget*> besideFields_;
+    QBoxLayout* fieldsRow_ = nullptr;
     QBoxLayout* buttonRow_ = nullptr;
     SqlFragment filter_;
     bool proposing_ = false;  // fields are being filled from code, not chosen by the user

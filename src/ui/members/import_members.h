@@ -3,39 +3,25 @@
 // exec() returns Accepted after an import; the caller then reloads its list.
 #pragma once
 
-#include <QDialog>
-
 #include "data/db.h"
-#include "export/sheet_reader.h"
+#include "ui/kit/sheet_import_dialog.h"
 
 class QComboBox;
-class QGroupBox;
-class QPushButton;
-class QTableView;
 
 namespace fv {
 
-class TfrmInData : public QDialog {
+class TfrmInData : public ui::SheetImportDialog {
     Q_OBJECT
 public:
     TfrmInData(Db& db, QWidget* parent);
 
 public slots:
-    // "打开": asks for the file, then opens it.
-    void chooseFile();
-    // Reads the file's first sheet into the grid and enables "导入"; a file that cannot be read
-    // is reported and the grid stays as it was.
-    void openFile(const QString& path);
-    // "导入": imports the shown rows.
-    void importRows();
+    // "导入": imports the shown rows as members of the chosen type.
+    void importRows() override;
 
 private:
     Db& db_;
     QComboBox* type_;
-    QGroupBox* group_;
-    QTableView* grid_;
-    QPushButton* import_;
-    spreadsheet::SheetTable table_;
 };
 
 }  // namespace fv
