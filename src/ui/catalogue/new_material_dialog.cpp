@@ -49,13 +49,13 @@ TfrmNewHC::TfrmNewHC(Db& db, const QString& caption, QWidget* parent) : QDialog(
     code_->setText(code);
 
     auto* form = new QFormLayout;
-    form->addRow("花材分类", type_);
-    form->addRow("花材名称", name_);
-    form->addRow("单位", unit_);
-    form->addRow("进货单价", purchase_);
-    form->addRow("销售单价", sale_);
-    form->addRow("备注", remark_);
-    form->addRow("花材编号", code_);
+    form->addRow("花材分类：", type_);
+    form->addRow("花材名称：", name_);
+    form->addRow("单    位：", unit_);
+    form->addRow("进货单价：", purchase_);
+    form->addRow("销售单价：", sale_);
+    form->addRow("备    注：", remark_);
+    form->addRow("花材编号：", code_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
