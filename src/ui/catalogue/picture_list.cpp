@@ -120,8 +120,13 @@ PictureList::PictureList(Db& db, const Kind& kind, const SqlFragment& condition,
     view_->setFrameShape(QFrame::NoFrame);
     view_->setItemDelegate(new TileDelegate(kind.frame, kind.pitch, view_));
     view_->setModel(tiles);
-    // Room for exactly a row of tiles beside the scroll bar.
-    view_->setFixedWidth(kind.perRow * kind.pitch.width() + view_->verticalScrollBar()->sizeHint().width());
+    // Tiles sit on the window's colour, as on a form.
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    view_->setPalette(palette);
+    // Room for a row of tiles beside the scroll bar: the view wraps a tile that would end on its
+    // last pixel, hence the one spare.
+    view_->setFixedWidth(kind.perRow * kind.pitch.width() + 1 + view_->verticalScrollBar()->sizeHint().width());
     connect(view_, &QListView::clicked, this, &PictureList::open);
 
     auto* layout = new QVBoxLayout(this);
