@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "data/services.h"
@@ -72,8 +73,12 @@ TfrmHC::TfrmHC(Db& db, QWidget* parent)
     // The pop-up's accelerators of this screen.
     findChild<QAction*>("actEnable")->setText("启用 &Q");
     findChild<QAction*>("actDisable")->setText("停用 &T");
-    findChild<QAction*>("actDeleteAll")->setText("全部删除 &A");
     addPopupAction("删除图片 &D", "actDeletePictures", [this] { deletePictures(); });
+    // "全部删除" comes last.
+    QAction* deleteAll = findChild<QAction*>("actDeleteAll");
+    deleteAll->setText("全部删除 &A");
+    findChild<QTableView*>("grid")->removeAction(deleteAll);
+    findChild<QTableView*>("grid")->addAction(deleteAll);
 
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);

@@ -18,7 +18,8 @@
 // - A field of a number column (money, integer, decimal) must hold a number, and a field with a
 //   pattern must match it, however its text came there.
 // - A screen whose rows belong to a domain service (members) saves and removes them through it:
-//   the service's refusal is shown and its field focused; "删除" may void rather than delete.
+//   the service's refusal is shown and its field focused; "删除" and "全部删除" may void or
+//   soft-delete rather than delete.
 #pragma once
 
 #include <QHash>
