@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ui/kit/form_helpers.h"
 
@@ -59,7 +60,11 @@ LineGrid::LineGrid(LineGridDef def, QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    setColumnWidth(0, d.numberWidth);
+    // The declared width, or what the last row's number needs in this font, so that no number is cut.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int lastNumber = itemDelegate()->sizeHint(option, model_->index(model_->rowCount() - 1, 0)).width();
+    setColumnWidth(0, std::max(d.numberWidth, lastNumber + (showGrid() ? 1 : 0)));
     for (int i = 0; i < d.columns.size(); ++i) setColumnWidth(i + 1, d.columns[i].width);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
