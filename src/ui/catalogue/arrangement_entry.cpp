@@ -3,9 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -38,11 +39,17 @@ QGroupBox* productionBox(Db& db, QWidget* parent) {
         w->addItems(warehouses);
         ui::presetChoice(w, Session().theCK);
     }
-    auto* layout = new QFormLayout(box);
-    layout->addRow("制作日期：", date);
-    layout->addRow("花材仓库：", materials);
-    layout->addRow("花艺仓库：", arrangements);
-    layout->addRow("数        量：", new QLineEdit("1", box));
+    const std::pair<const char*, QWidget*> fields[] = {{"制作日期：", date},
+                                                       {"花材仓库：", materials},
+                                                       {"数        量：", new QLineEdit("1", box)},
+                                                       {"花艺仓库：", arrangements}};
+    auto* layout = new QGridLayout(box);
+    for (int i = 0; i < 4; ++i) {
+        layout->addWidget(new QLabel(fields[i].first, box), i / 2, i % 2 * 2);
+        layout->addWidget(fields[i].second, i / 2, i % 2 * 2 + 1);
+    }
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
     return box;
 }
 

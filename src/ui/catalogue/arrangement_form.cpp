@@ -109,6 +109,7 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
             column = 1;
         }
     }
+    fields->setRowStretch(row, 1);  // the fields stay together at the top
     if (kind_ == Kind::Entry) ui::presetChoice(lists_.value("theHYS"), Session().theHYJS);
     // The quick add stores the bill's total as the cost, so the field only shows it.
     if (kind_ == Kind::QuickAdd) lines_.value("theJJ")->setReadOnly(true);
