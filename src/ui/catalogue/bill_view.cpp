@@ -29,9 +29,14 @@ void BillView::showBill(Db& db, const QString& code) {
     setRowCount(bill.size());
     for (int r = 0; r < bill.size(); ++r) {
         const stock::BillRow& line = bill[r];
-        const QStringList cells{line.materialCode, line.category,           line.name,
-                                line.unit,         QString::number(line.quantity), line.price.toString2(),
-                                line.amount().toString2(), line.remark};
+        const QStringList cells{line.materialCode,
+                                line.category,
+                                line.name,
+                                line.unit,
+                                QString::number(line.quantity),
+                                line.price.toString2(),
+                                line.amount().toString2(),
+                                line.remark};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Quantity || c == Price || c == Amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

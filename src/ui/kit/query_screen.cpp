@@ -296,11 +296,7 @@ SqlFragment QueryScreen::listedCondition() const {
 
 QList<qint64> QueryScreen::listedIds(const QString& column) const {
     const SqlFragment where = listedCondition();
-    const ListQuery listed = orderedQuery();
-    QString sql = "SELECT " + column + " FROM " + listed.from + " WHERE " + where.sql;
-    if (sortColumn_ >= 0) sql += " ORDER BY " + listed.columns[sortColumn_].expr + (sortDescending_ ? " DESC" : "");
-    else if (!listed.orderBy.isEmpty()) sql += " ORDER BY " + listed.orderBy;
-    QSqlQuery q = db_.exec(sql, where.values);
+    QSqlQuery q = db_.exec("SELECT " + column + " FROM " + def_.query.from + " WHERE " + where.sql, where.values);
     QList<qint64> ids;
     while (q.next()) ids << q.value(0).toLongLong();
     return ids;

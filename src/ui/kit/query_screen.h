@@ -106,7 +106,8 @@ public:
     // The WHERE condition of the listed rows: the fixed condition, the scope and the filter of
     // the last "查询", with its bound values.
     SqlFragment listedCondition() const;
-    // A column (a key, by its expression: "ID") of every listed row, in list order (throws DbError).
+    // A column (a key, by its expression: "ID") of every listed row, in no particular order
+    // (throws DbError).
     QList<qint64> listedIds(const QString& column) const;
 
 signals:
