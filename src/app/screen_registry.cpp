@@ -1,11 +1,12 @@
 #include "app/screen_registry.h"
 
-#include "ui/catalogue/categories.h"
-#include "ui/catalogue/import_materials.h"
-#include "ui/catalogue/material_management.h"
 #include "ui/catalogue/arrangement_entry.h"
 #include "ui/catalogue/arrangement_list.h"
 #include "ui/catalogue/arrangement_query.h"
+#include "ui/catalogue/categories.h"
+#include "ui/catalogue/import_materials.h"
+#include "ui/catalogue/label_screens.h"
+#include "ui/catalogue/material_management.h"
 #include "ui/catalogue/material_query.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
@@ -87,7 +88,7 @@ constexpr Row kRows[] = {
     {"花材", "花材管理", "TfrmHC", C, makeScreen<TfrmHC>},
     {"花材", "花材查询", "TfrmHC_Q", C, makeScreen<TfrmHC_Q>},
     {"花材", "花材导入", "TfrmD_HC", M, makeScreen<TfrmD_HC>},
-    {"花材", "花材条码打印", "TfrmHC_TM", C},
+    {"花材", "花材条码打印", "TfrmHC_TM", C, makeScreen<TfrmHC_TM>},
     {"花材", "花材库存查询", "TfrmHC_BJD", C},
     {"花材", "进货录入", "TfrmHC_In", M},
     {"花材", "进货管理", "TfrmHC_In_Gl", C},
@@ -118,7 +119,7 @@ constexpr Row kRows[] = {
     {"花艺", "花艺录入", "TfrmSP_In", M, makeScreen<TfrmSP_In>},
     {"花艺", "花艺管理", "TfrmSP_M", C, makeScreen<TfrmSP_M>},
     {"花艺", "花艺查询", "TfrmSP_Q", C, makeScreen<TfrmSP_Q>},
-    {"花艺", "花艺条码打印", "TfrmSP_TM", C},
+    {"花艺", "花艺条码打印", "TfrmSP_TM", C, makeScreen<TfrmSP_TM>},
     {"花艺", "花艺库存查询", "TfrmSP_KC", C},
     {"花艺", "制作录入", "TfrmSP_ZZ", M},
     {"花艺", "制作管理", "TfrmSP_ZZ_M", C},
