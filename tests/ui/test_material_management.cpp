@@ -147,7 +147,8 @@ private slots:
 
     void batchPriceChangeTakesTheBoxTypedIn() {
         fv::Db& db = *home->db;
-        const qint64 rose = fv::insertRow(db, "BHC", {{"theName", "玫瑰"}, {"theFJ", fv::Money::yuan(25).toVariant()}});
+        const qint64 rose =
+            fv::insertRow(db, "BHC", {{"theName", "玫瑰"}, {"theFJ", fv::Money::yuan(25).toVariant()}});
         fv::ui::MessageRecorder rec;
         fv::TfrmPL_XS dialog(db, fv::stock::PricedCatalogue::Materials, {rose}, nullptr);
         auto* percent = dialog.findChild<QLineEdit*>("edPercent");

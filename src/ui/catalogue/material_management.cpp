@@ -21,8 +21,6 @@ namespace fv {
 
 namespace {
 
-const QString DeleteQuestion = QStringLiteral("确认要删除吗？该删除将不可恢复！");
-
 stock::MaterialFields materialFields(const ui::FieldValues& v) {
     return {.theNum = v["theNum"], .theType = v["theType"], .theName = v["theName"], .theUnit = v["theUnit"],
             .theJJ = v["theJJ"], .theFJ = v["theFJ"], .Remark = v["Remark"]};
@@ -42,7 +40,7 @@ ui::MasterDataDef materialDef(std::function<ui::SaveResult(Db&, qint64, const ui
                    {"theFJ", "销售单价：", {}, ui::kDecimalPattern}, {"Remark", "备    注："},
                    {"theNum", "花材编号："}},
         .groupTitle = "花材信息",
-        .deleteAll = DeleteQuestion,
+        .deleteAll = "确认要删除吗？该删除将不可恢复！",
         .proposed =
             [](Db& db) {
                 return ui::FieldValues{{"theNum", stock::newMaterialCode(db, Session().WorkDate)},
@@ -105,8 +103,8 @@ void TfrmHC::showPicture() {
         picture_->setImage(pictures::loadImage(chosenPicture_));
         return;
     }
-    const auto* code = findChild<QLineEdit*>("edtheNum");
-    picture_->setImage(pictures::thumbnailOrNoPicture(Session().AppDir, pictures::kMaterialPrefix, code->text().trimmed()));
+    const QString code = findChild<QLineEdit*>("edtheNum")->text().trimmed();
+    picture_->setImage(pictures::thumbnailOrNoPicture(Session().AppDir, pictures::kMaterialPrefix, code));
 }
 
 void TfrmHC::askForPicture() {
