@@ -125,7 +125,8 @@ struct MasterDataDef {
     // of deleting it; returns a refusal or empty. Such a screen has "全部删除" only with removeAll.
     std::function<QString(Db&, qint64 id)> remove;
     // set: "全部删除" takes the listed rows away by this, inside its transaction, instead of
-    // deleting every row of the table; returns a refusal or empty.
+    // deleting every row of the table (refuseDelete and deleting are not asked then); returns a
+    // refusal or empty.
     std::function<QString(Db&, const QList<qint64>& listed)> removeAll;
 };
 
