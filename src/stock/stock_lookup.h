@@ -11,8 +11,9 @@
 
 namespace fv::stock {
 
-// " AND (ID IN (SELECT HCID FROM HCKC WHERE (HCCount > 0) AND (HName = ?)))" (SPKC, SPID,
-// SPCount and WName for arrangements) with the warehouse bound, when stock keeping is on
+// " AND EXISTS (SELECT 1 FROM HCKC WHERE HCKC.HCID = BHC.ID AND HCKC.HName = ? AND HCKC.HCCount > 0)"
+// (SPKC, SPID, WName and SPCount against BSP for arrangements; the catalogue table is named, not
+// aliased, in the query) with the warehouse bound, when stock keeping is on
 // (dkc "True") and negative stock is not allowed (fkc not "True"); otherwise an empty fragment.
 // dkc and fkc are the shop switches as the session holds them ("True" / "False").
 SqlFragment positiveStockCondition(StockKind kind, const QString& warehouse, const QString& dkc, const QString& fkc);

@@ -30,8 +30,10 @@ TEST(PositiveStockCondition, AppliesOnlyWhenStockIsKeptAndMayNotGoNegative) {
             EXPECT_TRUE(arrangement.isEmpty());
             continue;
         }
-        EXPECT_EQ(material.sql, " AND (ID IN (SELECT HCID FROM HCKC WHERE (HCCount > 0) AND (HName = ?)))");
-        EXPECT_EQ(arrangement.sql, " AND (ID IN (SELECT SPID FROM SPKC WHERE (SPCount > 0) AND (WName = ?)))");
+        EXPECT_EQ(material.sql,
+                  " AND EXISTS (SELECT 1 FROM HCKC WHERE HCKC.HCID = BHC.ID AND HCKC.HName = ? AND HCKC.HCCount > 0)");
+        EXPECT_EQ(arrangement.sql,
+                  " AND EXISTS (SELECT 1 FROM SPKC WHERE SPKC.SPID = BSP.ID AND SPKC.WName = ? AND SPKC.SPCount > 0)");
         EXPECT_EQ(material.values, QVariantList{"总店仓库"});
         EXPECT_EQ(arrangement.values, QVariantList{"总店仓库"});
     }

@@ -15,6 +15,13 @@ std::vector<Index> documentIndexes(std::string_view listedDate = "myDate") {
     return {unique({"theNum"}), index({"theDate"}), index({listedDate})};
 }
 
+// Catalogue rows in the order the lists and item finders show them (category, name, ID), with
+// the columns a finder searches and its live-and-enabled test, so that a search reads the index
+// alone and goes to the table only for the rows it finds.
+Index catalogueSearchIndex() {
+    return index({"theType", "theName", "ID", "thePY", "theNum", "theDel", "theState"});
+}
+
 // Lines of a document: read by their header's number and by the item they move.
 std::vector<Index> lineIndexes(std::string_view item) {
     return {index({"theNum"}), index({item})};
@@ -56,7 +63,7 @@ const std::vector<Table>& stockTables() {
           text("theState", 4),
           money("theXS"),
           text("theCD", 10)},
-         {index({"theNum"}), index({"theDate"}), index({"theType", "theName"})}},
+         {index({"theNum"}), index({"theDate"}), catalogueSearchIndex()}},
         {"HCType",
          {key(), text("theName", 10), text("Remark", 50), text("thePY", 10), text("theState", 4)}},
 
@@ -241,7 +248,7 @@ const std::vector<Table>& stockTables() {
           text("theKC", 2),
           text("theHY", 100),
           text("theHYS", 10)},
-         {index({"theNum"}), index({"theDate"}), index({"theType", "theName"})}},
+         {index({"theNum"}), index({"theDate"}), catalogueSearchIndex()}},
         {"SPType",
          {key(), text("theName", 10), text("Remark", 50), text("thePY", 10), text("theState", 4)}},
         // Bill of materials: what one piece of an arrangement consumes.

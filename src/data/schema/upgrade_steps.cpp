@@ -47,6 +47,13 @@ void seedDefaultCardPassword(Db& db) {
 // Card passwords still in the clear: members on the shop's default get '' (the default), a
 // password of their own becomes a hash. Each distinct clear text is compared with the default
 // once, so a million members on the default cost one comparison.
+// The catalogues' index by category and name became one that also holds the searched columns
+// (see BHC in tables_stock.cpp); the narrower one would still be chosen for the same order.
+void dropNarrowCatalogueIndexes(Db& db) {
+    for (const char* index : {"ix_bhc_thetype_thename", "ix_bsp_thetype_thename"})
+        db.exec(QString("DROP INDEX IF EXISTS ") + index);
+}
+
 void hashCardPasswords(Db& db) {
     const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
     const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
@@ -223,6 +230,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {103, "KC_JL", Create,
          "theKind VARCHAR(4), ItemID INT =0, WName VARCHAR(10), theCount INT =0, theDate VARCHAR(10), "
          "UName VARCHAR(10), MDName VARCHAR(10), theType VARCHAR(10)"},
+        {104, "BHC", Add, "", dropNarrowCatalogueIndexes},
     };
     return steps;
 }
