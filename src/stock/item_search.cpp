@@ -10,7 +10,8 @@ namespace fv::stock {
 namespace {
 
 // " FROM <table> WHERE" live, enabled rows holding the text, without the excluded IDs, with the
-// stock condition, " ORDER BY theType, theName, ID". The table comes from the fixed names above.
+// stock condition, " ORDER BY theType, theName, ID" (the order of the catalogue's search index).
+// The table is BHC or BSP, named by the functions below.
 SqlFragment fromWhere(const QString& table, const ItemSearch& s) {
     SqlFragment f{" FROM " + table + " WHERE theDel = ? AND theState = ? AND ",
                   {QStringLiteral("否"), QStringLiteral("启用")}};
@@ -31,9 +32,9 @@ SqlFragment fromWhere(const QString& table, const ItemSearch& s) {
 // Hidden columns under quoted aliases, so that both engines report them in this spelling.
 const QString Hidden = QStringLiteral("ID AS \"ID\", theJJ AS \"theJJ\"");
 
-SqlFragment select(const QString& columns, const QString& table, const ItemSearch& s) {
+SqlFragment select(const QString& columns, const QString& from, const ItemSearch& s) {
     SqlFragment f{"SELECT " + columns, {}};
-    f += fromWhere(table, s);
+    f += fromWhere(from, s);
     return f;
 }
 
@@ -75,7 +76,7 @@ SearchMatches searchMatches(Db& db, const SqlFragment& statement) {
     QSqlQuery q = db.exec(statement.sql + " LIMIT 2", statement.values);
     SearchMatches m;
     while (m.found < 2 && q.next()) {
-        if (++m.found > 1) break;
+        if (++m.found > 1) continue;
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i) m.only.insert(r.fieldName(i), r.value(i));
     }

@@ -34,23 +34,19 @@ stock::ItemSearch itemSearch(const ItemFinderRequest& r, stock::StockKind kind) 
 }
 
 std::optional<ItemPick> lookUpOrderItem(Db& db, QWidget* parent, const ItemFinderRequest& r) {
-    int arrangements = 0;
-    for (const stock::StockKind kind : {stock::StockKind::Arrangement, stock::StockKind::Material}) {
-        stock::SearchMatches found;
-        if (!ui::runGuarded(parent, [&] {
-                found = stock::searchMatches(db, stock::orderItemSearch(kind, itemSearch(r, kind)));
-            }))
-            return std::nullopt;
-        if (found.found == 1) return itemPick(kind, found.only, r.warehouse);
-        if (kind == stock::StockKind::Arrangement) arrangements = found.found;
-        // The finder opens where the matches are: on the materials when only they match.
-        else if (arrangements == 0 && found.found > 0) {
-            ItemFinderRequest materials = r;
-            materials.kind = kind;
-            return findOrderItem(db, parent, materials);
-        }
-    }
-    return findOrderItem(db, parent, r);
+    using stock::StockKind;
+    auto search = [&](StockKind kind, stock::SearchMatches& found) {
+        return ui::runGuarded(parent, [&] { found = stock::searchMatches(db, stock::orderItemSearch(kind, itemSearch(r, kind))); });
+    };
+    stock::SearchMatches arrangements, materials;
+    if (!search(StockKind::Arrangement, arrangements)) return std::nullopt;
+    if (arrangements.found == 1) return itemPick(StockKind::Arrangement, arrangements.only, r.warehouse);
+    if (!search(StockKind::Material, materials)) return std::nullopt;
+    if (materials.found == 1) return itemPick(StockKind::Material, materials.only, r.warehouse);
+    // The finder opens where the matches are: on the materials when only they match.
+    ItemFinderRequest opening = r;
+    if (arrangements.found == 0 && materials.found > 0) opening.kind = StockKind::Material;
+    return findOrderItem(db, parent, opening);
 }
 
 std::optional<ItemPick> findOrderItem(Db& db, QWidget* parent, const ItemFinderRequest& r) {
