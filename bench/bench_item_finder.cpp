@@ -126,7 +126,8 @@ void addCatalogue(Db& db) {
                                  Styles[i / 11 % Styles.size()];
             const QString code = QString("2%1").arg(i + 1, 9, 10, QChar('0'));
             sp.add({i + 1, "2026-12-01", code, ArrangementTypes[i % ArrangementTypes.size()], name, "束",
-                    Money::yuan(88 + i % 300).toVariant(), Money::yuan(30 + i % 100).toVariant(), "", text::pinyinInitials(name).left(20),
+                    Money::yuan(88 + i % 300).toVariant(), Money::yuan(30 + i % 100).toVariant(), "",
+                    text::pinyinInitials(name).left(20),
                     "总店", "系统管理员", deleted(i), "否", 0, state(i), "", "", "", "小李"});
             for (int line = 0; line < BillLines; ++line)
                 bill.add({code, (i * 7 + line * 13) % Materials + 1, 1 + line, Money::fen(250).toVariant(), "",
@@ -195,7 +196,8 @@ stock::ItemSearch search(const QString& typed, StockKind kind, bool stockRule) {
 SqlFragment statement(Finder finder, const QString& typed) {
     switch (finder) {
     case FindMaterial: return stock::materialSearch(search(typed, StockKind::Material, false), stock::ShownPrice::Cost);
-    case FindItemMaterials: return stock::orderItemSearch(StockKind::Material, search(typed, StockKind::Material, true));
+    case FindItemMaterials:
+        return stock::orderItemSearch(StockKind::Material, search(typed, StockKind::Material, true));
     case FindItemArrangements:
         return stock::orderItemSearch(StockKind::Arrangement, search(typed, StockKind::Arrangement, true));
     }

@@ -33,16 +33,21 @@ QStringList names(Db& db, const SqlFragment& statement, const QString& nameAlias
 TEST_F(ItemSearchTest, FindsLiveEnabledItemsByInitialsNameOrCodeInCategoryAndNameOrder) {
     struct Catalogue {
         StockKind kind;
-        QString table, nameAlias;
+        QString table, nameAlias;  // the finder's name column
     };
-    for (const Catalogue& c : {Catalogue{StockKind::Material, "BHC", "花材名称"}, Catalogue{StockKind::Arrangement, "BSP", "名称"}}) {
+    for (const Catalogue& c : {Catalogue{StockKind::Material, "BHC", "花材名称"},
+                               Catalogue{StockKind::Arrangement, "BSP", "花艺名称"}}) {
         SCOPED_TRACE(c.table.toStdString());
         db->run("DELETE FROM " + c.table);
         QHash<QString, qint64> id;
         auto item = [&](const QString& type, const QString& name, const QString& py, const QString& code,
                         const QString& del = "否", const QString& state = "启用") {
             id[name] = insertRow(*db, c.table,
-                                 {{"theType", type}, {"theName", name}, {"thePY", py}, {"theNum", code}, {"theDel", del},
+                                 {{"theType", type},
+                                  {"theName", name},
+                                  {"thePY", py},
+                                  {"theNum", code},
+                                  {"theDel", del},
                                   {"theState", state}},
                                  true);
         };
@@ -77,7 +82,7 @@ TEST_F(ItemSearchTest, FindsLiveEnabledItemsByInitialsNameOrCodeInCategoryAndNam
                                k.stockRule ? positiveStockCondition(c.kind, "仓", "True", "False") : SqlFragment{}};
             const SqlFragment statement = c.kind == StockKind::Material ? materialSearch(s, ShownPrice::Cost)
                                                                         : arrangementSearch(s, ShownPrice::Sale);
-            EXPECT_EQ(names(*db, statement, c.kind == StockKind::Material ? "花材名称" : "花艺名称"), k.found);
+            EXPECT_EQ(names(*db, statement, c.nameAlias), k.found);
             EXPECT_EQ(names(*db, orderItemSearch(c.kind, s), "名称"), k.found);
         }
     }

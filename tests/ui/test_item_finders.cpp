@@ -98,8 +98,12 @@ class ItemFindersTest : public QObject {
 
     qint64 addMaterial(const QString& type, const QString& name, const QString& unit, const QString& jj,
                        const QString& fj, const QString& state = "启用") {
-        fv::stock::MaterialFields f{.theNum = QString::number(1240300001 + ids.size()), .theType = type, .theName = name,
-                                    .theUnit = unit, .theJJ = jj, .theFJ = fj};
+        const fv::stock::MaterialFields f{.theNum = QString::number(1240300001 + ids.size()),
+                                          .theType = type,
+                                          .theName = name,
+                                          .theUnit = unit,
+                                          .theJJ = jj,
+                                          .theFJ = fj};
         const qint64 id = fv::stock::insertMaterial(*home->db, f, fv::currentActor());
         home->db->run("UPDATE BHC SET theState = ?, theCD = ? WHERE ID = ?", {state, name + "师", id});
         ids[name] = id;
@@ -251,7 +255,8 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         using M = fv::MaterialLookupMode;
         const QStringList none;
-        QTest::newRow("bill, none") << int(M::Bill) << "牡丹" << none << "" << "" << "" << QStringList{"花材不存在，请重新选择或录入花材！"};
+        QTest::newRow("bill, none") << int(M::Bill) << "牡丹" << none << "" << "" << ""
+                                    << QStringList{"花材不存在，请重新选择或录入花材！"};
         QTest::newRow("bill, one") << int(M::Bill) << "mtx" << none << "满天星" << "10" << "" << none;
         // 白玫瑰 is on the grid already; the bill has no stock rule.
         QTest::newRow("bill, several") << int(M::Bill) << "玫瑰" << QStringList{"紫玫瑰", "红玫瑰", "黄玫瑰", "玫瑰叶"}
@@ -305,11 +310,12 @@ private slots:
         QCOMPARE(grid->model()->headerData(price, Qt::Horizontal).toString(), QString("单价"));
         grid->horizontalHeader()->sectionClicked(price);
         QCOMPARE(column(grid, "名称"), (QStringList{"玫瑰叶", "黄玫瑰", "白玫瑰", "红玫瑰", "紫玫瑰"}));
-        QCOMPARE(grid->model()->headerData(price, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        auto titleColour = [&] { return grid->model()->headerData(price, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(); };
+        QCOMPARE(titleColour(), QColor(Qt::red));
         QVERIFY(grid->model()->headerData(price, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         grid->horizontalHeader()->sectionClicked(price);
         QCOMPARE(column(grid, "名称").first(), QString("紫玫瑰"));
-        QCOMPARE(grid->model()->headerData(price, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(titleColour(), QColor(Qt::blue));
         QVERIFY(!grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     }
 };

@@ -42,7 +42,6 @@ TfrmFindSP::TfrmFindSP(Db& db, ItemFinderRequest request, QWidget* parent)
     (request_.kind == stock::StockKind::Material ? materials_ : arrangements_)->setChecked(true);
     text_ = ui::limitedEdit(this, "edFind", 20);
     text_->setText(request_.typed);
-    text_->setPlaceholderText("录入商品名称的拼音首字母");
     auto* add = ui::namedButton(this, "新增", "btnNew");
     add->setAutoDefault(false);
 

@@ -50,8 +50,8 @@ ui::LineValues materialLine(MaterialLookupMode mode, const QVariantMap& row) {
 std::optional<ui::LineValues> lookUpMaterial(Db& db, QWidget* parent, const MaterialLookupRequest& r) {
     const stock::ItemSearch search{r.typed, r.excluded, r.stockCondition};
     stock::SearchMatches found;
-    if (!ui::runGuarded(parent, [&] { found = stock::searchMatches(db, stock::materialSearch(search, shownPrice(r.mode))); }))
-        return std::nullopt;
+    const SqlFragment statement = stock::materialSearch(search, shownPrice(r.mode));
+    if (!ui::runGuarded(parent, [&] { found = stock::searchMatches(db, statement); })) return std::nullopt;
     if (found.found == 1) return materialLine(r.mode, found.only);
     if (found.found == 0) {
         if (!isBill(r.mode)) return addMaterial(db, parent, r.mode);

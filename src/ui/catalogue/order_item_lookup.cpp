@@ -27,16 +27,17 @@ ItemPick itemPick(stock::StockKind kind, const QVariantMap& row, const QString& 
 
 stock::ItemSearch itemSearch(const ItemFinderRequest& r, stock::StockKind kind) {
     const bool material = kind == stock::StockKind::Material;
+    const SessionData& s = Session();
     return {.typed = r.typed,
             .excluded = material ? r.excludedMaterials : r.excludedArrangements,
-            .stockCondition = r.stockRule ? stock::positiveStockCondition(kind, r.warehouse, Session().DKC, Session().FKC)
-                                          : SqlFragment{}};
+            .stockCondition = r.stockRule ? stock::positiveStockCondition(kind, r.warehouse, s.DKC, s.FKC) : SqlFragment{}};
 }
 
 std::optional<ItemPick> lookUpOrderItem(Db& db, QWidget* parent, const ItemFinderRequest& r) {
     using stock::StockKind;
     auto search = [&](StockKind kind, stock::SearchMatches& found) {
-        return ui::runGuarded(parent, [&] { found = stock::searchMatches(db, stock::orderItemSearch(kind, itemSearch(r, kind))); });
+        const SqlFragment statement = stock::orderItemSearch(kind, itemSearch(r, kind));
+        return ui::runGuarded(parent, [&] { found = stock::searchMatches(db, statement); });
     };
     stock::SearchMatches arrangements, materials;
     if (!search(StockKind::Arrangement, arrangements)) return std::nullopt;
