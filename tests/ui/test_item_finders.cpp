@@ -2,7 +2,8 @@
 // once or opens "商品查找", which leaves out the order's items and, under the positive-stock rule,
 // materials without stock, and returns the chosen item (or the one its quick add saved) to the
 // caller; the bill grid's material lookup with none, one and several matches, and the document
-// grids' quick add when nothing matches; the finder's title-click sorting.
+// grids' quick add when nothing matches; the arrangement documents' finder; the finder's
+// title-click sorting.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include "shell_fixture.h"
 #include "stock/materials.h"
 #include "stock/stock_ledger.h"
+#include "ui/catalogue/find_arrangement.h"
 #include "ui/catalogue/find_item.h"
 #include "ui/catalogue/find_material.h"
 #include "ui/catalogue/material_lookup.h"
@@ -299,6 +301,23 @@ private slots:
         QCOMPARE(Money::fromVariant(line->value("price")), yuan(price));
         QCOMPARE(line->contains("cost"), !cost.isEmpty());
         if (!cost.isEmpty()) QCOMPARE(Money::fromVariant(line->value("cost")), yuan(cost));
+    }
+
+    // "查找花艺" gives the chosen arrangement's line values at the price the caller's statement shows.
+    void arrangementFinderGivesTheLine() {
+        fv::ui::LineValues line;
+        const fv::stock::ItemSearch search{"mghs", {}, {}};
+        fv::TfrmFindHY finder(*home->db, fv::stock::arrangementSearch(search, fv::stock::ShownPrice::Sale),
+                              [&](const fv::ui::LineValues& v) { line = v; }, nullptr);
+        QCOMPARE(finder.windowTitle(), QString("查找花艺"));
+        QTest::keyClick(finder.grid(), Qt::Key_Return);
+        QCOMPARE(line.value("name").toString(), QString("玫瑰花束"));
+        QCOMPARE(line.value("unit").toString(), QString("束"));
+        QCOMPARE(line.value("count").toInt(), 1);
+        QCOMPARE(Money::fromVariant(line.value("price")), yuan("168"));
+        QCOMPARE(line.value("SPID").toLongLong(), ids["玫瑰花束"]);
+        QCOMPARE(line.value("code").toString(), QString("2240300001"));
+        QCOMPARE(Money::fromVariant(line.value("cost")), yuan("60.5"));
     }
 
     // A click on a title sorts ascending (bold red title), a second click descending (blue).
