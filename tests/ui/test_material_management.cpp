@@ -25,6 +25,7 @@
 #include "ui/catalogue/batch_price_dialog.h"
 #include "ui/catalogue/categories.h"
 #include "ui/catalogue/import_materials.h"
+#include "ui/catalogue/material_edit_dialog.h"
 #include "ui/catalogue/material_management.h"
 #include "ui/kit/message.h"
 
@@ -124,6 +125,35 @@ private slots:
         QCOMPARE(gridRows(&s), 0);
         QCOMPARE(db.column("SELECT theDel FROM BHC ORDER BY ID"), (QStringList{"是", "是"}));
         QCOMPARE(db.column("SELECT h.theName FROM HC_In_List l JOIN BHC h ON h.ID = l.HCID"), QStringList{"百合"});
+    }
+
+    void editDialogSavesTheMaterialAndRefusesATakenCode() {
+        fv::Db& db = *home->db;
+        auto material = [&](const char* code, const char* name) {
+            return fv::insertRow(db, "BHC",
+                                 {{"theNum", code}, {"theType", "主花"}, {"theName", name}, {"theUnit", "枝"},
+                                  {"theJJ", fv::Money::yuan(2).toVariant()}, {"theFJ", fv::Money::yuan(5).toVariant()},
+                                  {"theDel", "否"}, {"theState", "启用"}, {"theDate", "2024-03-01"}});
+        };
+        material("1240300001", "白百合");
+        const qint64 rose = material("1240300002", "红玫瑰");
+        fv::ui::MessageRecorder rec;
+        fv::TfrmHC_M dialog(db, rose, nullptr);
+        QCOMPARE(dialog.findChild<QLineEdit*>("theName")->text(), QString("红玫瑰"));
+        QCOMPARE(dialog.findChild<QLineEdit*>("theJJ")->text(), QString("2"));
+
+        dialog.findChild<QLineEdit*>("theNum")->setText("1240300001");
+        dialog.save();
+        QCOMPARE(rec.messages, QStringList{"花材编号 添加重复！"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        dialog.findChild<QLineEdit*>("theNum")->setText("1240300002");
+        dialog.findChild<QLineEdit*>("theFJ")->setText("6.25");
+        dialog.save();
+        QCOMPARE(rec.messages.last(), QString("花材修改 保存成功！"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(fv::Money::fromVariant(db.scalar("SELECT theFJ FROM BHC WHERE ID = ?", {rose})).toString(),
+                 QString("6.25"));
     }
 
     void categoryScreensKeepToTheirOwnList() {

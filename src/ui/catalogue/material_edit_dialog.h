@@ -3,29 +3,21 @@
 // Prices take digits and ".". exec() returns Accepted after a save; the caller then lists again.
 #pragma once
 
-#include <QDialog>
-
-#include "data/db.h"
-
-class QComboBox;
-class QLineEdit;
+#include "ui/catalogue/material_dialog.h"
 
 namespace fv {
 
-class TfrmHC_M : public QDialog {
+class TfrmHC_M : public MaterialDialog {
     Q_OBJECT
 public:
     TfrmHC_M(Db& db, qint64 id, QWidget* parent);
 
-public slots:
-    void save();
-
 private:
-    Db& db_;
+    stock::MaterialSave store(const stock::MaterialFields& fields) override;
+    void stored(const stock::MaterialFields& fields, qint64 id) override;
+
     qint64 id_;
     QString oldCode_;  // the code as loaded, to move the pictures when it changes
-    QComboBox *type_, *unit_;
-    QLineEdit *name_, *purchase_, *sale_, *remark_, *code_;
 };
 
 }  // namespace fv

@@ -5,16 +5,11 @@
 // caller reads the new material's ID from savedId() and fills its line from it.
 #pragma once
 
-#include <QDialog>
-
-#include "data/db.h"
-
-class QComboBox;
-class QLineEdit;
+#include "ui/catalogue/material_dialog.h"
 
 namespace fv {
 
-class TfrmNewHC : public QDialog {
+class TfrmNewHC : public MaterialDialog {
     Q_OBJECT
 public:
     TfrmNewHC(Db& db, QWidget* parent);
@@ -22,17 +17,13 @@ public:
     // The saved material's ID (0 before a save).
     qint64 savedId() const { return savedId_; }
 
-public slots:
-    void save();
-
 protected:
     TfrmNewHC(Db& db, const QString& caption, QWidget* parent);
 
 private:
-    Db& db_;
-    QComboBox* type_;
-    QComboBox* unit_;
-    QLineEdit *name_, *purchase_, *sale_, *remark_, *code_;
+    stock::MaterialSave store(const stock::MaterialFields& fields) override;
+    void stored(const stock::MaterialFields& fields, qint64 id) override;
+
     qint64 savedId_ = 0;
 };
 
