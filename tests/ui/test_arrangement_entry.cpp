@@ -221,7 +221,8 @@ private slots:
         // The stored cost shows, not the bill's total it differs from.
         QCOMPARE(text(&dialog, "theJJ"), QString("9"));
         QCOMPARE(dialog.form()->bill().size(), 2);
-        QVERIFY(!dialog.findChild<fv::ui::PictureArea*>()->image().isNull());
+        QCOMPARE(dialog.findChild<fv::ui::PictureArea*>()->image(),
+                 fv::pictures::loadImage(fv::pictures::thumbnailPath(appDir, prefix, "2240300001")));
 
         type(&dialog, "theNum", "HY-A1");
         save(&dialog);

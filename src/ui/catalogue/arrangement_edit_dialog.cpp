@@ -1,6 +1,5 @@
 #include "ui/catalogue/arrangement_edit_dialog.h"
 
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "pictures/pictures.h"
@@ -26,8 +25,7 @@ TfrmSP_Med::TfrmSP_Med(Db& db, qint64 id, QWidget* parent) : QDialog(parent), db
         // The bill first: filling the grid puts its total into 成本单价, which then shows the stored cost.
         form_->setBill(stock::readBill(db_, f->theNum));
         form_->setFields(*f);
-        const QString thumbnail = pictures::thumbnailPath(Session().AppDir, pictures::kArrangementPrefix, f->theNum);
-        if (!thumbnail.isEmpty() && QFileInfo::exists(thumbnail)) form_->showPicture(pictures::loadImage(thumbnail));
+        form_->showPicture(pictures::thumbnailOrNoPicture(Session().AppDir, pictures::kArrangementPrefix, f->theNum));
     });
 }
 

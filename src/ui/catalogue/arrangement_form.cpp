@@ -116,6 +116,7 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
 
     picture_ = new ui::PictureArea(this);
     picture_->setFixedSize(200, 200);
+    picture_->setImage(pictures::noPicture(Session().AppDir));
     auto* pictureButton = ui::namedButton(this, "上传图片", "btnPicture");
     connect(pictureButton, &QPushButton::clicked, this, &ArrangementForm::choosePicture);
     chooseFile = [this] { return QFileDialog::getOpenFileName(this, "上传图片", QString(), "*.jpg (*.jpg)"); };
