@@ -7,8 +7,6 @@
 
 namespace fv::members {
 
-namespace {
-
 QStringList searchedColumns(LookupBy by) {
     switch (by) {
     case LookupBy::Card: return {"CNum"};
@@ -17,8 +15,6 @@ QStringList searchedColumns(LookupBy by) {
     }
     return {};
 }
-
-}  // namespace
 
 SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) {
     SqlFragment s{"SELECT CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "data/db.h"
 #include "data/sql_fragment.h"
@@ -10,6 +11,9 @@
 namespace fv::members {
 
 enum class LookupBy { Card, Name, Phone };
+
+// The BCustom columns a lookup searches: card number; initials and name; phone.
+QStringList searchedColumns(LookupBy by);
 
 // The lookup's SELECT with its values: the member's id (FindID) and the columns the picker shows
 // under their captions, of live members (theDel '否', theType '会员') whose card number (Card),

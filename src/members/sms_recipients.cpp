@@ -26,4 +26,17 @@ int prepareMemberRecipients(Db& db, const SqlFragment& condition) {
     });
 }
 
+int preparePersonRecipients(Db& db, const QString& kind, const SqlFragment& condition) {
+    const QString client = thisClient();
+    return inTransaction(db, [&] {
+        db.run("DELETE FROM STemp WHERE theClient = ?", {client});
+        QVariantList values{kind, client};
+        values += condition.values;
+        return db.run("INSERT INTO STemp (CType, theNum, theType, theName, theSex, thePho, theClient) "
+                      "SELECT ?, '', '', CName, CSex, CPhone, ? FROM BCustom WHERE " +
+                          condition.sql + " ORDER BY CName, CID",
+                      values);
+    });
+}
+
 }  // namespace fv::members

@@ -18,5 +18,8 @@ QString thisClient();
 // condition over BCustom, with its bound values) selects: card number, member type, name, sex,
 // phone and the kind '会员'. One transaction. Returns the number of recipients.
 int prepareMemberRecipients(Db& db, const SqlFragment& condition);
+// The same for orderers or recipients (kind '订花人' / '收花人'), in name order: name, sex and
+// phone, with card number and member type empty.
+int preparePersonRecipients(Db& db, const QString& kind, const SqlFragment& condition);
 
 }  // namespace fv::members

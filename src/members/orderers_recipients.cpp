@@ -1,0 +1,114 @@
+#include "members/orderers_recipients.h"
+
+#include <QSqlQuery>
+
+#include "data/text/pinyin.h"
+#include "data/text_search.h"
+#include "data/transaction.h"
+#include "members/member_records.h"
+#include "members/points.h"
+
+namespace fv::members {
+
+namespace {
+
+// A person is matched by the name and phone as typed without blanks around them; an order that
+// names nobody (either one empty) makes no row and counts nothing.
+struct PersonKey {
+    QString name, phone;
+    bool isEmpty() const { return name.isEmpty() || phone.isEmpty(); }
+};
+PersonKey keyOf(const QString& name, const QString& phone) { return {name.trimmed(), phone.trimmed()}; }
+
+const QString SamePerson = QStringLiteral("CName = ? AND CPhone = ? AND theType = ?");
+
+QVariant terms(const QString& text) { return Points::parse(text).value_or(Points()).toVariant(); }
+
+// The first two rows of a lookup: none, one or more.
+template <class Read>
+int firstTwo(Db& db, const SqlFragment& s, Read read) {
+    QSqlQuery q = db.exec(s.sql + " LIMIT 2", s.values);
+    int found = 0;
+    while (found < 2 && q.next()) {
+        if (++found == 1) read(q);
+    }
+    return found;
+}
+
+}  // namespace
+
+bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
+                    const NewPersonTerms& shop) {
+    const PersonKey key = keyOf(person.CName, person.CPhone);
+    if (key.isEmpty()) return false;
+    return inTransaction(db, [&] {
+        // Two workstations saving orders for the same new person must not both insert it.
+        lockMemberSaves(db);
+        if (db.rowCount("SELECT CID FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}) > 0) return false;
+        db.run("INSERT INTO BCustom (CName, CSex, CPhone, CArea, CAddress, theType, thePY, theDate, MDName, theZK, "
+               "theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, UseDate, CMob, "
+               "thePass, theCount, theJF, theMoney, AMoney, theLD, theDel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "'', '', '', '', '', '', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '否')",
+               {key.name, person.CSex, key.phone, person.CArea, person.CAddress, kind,
+                text::pinyinInitials(key.name), actor.workDate, actor.storeName, terms(shop.theZK),
+                terms(shop.theJFType)});
+        return true;
+    });
+}
+
+void SDhr_Up(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind,
+             const QString& workDate) {
+    const PersonKey key = keyOf(name, phone);
+    if (key.isEmpty()) return;
+    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ? WHERE " + SamePerson,
+           {workDate, amount.toVariant(), key.name, key.phone, kind});
+}
+
+void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind) {
+    const PersonKey key = keyOf(name, phone);
+    if (key.isEmpty()) return;
+    db.run("UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE " + SamePerson,
+           {amount.toVariant(), key.name, key.phone, kind});
+}
+
+SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {
+    const PersonSearch search = personsContaining(db, searchedColumns(by), text);
+    SqlFragment s{"SELECT CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", "
+                  "CAddress AS \"联系地址\" FROM " +
+                      search.from + " WHERE theType = ? AND ",
+                  {kind}};
+    s += search.condition;
+    s.sql += " ORDER BY CName, CID";
+    return s;
+}
+
+SqlFragment addressLookupStatement(const QString& area, const QString& text) {
+    SqlFragment s{"SELECT DISTINCT SArea AS \"区域\", SAdd AS \"地址\" FROM UOrder WHERE SArea = ? AND ", {area}};
+    s += containsAny({"SAdd"}, text);
+    s.sql += " ORDER BY SAdd";
+    return s;
+}
+
+PersonFields personFromRow(const QVariantMap& row) {
+    return {row.value("姓名").toString(), row.value("性别").toString(), row.value("电话号码").toString(),
+            row.value("区域").toString(), row.value("联系地址").toString()};
+}
+
+PersonLookup lookupPersons(Db& db, const QString& kind, LookupBy by, const QString& text) {
+    PersonLookup r;
+    r.found = firstTwo(db, personLookupStatement(db, kind, by, text), [&](const QSqlQuery& q) {
+        r.person = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                    q.value(4).toString()};
+    });
+    if (r.found != 1) r.person = {};
+    return r;
+}
+
+AddressLookup lookupAddresses(Db& db, const QString& area, const QString& text) {
+    AddressLookup r;
+    r.found = firstTwo(db, addressLookupStatement(area, text), [&](const QSqlQuery& q) { r.address = q.value(1).toString(); });
+    if (r.found != 1) r.address.clear();
+    return r;
+}
+
+}  // namespace fv::members
