@@ -109,8 +109,12 @@ Problem checkMember(const MemberFields& f) {
     const auto ratio = Points::parse(f.theJFType);
     if (!ratio || ratio->raw() < 0) return {"积分比例 只能录入数字（如 1 或 0.9）！", "theJFType"};
     if (ratio->isZero()) return {"积分比例 不能为 0！", "theJFType"};
-    if (!MyRetBir(f.CBir)) return {"公历生日 不是有效的月日！请按 06-16 的格式录入。", "CBir"};
-    if (!MyRetNLBir(f.NLBir)) return {"农历生日 不是有效的月日！请按 06-16 的格式录入。", "NLBir"};
+    return checkBirthdays(f.CBir, f.NLBir);
+}
+
+Problem checkBirthdays(const QString& solar, const QString& lunar) {
+    if (!MyRetBir(solar)) return {"公历生日 不是有效的月日！请按 06-16 的格式录入。", "CBir"};
+    if (!MyRetNLBir(lunar)) return {"农历生日 不是有效的月日！请按 06-16 的格式录入。", "NLBir"};
     return {};
 }
 

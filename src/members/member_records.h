@@ -56,6 +56,8 @@ std::optional<MemberFields> readMember(Db& db, qint64 cid);
 // The form checks in their order (empty card, name, sex, phone, discount, points ratio), then
 // the numbers and the birthdays. No database access.
 Problem checkMember(const MemberFields& f);
+// The birthdays as typed: each empty or a month and day MyRetBir / MyRetNLBir read.
+Problem checkBirthdays(const QString& solar, const QString& lunar);
 // A live member other than `exceptCid` with the card number, or with the same name and phone.
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts = {});
 

@@ -26,4 +26,16 @@ void updatePerson(Db& db, qint64 cid, const PersonFields& f) {
            {name, text::pinyinInitials(name), f.CSex, f.CPhone.trimmed(), f.CAddress, f.CArea, cid});
 }
 
+std::optional<PersonBirthdays> readBirthdays(Db& db, qint64 cid) {
+    QSqlQuery q = db.exec("SELECT CName, CBir, NLBir FROM BCustom WHERE CID = ?", {cid});
+    if (!q.next()) return std::nullopt;
+    return PersonBirthdays{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+Problem saveBirthdays(Db& db, qint64 cid, const QString& solar, const QString& lunar) {
+    if (Problem p = checkBirthdays(solar, lunar)) return p;
+    db.run("UPDATE BCustom SET CBir = ?, NLBir = ? WHERE CID = ?", {*MyRetBir(solar), *MyRetNLBir(lunar), cid});
+    return {};
+}
+
 }  // namespace fv::members

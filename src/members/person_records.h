@@ -21,4 +21,12 @@ Problem checkPerson(const PersonFields& f);
 // Writes the contact details (thePY from the name) in one statement.
 void updatePerson(Db& db, qint64 cid, const PersonFields& f);
 
+// The person's name and birthdays as stored ("mm-dd" or empty); no value without the row.
+struct PersonBirthdays {
+    QString CName, CBir, NLBir;
+};
+std::optional<PersonBirthdays> readBirthdays(Db& db, qint64 cid);
+// Checks the typed birthdays (checkBirthdays) and writes them normalised ("6-5" → "06-05").
+Problem saveBirthdays(Db& db, qint64 cid, const QString& solar, const QString& lunar);
+
 }  // namespace fv::members

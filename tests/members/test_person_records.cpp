@@ -69,3 +69,27 @@ TEST_F(PersonRecordsTest, UpdateWritesTheContactDetailsAndInitialsOfOneRow) {
     EXPECT_EQ(readPerson(*db, other)->CName, "韩梅梅");
     EXPECT_FALSE(readPerson(*db, 999999));
 }
+
+TEST_F(PersonRecordsTest, BirthdaysAreSavedNormalisedOrRefusedWhole) {
+    const qint64 cid = insertRow(*db, "BCustom",
+                                 {{"CName", "王芳"}, {"CBir", "01-01"}, {"NLBir", "02-02"}, {"theType", "收花人"}}, true);
+    struct Case {
+        const char *solar, *lunar;
+        const char* field;  // refused on this field; empty: saved
+        const char *storedSolar, *storedLunar;
+    };
+    const Case cases[] = {
+        {"6-5", "2-30", "", "06-05", "02-30"},
+        {"", "", "", "", ""},
+        {"2-30", "6-16", "CBir", "", ""},  // refused: the earlier values stay
+        {"6-16", "6-32", "NLBir", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saveBirthdays(*db, cid, c.solar, c.lunar).field, QString(c.field)) << c.solar << c.lunar;
+        const auto stored = readBirthdays(*db, cid);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->CName, "王芳");
+        EXPECT_EQ(stored->CBir, QString(c.storedSolar));
+        EXPECT_EQ(stored->NLBir, QString(c.storedLunar));
+    }
+}
