@@ -10,10 +10,13 @@
 #include "ui/catalogue/material_query.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
+#include "ui/members/add_money.h"
 #include "ui/members/batch_settings_screen.h"
+#include "ui/members/card_payments.h"
 #include "ui/members/member_management.h"
 #include "ui/members/member_query.h"
 #include "ui/members/member_types.h"
+#include "ui/members/top_up_list.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -73,10 +76,10 @@ constexpr Row kRows[] = {
     {"会员", "未消费提醒", "TfrmC_WXFTX", C},
     {"会员", "折扣批量设置", "TfrmCustom_ZK", C, makeScreen<TfrmCustom_ZK>},
     {"会员", "积分批量设置", "TfrmCustom_JF", C, makeScreen<TfrmCustom_JF>},
-    {"会员", "储值录入", "TfrmAddMoney", M},
-    {"会员", "储值管理", "TfrmAddMoney_G", C},
-    {"会员", "储值查询", "TfrmAddMoney_Q", C},
-    {"会员", "储值消费记录", "TfrmC_CZXFJL", C},
+    {"会员", "储值录入", "TfrmAddMoney", M, makeScreen<TfrmAddMoney>},
+    {"会员", "储值管理", "TfrmAddMoney_G", C, makeScreen<TfrmAddMoney_G>},
+    {"会员", "储值查询", "TfrmAddMoney_Q", C, makeScreen<TfrmAddMoney_Q>},
+    {"会员", "储值消费记录", "TfrmC_CZXFJL", C, makeScreen<TfrmC_CZXFJL>},
     {"会员", "兑换录入", "TfrmExchange", M},
     {"会员", "兑换管理", "TfrmExchange_V", C},
     {"会员", "兑换查询", "TfrmExchange_Q", C},

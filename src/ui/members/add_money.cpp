@@ -1,0 +1,171 @@
+#include "ui/members/add_money.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include "data/services.h"
+#include "members/member_records.h"
+#include "members/stored_value.h"
+#include "session/session.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/message.h"
+#include "ui/members/member_pick.h"
+
+namespace fv {
+
+namespace {
+
+// Amounts: at most five characters of digits, '-' and '.'.
+const QString AmountPattern = QStringLiteral("[0-9\\-.]*");
+
+QLineEdit* shownField(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& choices, const QString& preset) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(choices);
+    if (!preset.isEmpty()) ui::presetChoice(box, preset);
+    return box;
+}
+
+}  // namespace
+
+TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
+    setObjectName("TfrmAddMoney");
+    setWindowTitle("会员储值录入");
+    const SessionData& s = Session();
+
+    auto* member = new QGroupBox("会员信息", this);
+    auto* memberForm = new QFormLayout(member);
+    card_ = ui::limitedEdit(member, "edCNum", 12);
+    card_->setPlaceholderText("录入卡号，按回车...");
+    name_ = ui::limitedEdit(member, "edCName", 20);
+    name_->setPlaceholderText("录入拼音首字母，按回车...");
+    sex_ = shownField(member, "edCSex");
+    phone_ = shownField(member, "edCPhone");
+    address_ = shownField(member, "edCAddress");
+    summary_ = new QLabel(member);
+    summary_->setObjectName("lblSummary");
+    summary_->setWordWrap(true);
+    memberForm->addRow("卡        号：", card_);
+    memberForm->addRow("姓        名：", name_);
+    memberForm->addRow("性        别：", sex_);
+    memberForm->addRow("电话号码：", phone_);
+    memberForm->addRow("联系地址：", address_);
+    memberForm->addRow(summary_);
+    for (QLineEdit* box : {card_, name_}) box->installEventFilter(this);
+    connect(card_, &QLineEdit::returnPressed, this, [this] { findMember(members::LookupBy::Card); });
+    connect(name_, &QLineEdit::returnPressed, this, [this] { findMember(members::LookupBy::Name); });
+
+    QStringList methods, staff;
+    ui::runGuarded(this, [&] {
+        methods = lookup::DBComAType(db_);
+        staff = lookup::DBComArtificer(db_, s.StoreName);
+    });
+    auto* topUp = new QGroupBox("储值内容", this);
+    auto* topUpForm = new QFormLayout(topUp);
+    date_ = new QDateEdit(s.workDate().isValid() ? s.workDate() : QDate::currentDate(), topUp);
+    date_->setObjectName("edMyDate");
+    date_->setDisplayFormat("yyyy-MM-dd");
+    date_->setCalendarPopup(true);
+    amount_ = ui::limitedEdit(topUp, "edAMoney", 5, AmountPattern);
+    bonus_ = ui::limitedEdit(topUp, "edZMoney", 5, AmountPattern);
+    bonus_->setText("0");
+    method_ = choiceBox(topUp, "edZType", methods, s.theSK);
+    handler_ = choiceBox(topUp, "edUName", staff, s.theJSR);
+    remark_ = ui::limitedEdit(topUp, "edRemark", 15);
+    topUpForm->addRow("储值日期：", date_);
+    topUpForm->addRow("储值金额：", amount_);
+    topUpForm->addRow("赠送金额：", bonus_);
+    topUpForm->addRow("收款方式：", method_);
+    topUpForm->addRow("经  手  人：", handler_);
+    topUpForm->addRow("备        注：", remark_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(member);
+    layout->addWidget(topUp);
+    layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
+    card_->setFocus();
+}
+
+bool TfrmAddMoney::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == card_ || watched == name_)) {
+        findMember(watched == card_ ? members::LookupBy::Card : members::LookupBy::Name);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAddMoney::findMember(members::LookupBy by) {
+    const MemberPick pick = pickMember(db_, this, by, (by == members::LookupBy::Card ? card_ : name_)->text());
+    if (pick.taken()) {
+        showMember(pick.cid);
+        amount_->setFocus();
+    } else if (pick.outcome == MemberPick::Outcome::NotFound) {
+        showMember(0);
+        name_->setFocus();
+    }
+}
+
+void TfrmAddMoney::showMember(qint64 cid) {
+    cid_ = cid;
+    QStringList values;
+    QString summary;
+    if (cid != 0 && !ui::runGuarded(this, [&] {
+            QSqlQuery q = db_.exec("SELECT CNum, CName, CSex, CPhone, CAddress FROM BCustom WHERE CID = ?", {cid});
+            if (q.next())
+                for (int i = 0; i < 5; ++i) values << q.value(i).toString();
+            summary = members::summaryLine(db_, cid);
+        }))
+        cid_ = 0;
+    QLineEdit* fields[] = {card_, name_, sex_, phone_, address_};
+    for (int i = 0; i < 5; ++i) fields[i]->setText(values.value(i));
+    summary_->setText(summary);
+}
+
+void TfrmAddMoney::save() {
+    const members::TopUpEntry entry{cid_,
+                                    date_->date().toString("yyyy-MM-dd"),
+                                    amount_->text(),
+                                    bonus_->text(),
+                                    method_->currentText(),
+                                    handler_->currentText(),
+                                    remark_->text()};
+    const members::TopUpCheck check = members::checkTopUp(entry);
+    if (check.problem) {
+        ui::message(this, check.problem.message, "", ui::Icon::Warning);
+        const std::pair<const char*, QWidget*> focus[] = {
+            {"CID", card_}, {"ZType", method_}, {"AMoney", amount_}, {"ZMoney", bonus_}, {"UName", handler_}};
+        for (const auto& [field, widget] : focus)
+            if (check.problem.field == field) widget->setFocus();
+        return;
+    }
+    QString question;
+    if (!ui::runGuarded(this, [&] { question = members::topUpQuestion(db_, cid_, check.amount + check.bonus); }))
+        return;
+    if (!question.isEmpty() && !ui::ask(this, question, "保存")) return;
+    members::TopUpSaved saved;
+    if (!ui::runGuarded(this, [&] { saved = members::topUp(db_, entry, currentActor()); })) return;
+    if (saved.problem) {
+        ui::message(this, saved.problem.message, "", ui::Icon::Warning);
+        return;
+    }
+    // The stored-value document and its receipt ("C_CZ", "D_XP") print with the receipt
+    // printouts, which are not built yet.
+    accept();
+}
+
+}  // namespace fv

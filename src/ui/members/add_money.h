@@ -1,0 +1,47 @@
+// 会员储值录入: a top-up of a member's stored value. The member is found by card number or name
+// (Enter or double-click in either box); the top-up is checked and saved in one transaction with
+// its money-ledger row. A top-up that would take the balance below zero (a refund typed as a
+// negative amount) is saved only after the user confirms the balance it leaves.
+// exec() returns Accepted after a save.
+#pragma once
+
+#include <QDialog>
+
+#include "data/db.h"
+#include "members/member_lookup.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace fv {
+
+class TfrmAddMoney : public QDialog {
+    Q_OBJECT
+public:
+    TfrmAddMoney(Db& db, QWidget* parent = nullptr);
+
+    qint64 memberId() const { return cid_; }
+
+public slots:
+    void save();
+    // Finds the member the card or name box means and shows it (the member lookup).
+    void findMember(members::LookupBy by);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMember(qint64 cid);
+
+    Db& db_;
+    qint64 cid_ = 0;
+    QLineEdit *card_, *name_, *sex_, *phone_, *address_;
+    QLabel* summary_;
+    QDateEdit* date_;
+    QLineEdit *amount_, *bonus_, *remark_;
+    QComboBox *method_, *handler_;
+};
+
+}  // namespace fv
