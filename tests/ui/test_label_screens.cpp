@@ -1,7 +1,9 @@
 // 花材条码打印 / 花艺条码打印: the list takes live items, enabled or not, by category and name;
-// the labels follow the listed rows in list order, the pop-up prints the current row only, and a
-// query that lists nothing gives a document without pages (an empty preview).
+// the labels follow the listed rows in the order shown (a title click's too), the pop-up prints
+// the current row only, and a query that lists nothing gives a document without pages (an empty
+// preview).
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -70,13 +72,23 @@ private slots:
         QCOMPARE(codes(s.labelRows()), QStringList({"1240300002"}));
     }
 
-    void popupPrintsTheCurrentRowOnly() {
+    void labelsFollowATitleClickAndThePopupTakesTheCurrentRow() {
         fv::Db& db = *home->db;
         addMaterial(db, "1240300001", "主花", "白百合", "8");
-        const qint64 rose = addMaterial(db, "1240300002", "主花", "红玫瑰", "2.5");
+        addMaterial(db, "1240300002", "主花", "红玫瑰", "2.5");
+        addMaterial(db, "1240300003", "辅花", "满天星", "3");
         fv::TfrmHC_TM s(db);
         QVERIFY(query(s));
-        QCOMPARE(codes(s.labelRows(rose)), QStringList({"1240300002"}));
+        auto* grid = s.findChild<QTableView*>("grid");
+        grid->horizontalHeader()->sectionClicked(5);  // 销售单价, ascending
+        QCOMPARE(codes(s.labelRows()), QStringList({"1240300002", "1240300003", "1240300001"}));
+
+        QVERIFY(s.currentLabel().empty());
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        const auto current = s.currentLabel();
+        QCOMPARE(codes(current), QStringList({"1240300003"}));
+        QCOMPARE(current[0].name, QString("满天星"));
+        QCOMPARE(current[0].price.toString(), QString("3"));
     }
 
     void nothingListedGivesAnEmptyDocument() {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "data/money.h"
 #include "data/services.h"
@@ -25,12 +27,13 @@ LabelScreenDef materialLabels(Db& db) {
                                              {"theUnit", "单位"},
                                              {"theJJ", "进货单价", 80, false, kMoney},
                                              {"theFJ", "销售单价", 80, false, kMoney},
-                                             {"Remark", "备注"},
-                                             {"ID", "ID", 0, true}},
+                                             {"Remark", "备注"}},
                                  .where = "theDel = '否'",
-                                 .orderBy = "theType, theName, ID"}},
-            .priceColumn = "theFJ",
-            .nameCaption = "花材名称",
+                                 .orderBy = "theType, theName, ID"},
+                       .sortable = true},
+            .codeAlias = "编号",
+            .nameAlias = "花材名称",
+            .priceAlias = "销售单价",
             .typeCaption = "花材分类",
             .categories = lookup::DBComHCType(db)};
 }
@@ -45,12 +48,13 @@ LabelScreenDef arrangementLabels(Db& db) {
                                              {"theMoney", "销售单价", 80, false, kMoney},
                                              {"theJJ", "进货单价", 80, false, kMoney},
                                              {"theHY", "花语"},
-                                             {"Remark", "备注"},
-                                             {"ID", "ID", 0, true}},
+                                             {"Remark", "备注"}},
                                  .where = "theDel = '否'",
-                                 .orderBy = "theType, theName, ID"}},
-            .priceColumn = "theMoney",
-            .nameCaption = "花艺名称",
+                                 .orderBy = "theType, theName, ID"},
+                       .sortable = true},
+            .codeAlias = "花艺编号",
+            .nameAlias = "花艺名称",
+            .priceAlias = "销售单价",
             .typeCaption = "花艺分类",
             .categories = lookup::DBComSPType(db)};
 }
@@ -59,11 +63,11 @@ LabelScreenDef arrangementLabels(Db& db) {
 
 LabelScreen::LabelScreen(Db& db, LabelScreenDef def, QWidget* parent)
     : QueryScreen(db, def.screen, parent),
-      table_(def.screen.query.from),
-      priceColumn_(def.priceColumn),
-      orderBy_(def.screen.query.orderBy) {
+      codeAlias_(def.codeAlias),
+      nameAlias_(def.nameAlias),
+      priceAlias_(def.priceAlias) {
     addFilter(new ui::ChoiceFilter(def.typeCaption, "theType", def.categories));
-    addFilter(new ui::TextFilter(def.nameCaption, "theName", ui::TextFilter::Match::Contains, true, "thePY"));
+    addFilter(new ui::TextFilter(def.nameAlias, "theName", ui::TextFilter::Match::Contains, true, "thePY"));
 
     auto* print = addButton("打印", "btnPrint");
     auto* pdf = addButton("PDF", "btnPdf");
@@ -71,34 +75,39 @@ LabelScreen::LabelScreen(Db& db, LabelScreenDef def, QWidget* parent)
         b->setEnabled(false);
         connect(this, &QueryScreen::queried, b, [b] { b->setEnabled(true); });
     }
-    connect(print, &QPushButton::clicked, this, [this] { preview(0); });
-    connect(pdf, &QPushButton::clicked, this, &LabelScreen::writePdf);
-    addPopupAction("打印 &P", "actPrintRow", ui::Right::None,
-                   [this] { preview(selectedValue("ID").toLongLong()); });
+    // Labels of every listed row, to the preview or a PDF file; nothing when the rows cannot be read.
+    const auto withListed = [this](auto action) {
+        return [this, action] {
+            std::vector<print::LabelRow> rows;
+            if (ui::runGuarded(this, [&] { rows = labelRows(); })) action(rows);
+        };
+    };
+    connect(print, &QPushButton::clicked, this, withListed([this](const auto& rows) { preview(rows); }));
+    connect(pdf, &QPushButton::clicked, this, withListed([this](const auto& rows) {
+                ui::savePdf(this, print::labelDocument(Session().DName, rows), windowTitle() + ".pdf");
+            }));
+    addPopupAction("打印 &P", "actPrintRow", ui::Right::None, [this] { preview(currentLabel()); });
 }
 
-std::vector<print::LabelRow> LabelScreen::labelRows(qint64 onlyId) {
-    // Table, columns and order come from the declaration; the condition is the list's own.
-    SqlFragment where = listedCondition();
-    if (onlyId) where += SqlFragment{" AND (ID = ?)", {onlyId}};
-    QSqlQuery q = db().exec("SELECT theNum, theName, " + priceColumn_ + " FROM " + table_ + " WHERE " + where.sql +
-                                " ORDER BY " + orderBy_,
-                            where.values);
+std::vector<print::LabelRow> LabelScreen::labelRows() {
+    const SqlFragment listed = listedStatement();
+    QSqlQuery q = db().exec(listed.sql, listed.values);
+    const QSqlRecord columns = q.record();
+    const int code = columns.indexOf(codeAlias_), name = columns.indexOf(nameAlias_),
+              price = columns.indexOf(priceAlias_);
     std::vector<print::LabelRow> rows;
-    while (q.next()) rows.push_back({q.value(0).toString(), q.value(1).toString(), Money::fromVariant(q.value(2))});
+    while (q.next()) rows.push_back({q.value(code).toString(), q.value(name).toString(), Money::fromVariant(q.value(price))});
     return rows;
 }
 
-void LabelScreen::preview(qint64 onlyId) {
-    std::vector<print::LabelRow> rows;
-    if (!ui::runGuarded(this, [&] { rows = labelRows(onlyId); })) return;
-    ui::showPrintPreview(this, print::labelDocument(Session().DName, rows));
+std::vector<print::LabelRow> LabelScreen::currentLabel() const {
+    const QVariant code = selectedValue(codeAlias_);
+    if (!code.isValid()) return {};
+    return {{code.toString(), selectedValue(nameAlias_).toString(), Money::fromVariant(selectedValue(priceAlias_))}};
 }
 
-void LabelScreen::writePdf() {
-    std::vector<print::LabelRow> rows;
-    if (!ui::runGuarded(this, [&] { rows = labelRows(); })) return;
-    ui::savePdf(this, print::labelDocument(Session().DName, rows), windowTitle() + ".pdf");
+void LabelScreen::preview(const std::vector<print::LabelRow>& rows) {
+    ui::showPrintPreview(this, print::labelDocument(Session().DName, rows));
 }
 
 TfrmHC_TM::TfrmHC_TM(Db& db, QWidget* parent) : LabelScreen(db, materialLabels(db), parent) {}

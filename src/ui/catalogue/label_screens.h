@@ -1,7 +1,7 @@
 // 花材条码打印 / 花艺条码打印: the live items of a catalogue (enabled or not) by category and
-// name, and their barcode labels. "打印" previews a label for every listed item, "PDF" writes the
-// same labels to a file, and the pop-up's "打印 &P" previews the current row's label only. A
-// query that lists nothing gives an empty preview.
+// name, and their barcode labels. "打印" previews a label for every listed item, in the order
+// the list shows them, "PDF" writes the same labels to a file, and the pop-up's "打印 &P"
+// previews the current row's label only. A query that lists nothing gives an empty preview.
 #pragma once
 
 #include <vector>
@@ -11,11 +11,12 @@
 
 namespace fv {
 
-// What differs between the two catalogues' label screens.
+// What differs between the two catalogues' label screens. A label shows the listed columns
+// of these aliases: the code (as the barcode), the name (also the name filter's caption) and the
+// sale price.
 struct LabelScreenDef {
     ui::QueryScreenDef screen;
-    QString priceColumn;  // the sale price the label shows
-    QString nameCaption;  // caption of the name filter
+    QString codeAlias, nameAlias, priceAlias;
     QString typeCaption;  // caption of the category filter
     QStringList categories;
 };
@@ -25,14 +26,15 @@ class LabelScreen : public ui::QueryScreen {
 public:
     LabelScreen(Db& db, LabelScreenDef def, QWidget* parent);
 
-    // The labels of the listed rows, in list order; with `onlyId` only that row's.
-    std::vector<print::LabelRow> labelRows(qint64 onlyId = 0);
+    // The labels of the listed rows, in list order.
+    std::vector<print::LabelRow> labelRows();
+    // The label of the current row (none without one).
+    std::vector<print::LabelRow> currentLabel() const;
 
 private:
-    void preview(qint64 onlyId);
-    void writePdf();
+    void preview(const std::vector<print::LabelRow>& rows);
 
-    QString table_, priceColumn_, orderBy_;
+    QString codeAlias_, nameAlias_, priceAlias_;
 };
 
 class TfrmHC_TM : public LabelScreen {

@@ -215,7 +215,7 @@ bool QueryScreen::list() {
         }
     });
     try {
-        model_->run(db_, selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_));
+        model_->run(db_, listedStatement());
     } catch (const DbError& e) {
         totalsRun_.cancel();
         totalsLine_->clear();
@@ -294,6 +294,10 @@ SqlFragment QueryScreen::listedCondition() const {
     return {"(" + where + ")" + filter_.sql, filter_.values};
 }
 
+SqlFragment QueryScreen::listedStatement() const {
+    return selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_);
+}
+
 QList<qint64> QueryScreen::listedIds(const QString& column) const {
     const SqlFragment where = listedCondition();
     QSqlQuery q = db_.exec("SELECT " + column + " FROM " + def_.query.from + " WHERE " + where.sql, where.values);
@@ -336,7 +340,7 @@ void QueryScreen::exportRows() {
     if (!def_.query.totals.isEmpty()) request.totals = totalsRow;
 
     try {
-        const SqlFragment select = selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_);
+        const SqlFragment select = listedStatement();
         spreadsheet::QueryRowSource rows(db_.exec(select.sql, select.values), fields, count_);
         exportSheet(this, request, rows);
     } catch (const DbError& e) {

@@ -106,6 +106,9 @@ public:
     // The WHERE condition of the listed rows: the fixed condition, the scope and the filter of
     // the last "查询", with its bound values.
     SqlFragment listedCondition() const;
+    // The statement of the listed rows in the order they are shown (a title click's included):
+    // what the grid and the export read.
+    SqlFragment listedStatement() const;
     // A column (a key, by its expression: "ID") of every listed row, in no particular order
     // (throws DbError).
     QList<qint64> listedIds(const QString& column) const;
