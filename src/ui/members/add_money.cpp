@@ -37,7 +37,9 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& choic
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(choices);
-    if (!preset.isEmpty()) ui::presetChoice(box, preset);
+    // Without a store default nothing is chosen: the save asks for a choice.
+    if (preset.isEmpty()) box->setCurrentIndex(-1);
+    else ui::presetChoice(box, preset);
     return box;
 }
 

@@ -1,0 +1,153 @@
+// Stored-value screens: 会员储值录入 checks in order and saves through the member lookup; a
+// negative top-up that would leave a negative balance asks first; 储值管理 voids a top-up only
+// with the delete right, asking once, and twice when the money has been spent.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "members/stored_value.h"
+#include "session/session.h"
+#include "shell_fixture.h"
+#include "ui/kit/message.h"
+#include "ui/members/add_money.h"
+#include "ui/members/top_up_list.h"
+
+namespace {
+
+fv::Money yuan(const char* text) { return *fv::Money::parse(QString::fromLatin1(text)); }
+
+}  // namespace
+
+class StoredValueScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        home = std::make_unique<fv::test::ShellHome>();
+        fv::insertRow(*home->db, "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        home->logIn("系统管理员", QDate(2024, 3, 7));
+        cid = fv::insertRow(*home->db, "BCustom",
+                            {{"CNum", "HY240300001"}, {"CName", "李四"}, {"theType", "会员"}, {"theDel", "否"},
+                             {"MDName", "总店"}, {"AMoney", qlonglong(yuan("20").raw())}},
+                            true);
+    }
+
+    void topUpChecksInOrderThenSaves() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        fv::TfrmAddMoney dialog(db);
+        auto* amount = dialog.findChild<QLineEdit*>("edAMoney");
+        auto* bonus = dialog.findChild<QLineEdit*>("edZMoney");
+        auto* method = dialog.findChild<QComboBox*>("edZType");
+        auto* handler = dialog.findChild<QComboBox*>("edUName");
+        auto* save = dialog.findChild<QPushButton*>("btnSave");
+        QCOMPARE(bonus->text(), QString("0"));
+
+        save->click();
+        auto* card = dialog.findChild<QLineEdit*>("edCNum");
+        card->setText("2403");
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(dialog.memberId(), cid);
+        QCOMPARE(dialog.findChild<QLineEdit*>("edCName")->text(), QString("李四"));
+        QVERIFY(dialog.findChild<QLabel*>("lblSummary")->text().contains("账户余额 20 元"));
+
+        method->setCurrentIndex(-1);
+        handler->setCurrentIndex(-1);
+        save->click();
+        method->setCurrentText("现金");
+        save->click();
+        amount->setText("0.");
+        bonus->clear();
+        save->click();
+        bonus->setText("0");
+        save->click();
+        amount->setText("500");
+        bonus->setText("50");
+        save->click();
+        QCOMPARE(rec.messages, QStringList({"会员 不能为空！请选择会员！", "请选择 收款方式！", "储值金额 不能为空！",
+                                            "赠送金额 不能为空！", "储值金额 加 赠送金额 为 零，请重新录入！",
+                                            "请选择 经手人！"}));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(db.rowCount("SELECT ID FROM UAddMeony"), 0);
+
+        handler->setCurrentText("小李");
+        save->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(rec.questions.isEmpty());
+        QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("570").raw());
+        QCOMPARE(db.column("SELECT InMoney FROM UAList"), QStringList{QString::number(yuan("500").raw())});
+    }
+
+    void negativeTopUpBelowZeroAsksFirst() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        rec.answer = [](const QString&) { return false; };
+        fv::TfrmAddMoney dialog(db);
+        auto* name = dialog.findChild<QLineEdit*>("edCName");
+        name->setText("李");
+        QTest::keyClick(name, Qt::Key_Return);
+        dialog.findChild<QLineEdit*>("edAMoney")->setText("-30");
+        dialog.findChild<QComboBox*>("edZType")->setCurrentText("现金");
+        dialog.findChild<QComboBox*>("edUName")->setCurrentText("小李");
+        auto* save = dialog.findChild<QPushButton*>("btnSave");
+        save->click();
+        QCOMPARE(rec.questions, QStringList{"保存后该会员账户余额将为 -10.00 元，确定要保存吗？"});
+        QCOMPARE(db.rowCount("SELECT ID FROM UAddMeony"), 0);
+        rec.answer = [](const QString&) { return true; };
+        save->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("-10").raw());
+    }
+
+    void voidNeedsTheRightAndAsksAgainWhenSpent() {
+        fv::Db& db = *home->db;
+        const fv::Actor clerk{"2024-03-07", "系统管理员", "总店"};
+        const auto saved = fv::members::topUp(db, {cid, "2024-03-07", "500", "50", "现金", "小李", ""}, clerk);
+        QVERIFY(fv::members::payByCard(db, cid, yuan("500")));  // 70 left
+        fv::ui::MessageRecorder rec;
+        fv::TfrmAddMoney_G s(db);
+        auto* grid = s.findChild<QTableView*>("grid");
+        auto* act = s.findChild<QAction*>("actVoid");
+        QVERIFY(!s.findChild<QAction*>("actPrintDocument")->isEnabled());
+        QVERIFY(!s.findChild<QAction*>("actPrintReceipt")->isEnabled());
+
+        fv::Session().RightD = "否";
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QVERIFY(!act->isEnabled());
+        act->trigger();
+        QVERIFY(rec.questions.isEmpty());
+
+        fv::Session().RightD = "是";
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QCOMPARE(s.selectedValue("ID").toLongLong(), saved.id);
+        rec.answer = [](const QString& q) { return !q.startsWith("注销后"); };
+        act->trigger();
+        QCOMPARE(rec.questions, QStringList({"确认要注销储值记录吗？该注销将不可恢复！",
+                                             "注销后该会员账户余额将为 -480.00 元，确定要注销吗？"}));
+        QCOMPARE(db.scalar("SELECT theDel FROM UAddMeony").toString(), QString("否"));
+
+        rec.answer = [](const QString&) { return true; };
+        act->trigger();
+        QCOMPARE(rec.messages, QStringList{"会员储值记录删除成功！"});
+        QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("-480").raw());
+        QCOMPARE(db.rowCount("SELECT ID FROM UAList"), 0);
+        QTRY_COMPARE(s.rowCount(), 0);
+    }
+
+private:
+    std::unique_ptr<fv::test::ShellHome> home;
+    qint64 cid = 0;
+};
+
+QTEST_MAIN(StoredValueScreensTest)
+#include "test_stored_value.moc"
