@@ -3,6 +3,7 @@
 // the current row only, and a query that lists nothing gives a document without pages (an empty
 // preview).
 #include <QLineEdit>
+#include <QColor>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -82,6 +83,13 @@ private slots:
         auto* grid = s.findChild<QTableView*>("grid");
         grid->horizontalHeader()->sectionClicked(5);  // 销售单价, ascending
         QCOMPARE(codes(s.labelRows()), QStringList({"1240300002", "1240300003", "1240300001"}));
+        const auto titleColour = [&] {
+            return grid->model()->headerData(5, Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+        };
+        QCOMPARE(titleColour(), QColor(Qt::red));
+        grid->horizontalHeader()->sectionClicked(5);  // descending
+        QCOMPARE(titleColour(), QColor(Qt::blue));
+        QCOMPARE(codes(s.labelRows()), QStringList({"1240300001", "1240300003", "1240300002"}));
 
         QVERIFY(s.currentLabel().empty());
         grid->setCurrentIndex(grid->model()->index(1, 0));

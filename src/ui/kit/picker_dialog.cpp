@@ -12,29 +12,16 @@
 
 namespace fv::ui {
 
-// The grid model with the alternating row colours and the sorted column's title.
+// The grid model with the alternating row colours.
 class PickerModel : public QueryModel {
 public:
     using QueryModel::QueryModel;
-    int sortColumn = -1;
-    bool descending = false;
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::BackgroundRole)
             // Record numbers count from 1: the first row has an odd one.
             return index.row() % 2 == 0 ? kPickerOddRowColor : QApplication::palette().color(QPalette::ToolTipBase);
         return QueryModel::data(index, role);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && section == sortColumn) {
-            if (role == Qt::FontRole) {
-                QFont bold;
-                bold.setBold(true);
-                return bold;
-            }
-            if (role == Qt::ForegroundRole) return QColor(descending ? Qt::blue : Qt::red);
-        }
-        return QueryModel::headerData(section, orientation, role);
     }
 };
 
@@ -80,18 +67,18 @@ PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(par
 
 void PickerDialog::run(const SqlFragment& statement) {
     def_.statement = statement;
-    model_->sortColumn = -1;
+    model_->setSortedColumn(-1, false);
     load(statement);
 }
 
 void PickerDialog::sortBy(int column) {
-    model_->descending = column == model_->sortColumn && !model_->descending;
-    model_->sortColumn = column;
+    const bool descending = column == model_->sortedColumn() && !model_->sortedDescending();
+    model_->setSortedColumn(column, descending);
     // The open result in the column's order; the other columns keep equal values in one order, so
     // that PostgreSQL's pages follow each other.
     SqlFragment sorted = def_.statement;
     sorted.sql = "SELECT * FROM (" + sorted.sql + ") picked ORDER BY " + QString::number(column + 1) +
-                 (model_->descending ? " DESC" : "");
+                 (descending ? " DESC" : "");
     for (int i = 0; i < model_->columnCount(); ++i)
         if (i != column) sorted.sql += ", " + QString::number(i + 1);
     load(sorted);

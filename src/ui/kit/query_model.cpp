@@ -1,5 +1,7 @@
 #include "ui/kit/query_model.h"
 
+#include <QColor>
+#include <QFont>
 #include <QSqlError>
 
 #include "data/money.h"
@@ -120,9 +122,23 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+void QueryModel::setSortedColumn(int column, bool descending) {
+    sortedColumn_ = column;
+    sortedDescending_ = descending;
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+}
+
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.count())
         return columns_.fieldName(section);
+    if (orientation == Qt::Horizontal && section == sortedColumn_) {
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role == Qt::ForegroundRole) return QColor(sortedDescending_ ? Qt::blue : Qt::red);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

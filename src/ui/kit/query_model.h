@@ -1,7 +1,8 @@
 // The read-only grid model of the list screens and pickers: runs a statement with its bound
 // values and fetches rows in batches as the grid scrolls to them, so a long result opens at once
 // and only the rows seen are held. Amount columns show as amounts with two decimals ("100.30");
-// amounts and numbers are right-aligned.
+// amounts and numbers are right-aligned. The title of the column the rows are sorted by shows
+// bold, red while ascending and blue while descending.
 //
 // SQLite hands rows over one at a time, so the model keeps one forward-only cursor open and reads
 // the next batch from it. PostgreSQL's client library receives a statement's whole result at
@@ -34,6 +35,10 @@ public:
     // Runs the statement and shows its first rows (throws DbError). The Db must outlive the model
     // or the next run.
     void run(Db& db, const SqlFragment& statement);
+    // Marks the column the rows are sorted by (-1: none).
+    void setSortedColumn(int column, bool descending);
+    int sortedColumn() const { return sortedColumn_; }
+    bool sortedDescending() const { return sortedDescending_; }
     // A cell as stored, unformatted.
     QVariant value(int row, int column) const;
     // The column names (aliases) with no values, or one fetched row with its values.
@@ -58,6 +63,8 @@ private:
     QSqlRecord columns_;
     QVector<QVector<QVariant>> rows_;
     bool more_ = false;
+    int sortedColumn_ = -1;
+    bool sortedDescending_ = false;
 };
 
 // The kinds of a list's columns, for its model.

@@ -194,6 +194,7 @@ void QueryScreen::refresh() {
 void QueryScreen::sortBy(int column) {
     sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
     sortColumn_ = column;
+    model_->setSortedColumn(column, sortDescending_);
     refresh();
 }
 

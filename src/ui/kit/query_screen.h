@@ -57,7 +57,8 @@ struct QueryScreenDef {
     ListQuery query;
     QString exportTitle;  // "资金流动记录信息报表"; empty: no "Excel" button
     spreadsheet::Layout exportLayout = spreadsheet::Layout::Formatted;
-    bool sortable = false;  // a click on a column caption sorts by that column
+    bool sortable = false;  // a click on a column caption sorts by that column (the caption bold red,
+                            // a second click descending, bold blue)
     SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
     QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
     QStringList unexported;         // aliases of grid columns the "Excel" sheet leaves out
