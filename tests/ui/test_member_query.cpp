@@ -195,18 +195,17 @@ private slots:
 
     void popupNeedsRightsAndLaterScreensStayDisabled() {
         fv::TfrmCustom_Q s(*home->db);
-        for (const char* name : {"actOrders", "actPassword", "actMail"}) {
+        for (const char* name : {"actOrders", "actMail"}) {
             auto* a = s.findChild<QAction*>(name);
             QVERIFY(a && !a->toolTip().isEmpty());
         }
         fv::Session().RightM = "否";
         QVERIFY(query(s));
-        QVERIFY(!s.findChild<QAction*>("actEdit")->isEnabled());
-        QVERIFY(!s.findChild<QAction*>("actAddPoints")->isEnabled());
+        for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
         fv::Session().RightM = "是";
         QVERIFY(query(s));
-        QVERIFY(s.findChild<QAction*>("actAddPoints")->isEnabled());
-        for (const char* name : {"actOrders", "actPassword", "actMail"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
+        for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(s.findChild<QAction*>(name)->isEnabled());
+        for (const char* name : {"actOrders", "actMail"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
     }
 
 private:

@@ -1,6 +1,7 @@
 // Stored-value screens: 会员储值录入 checks in order and saves through the member lookup; a
 // negative top-up that would leave a negative balance asks first; 储值管理 voids a top-up only
-// with the delete right, asking once, and twice when the money has been spent.
+// with the delete right, asking once, and twice when the money has been spent; the card password
+// dialogs check in order, keep the limit on wrong tries and store the new password hashed.
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -11,11 +12,13 @@
 #include <QTest>
 #include <memory>
 
+#include "members/card_password.h"
 #include "members/stored_value.h"
 #include "session/session.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/members/add_money.h"
+#include "ui/members/card_password_dialogs.h"
 #include "ui/members/top_up_list.h"
 
 namespace {
@@ -29,6 +32,7 @@ class StoredValueScreensTest : public QObject {
 
 private slots:
     void init() {
+        fv::members::setPasswordClockForTests(nullptr);  // no wrong tries left from another test
         home = std::make_unique<fv::test::ShellHome>();
         fv::insertRow(*home->db, "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
         home->logIn("系统管理员", QDate(2024, 3, 7));
@@ -142,6 +146,74 @@ private slots:
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("-480").raw());
         QCOMPARE(db.rowCount("SELECT ID FROM UAList"), 0);
         QTRY_COMPARE(s.rowCount(), 0);
+    }
+
+    void passwordVerificationReportsOnlyTheRightPassword() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        {
+            fv::TfrmCheckPass dialog(db, cid);
+            auto* box = dialog.findChild<QLineEdit*>("edPass");
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            box->setText("111111");
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            QCOMPARE(box->text(), QString());
+            QCOMPARE(rec.messages, QStringList({"会员密码 不能为空！", "密码错误，请重新输入！"}));
+            dialog.reject();  // the window's close button
+            QVERIFY(!dialog.passed());
+        }
+        fv::TfrmCheckPass right(db, cid);
+        right.findChild<QLineEdit*>("edPass")->setText("774205");
+        right.findChild<QPushButton*>("btnOk")->click();
+        QVERIFY(right.passed());
+        QCOMPARE(right.result(), int(QDialog::Accepted));
+
+        // Five wrong tries in a row: even the right password waits.
+        fv::TfrmCheckPass limited(db, cid);
+        auto* box = limited.findChild<QLineEdit*>("edPass");
+        for (int i = 0; i < fv::members::MaxPasswordFailures; ++i) {
+            box->setText("000000");
+            limited.findChild<QPushButton*>("btnOk")->click();
+        }
+        box->setText("774205");
+        limited.findChild<QPushButton*>("btnOk")->click();
+        QVERIFY(!limited.passed());
+        QVERIFY(rec.messages.last().contains("秒后再试"));
+    }
+
+    void passwordChangeChecksInOrderAndStoresTheHash() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        fv::TfrmC_Pass dialog(db, cid);
+        QCOMPARE(dialog.windowTitle(), QString("HY240300001 修改密码"));
+        auto* oldBox = dialog.findChild<QLineEdit*>("edOldPass");
+        auto* newBox = dialog.findChild<QLineEdit*>("edNewPass");
+        auto* confirmBox = dialog.findChild<QLineEdit*>("edConfirmPass");
+        auto* ok = dialog.findChild<QPushButton*>("btnOk");
+        struct Step {
+            const char *old, *fresh, *confirm;
+        };
+        const Step steps[] = {{"", "", ""},           {"123456", "", ""},         {"774205", "", ""},
+                              {"774205", "774205", ""}, {"774205", "135790", ""}, {"774205", "135790", "13579"}};
+        for (const Step& step : steps) {
+            oldBox->setText(step.old);
+            newBox->setText(step.fresh);
+            confirmBox->setText(step.confirm);
+            ok->click();
+        }
+        QCOMPARE(rec.messages, QStringList({"原密码 不能为空！", "原密码 错误，请重新录入！", "新密码 不能为空！",
+                                            "新密码 和 原密码 一样，请重新录入！", "确认密码 不能为空！",
+                                            "新密码 和 确认密码 不一样，请重新录入！"}));
+        QCOMPARE(newBox->text() + confirmBox->text(), QString());
+        oldBox->setText("774205");
+        newBox->setText("135790");
+        confirmBox->setText("135790");
+        ok->click();
+        QCOMPARE(rec.messages.last(), QString("HY240300001 修改密码 成功！"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!db.scalar("SELECT thePass FROM BCustom WHERE CID = ?", {cid}).toString().contains("135790"));
+        QCOMPARE(fv::members::checkCardPassword(db, cid, "135790").verdict, fv::members::PasswordVerdict::Right);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "ui/kit/message.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/add_points.h"
+#include "ui/members/card_password_dialogs.h"
 #include "ui/members/member_edit_dialog.h"
 
 namespace fv {
@@ -102,7 +103,7 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
 
     addUnavailablePopupAction("查看 订单 &V", "actOrders", "订单查询尚未开放");
     addPopupAction("修改 &X", "actEdit", ui::Right::Modify, [this] { editMember(); });
-    addUnavailablePopupAction("修改密码 &P", "actPassword", "会员密码修改尚未开放");
+    addPopupAction("修改密码 &P", "actPassword", ui::Right::Modify, [this] { changePassword(); });
     addPopupAction("增加积分 &Z", "actAddPoints", ui::Right::Modify, [this] { addPoints(); });
     addUnavailablePopupAction("发送邮件 &M", "actMail", "发送邮件尚未开放");
 }
@@ -112,6 +113,11 @@ TfrmCustom_Q::~TfrmCustom_Q() { ui::recountReminders(); }
 void TfrmCustom_Q::editMember() {
     TfrmC_M dialog(db(), selectedValue("CID").toLongLong(), this);
     if (dialog.exec() == QDialog::Accepted) refresh();
+}
+
+void TfrmCustom_Q::changePassword() {
+    TfrmC_Pass dialog(db(), selectedValue("CID").toLongLong(), this);
+    dialog.exec();
 }
 
 void TfrmCustom_Q::addPoints() {

@@ -1,8 +1,8 @@
 // 会员查询: the members of the stores the user may see, by entry date (the last month by default),
 // the member criteria, QQ, MSN, e-mail, store and 已注销 (ticked: only voided members, clear:
 // only live ones), in a chosen order (newest first without one), with their totals, exported as
-// "会员信息报表". The pop-up edits a member or adds points; "短信" prepares the listed members as
-// recipients of a bulk SMS.
+// "会员信息报表". The pop-up edits a member, changes its card password or adds points; "短信"
+// prepares the listed members as recipients of a bulk SMS.
 #pragma once
 
 #include "ui/kit/query_screen.h"
@@ -22,6 +22,7 @@ public:
 private:
     void editMember();
     void addPoints();
+    void changePassword();
     void prepareSms();
 };
 
