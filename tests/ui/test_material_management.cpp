@@ -6,7 +6,9 @@
 // the choice without separate warehouse stock.
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -154,6 +156,40 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(fv::Money::fromVariant(db.scalar("SELECT theFJ FROM BHC WHERE ID = ?", {rose})).toString(),
                  QString("6.25"));
+    }
+
+    void aTitleClickSortsPricesAsNumbersAndKeepsTheShownRecord() {
+        fv::Db& db = *home->db;
+        for (const auto& [code, price] : {std::pair{"1240300001", 10}, {"1240300002", 9}, {"1240300003", 100}})
+            fv::insertRow(db, "BHC", {{"theNum", code}, {"theType", "主花"}, {"theName", QString("花") + code},
+                                      {"theUnit", "枝"}, {"theJJ", fv::Money::yuan(1).toVariant()},
+                                      {"theFJ", fv::Money::yuan(price).toVariant()}, {"theDel", "否"},
+                                      {"theState", "启用"}, {"theDate", "2024-03-01"}});
+        fv::TfrmHC s(db, nullptr);
+        auto* grid = s.findChild<QTableView*>("grid");
+        auto* model = grid->model();
+        int priceColumn = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == "销售单价") priceColumn = c;
+        QVERIFY(priceColumn >= 0);
+        const auto prices = [&] {
+            QStringList out;
+            for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, priceColumn).data().toString();
+            return out;
+        };
+        showRow(&s, "theNum", "1240300002");
+
+        grid->horizontalHeader()->sectionClicked(priceColumn);
+        QCOMPARE(prices(), QStringList({"9", "10", "100"}));
+        QCOMPARE(model->headerData(priceColumn, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(s.currentValue("theNum"), QString("1240300002"));
+
+        grid->horizontalHeader()->sectionClicked(priceColumn);
+        QCOMPARE(prices(), QStringList({"100", "10", "9"}));
+        QCOMPARE(model->headerData(priceColumn, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(s.currentValue("theNum"), QString("1240300002"));
+        s.relist();  // the order stays
+        QCOMPARE(prices(), QStringList({"100", "10", "9"}));
     }
 
     void categoryScreensKeepToTheirOwnList() {

@@ -1,6 +1,7 @@
 #include "ui/kit/master_data_screen.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -51,6 +52,9 @@ schema::Type columnType(const QString& table, const QString& column) {
 bool isNumber(schema::Type type) {
     return type == schema::Type::Money || type == schema::Type::Int || type == schema::Type::Real;
 }
+
+// What a title click sorts the grid's items by: numbers as numbers, texts as texts.
+constexpr int SortRole = Qt::UserRole + 1;
 
 // The field's name in messages: its label without the colon and the spacing ("享受折扣").
 QString captionOf(const QString& label) {
@@ -108,6 +112,8 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     grid_->setToolTip(def_.gridHint);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRecord(current.row()); });
+    model_->setSortRole(SortRole);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MasterDataScreen::sortByTitle);
 
     if (hasState_) {
         addPopupAction("启用 &S", "actEnable", [this] { setState("启用"); });
@@ -267,14 +273,19 @@ void MasterDataScreen::relist(qint64 showId) {
 
     model_->clear();
     model_->setColumnCount(cols.size());
-    QList<bool> money;
-    for (const QString& c : cols) money << (columnType(def_.table, c) == schema::Type::Money);
+    QList<schema::Type> types;
+    for (const QString& c : cols) types << columnType(def_.table, c);
     try {
         QSqlQuery q = db_.exec(sql, conditions.values);
         while (q.next()) {
             QList<QStandardItem*> row;
-            for (int i = 0; i < cols.size(); ++i)
-                row << new QStandardItem(money[i] ? Money::fromVariant(q.value(i)).toString() : q.value(i).toString());
+            for (int i = 0; i < cols.size(); ++i) {
+                const QVariant v = q.value(i);
+                auto* item = new QStandardItem(types[i] == schema::Type::Money ? Money::fromVariant(v).toString()
+                                                                                : v.toString());
+                item->setData(isNumber(types[i]) ? QVariant(v.toDouble()) : QVariant(item->text()), SortRole);
+                row << item;
+            }
             model_->appendRow(row);
         }
     } catch (const DbError& e) {
@@ -288,6 +299,7 @@ void MasterDataScreen::relist(qint64 showId) {
         grid_->setColumnHidden(i, !g || g->hidden);
         if (g && g->width > 0) grid_->setColumnWidth(i, g->width);
     }
+    applySort();
 
     int row = model_->rowCount() > 0 ? 0 : -1;
     for (int r = 0; r < model_->rowCount() && showId; ++r)
@@ -307,6 +319,30 @@ void MasterDataScreen::fillChoices() {
         } catch (const DbError& e) {
             showError(this, e);
         }
+    }
+}
+
+void MasterDataScreen::sortByTitle(int column) {
+    if (mode_ != Mode::Browsing) return;
+    sortDescending_ = column == sortColumn_ && !sortDescending_;
+    sortColumn_ = column;
+    const qint64 shown = currentId();
+    applySort();
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (model_->item(r, 0)->text().toLongLong() == shown) moveTo(r);
+}
+
+void MasterDataScreen::applySort() {
+    if (sortColumn_ < 0 || sortColumn_ >= model_->columnCount()) return;
+    model_->sort(sortColumn_, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QFont bold = grid_->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const bool sorted = i == sortColumn_;
+        model_->setHeaderData(i, Qt::Horizontal, sorted ? QVariant(bold) : QVariant(), Qt::FontRole);
+        model_->setHeaderData(i, Qt::Horizontal,
+                              sorted ? QVariant(QColor(sortDescending_ ? Qt::blue : Qt::red)) : QVariant(),
+                              Qt::ForegroundRole);
     }
 }
 

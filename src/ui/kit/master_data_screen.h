@@ -8,6 +8,9 @@
 //   pop-up items are shown disabled without their right or without a row, and do nothing then.
 // - While adding or modifying, the grid and the navigator are locked and only save and cancel
 //   are enabled; Esc cancels. While browsing the fields are locked and shown disabled.
+// - While browsing, a click on a column title sorts the listed rows by that column (numbers as
+//   numbers), its title bold red; a second click sorts them descending, bold blue. The order
+//   stays through later relists; the shown record stays shown.
 // - A name refused as a duplicate on add is refused on a rename too.
 // - A screen may refuse a delete or a state change (rows still in use, the last user manager):
 //   the refusal is shown before the question and checked again inside the transaction.
@@ -208,6 +211,10 @@ private:
     bool nameTaken(const QString& name, qint64 exceptId);
     void moveTo(int row);
     int currentRow() const;
+    // A title click: sorts by the column, or reverses a column sorted ascending.
+    void sortByTitle(int column);
+    // Puts the rows in the kept order and marks its column's title.
+    void applySort();
 
     Db& db_;
     MasterDataDef def_;
@@ -232,6 +239,8 @@ private:
     SqlFragment filter_;
     bool proposing_ = false;  // fields are being filled from code, not chosen by the user
     QAction* deleteAll_ = nullptr;
+    int sortColumn_ = -1;  // -1: the declared order
+    bool sortDescending_ = false;
 };
 
 // Closes a screen: its child window inside the main window, or the screen's own window.
