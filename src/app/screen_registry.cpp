@@ -16,6 +16,7 @@
 #include "ui/members/member_management.h"
 #include "ui/members/member_query.h"
 #include "ui/members/member_types.h"
+#include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
@@ -83,8 +84,8 @@ constexpr Row kRows[] = {
     {"会员", "兑换录入", "TfrmExchange", M},
     {"会员", "兑换管理", "TfrmExchange_V", C},
     {"会员", "兑换查询", "TfrmExchange_Q", C},
-    {"会员", "订花人查询", "TfrmDhr_Q", C},
-    {"会员", "收花人查询", "TfrmShr_Q", C},
+    {"会员", "订花人查询", "TfrmDhr_Q", C, makeScreen<TfrmDhr_Q>},
+    {"会员", "收花人查询", "TfrmShr_Q", C, makeScreen<TfrmShr_Q>},
     {"会员", "介绍人查询", "TfrmJSR_Q", C},
 
     {"花材", "花材分类管理", "TfrmHCType", C, makeScreen<TfrmHCType>},
