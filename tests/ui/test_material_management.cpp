@@ -158,7 +158,7 @@ private slots:
                  QString("6.25"));
     }
 
-    void aTitleClickSortsPricesAsNumbersAndKeepsTheShownRecord() {
+    void pricesShowTwoDecimalsAndATitleClickSortsThemAsNumbers() {
         fv::Db& db = *home->db;
         for (const auto& [code, price] : {std::pair{"1240300001", 10}, {"1240300002", 9}, {"1240300003", 100}})
             fv::insertRow(db, "BHC", {{"theNum", code}, {"theType", "主花"}, {"theName", QString("花") + code},
@@ -180,16 +180,17 @@ private slots:
         showRow(&s, "theNum", "1240300002");
 
         grid->horizontalHeader()->sectionClicked(priceColumn);
-        QCOMPARE(prices(), QStringList({"9", "10", "100"}));
+        QCOMPARE(prices(), QStringList({"9.00", "10.00", "100.00"}));
         QCOMPARE(model->headerData(priceColumn, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(s.currentValue("theNum"), QString("1240300002"));
+        QCOMPARE(edit(&s, "theFJ")->text(), QString("9"));  // the field takes the price exact
 
         grid->horizontalHeader()->sectionClicked(priceColumn);
-        QCOMPARE(prices(), QStringList({"100", "10", "9"}));
+        QCOMPARE(prices(), QStringList({"100.00", "10.00", "9.00"}));
         QCOMPARE(model->headerData(priceColumn, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
         QCOMPARE(s.currentValue("theNum"), QString("1240300002"));
         s.relist();  // the order stays
-        QCOMPARE(prices(), QStringList({"100", "10", "9"}));
+        QCOMPARE(prices(), QStringList({"100.00", "10.00", "9.00"}));
     }
 
     void categoryScreensKeepToTheirOwnList() {

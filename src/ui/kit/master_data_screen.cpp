@@ -55,6 +55,8 @@ bool isNumber(schema::Type type) {
 
 // What a title click sorts the grid's items by: numbers as numbers, texts as texts.
 constexpr int SortRole = Qt::UserRole + 1;
+// A cell's value as the fields take it: an amount exact, however the grid shows it.
+constexpr int ValueRole = Qt::UserRole + 2;
 
 // The field's name in messages: its label without the colon and the spacing ("享受折扣").
 QString captionOf(const QString& label) {
@@ -281,9 +283,13 @@ void MasterDataScreen::relist(qint64 showId) {
             QList<QStandardItem*> row;
             for (int i = 0; i < cols.size(); ++i) {
                 const QVariant v = q.value(i);
-                auto* item = new QStandardItem(types[i] == schema::Type::Money ? Money::fromVariant(v).toString()
-                                                                                : v.toString());
-                item->setData(isNumber(types[i]) ? QVariant(v.toDouble()) : QVariant(item->text()), SortRole);
+                const bool money = types[i] == schema::Type::Money;
+                const QString value = money ? Money::fromVariant(v).toString() : v.toString();
+                // Amounts show with two decimals, like every list; the fields get them exact.
+                auto* item = new QStandardItem(money ? Money::fromVariant(v).toString2() : value);
+                item->setData(value, ValueRole);
+                item->setData(isNumber(types[i]) ? QVariant(v.toDouble()) : QVariant(value), SortRole);
+                if (isNumber(types[i])) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 row << item;
             }
             model_->appendRow(row);
@@ -369,7 +375,7 @@ QList<qint64> MasterDataScreen::listedIds() const {
 QString MasterDataScreen::currentValue(const QString& column) const {
     const int row = currentRow();
     const int col = columns_.indexOf(column);
-    return row < 0 || col < 0 ? QString() : model_->item(row, col)->text();
+    return row < 0 || col < 0 ? QString() : model_->item(row, col)->data(ValueRole).toString();
 }
 
 void MasterDataScreen::showRecord(int row) {
@@ -377,7 +383,7 @@ void MasterDataScreen::showRecord(int row) {
     const QStringList& cols = columns_;
     for (const MasterField& f : def_.fields) {
         const int col = cols.indexOf(f.column);
-        const QString value = row < 0 ? QString() : model_->item(row, col)->text();
+        const QString value = row < 0 ? QString() : model_->item(row, col)->data(ValueRole).toString();
         if (QLineEdit* line = lines_.value(f.column)) line->setText(value);
         if (QComboBox* combo = combos_.value(f.column)) {
             // A value no longer offered (a disabled or renamed entry) is still shown.
