@@ -19,9 +19,11 @@ const std::vector<Table>& memberTables() {
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
           text("thePass", 200), integer("theLD")},
-         // (theType, theDel, CName): live members in name order, as the member lookup lists them.
-         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "theDate"}),
-          index({"CBir", "theDel"}), index({"NLBir", "theDel"})}},
+         // (theType, theDel, CName): live members in name order, as the member lookup lists them;
+         // (theType, CName): orderers or recipients in name order, voided or not, as order entry's
+         // lookups and their queries list them.
+         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "CName"}),
+          index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the
