@@ -17,7 +17,7 @@
 
 namespace fv {
 
-ListQuery PersonQuery::query(const QString& kind) {
+ListQuery PersonQuery::query() {
     const auto number = ColumnKind::Number;
     const auto money = ColumnKind::Money;
     const int narrow = 60;
@@ -37,8 +37,6 @@ ListQuery PersonQuery::query(const QString& kind) {
                     {"theCount", "消费次数", narrow, false, number},
                     {"theMoney", "消费金额", narrow, false, money},
                     {"theLD", "来电次数", narrow, false, number}},
-        // The kind comes from the two declarations below, never from input.
-        .where = "theType = '" + kind + "'",
         .orderBy = "CName, CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
@@ -49,8 +47,9 @@ ListQuery PersonQuery::query(const QString& kind) {
 PersonQuery::PersonQuery(Db& db, const QString& kind, QWidget* parent)
     : QueryScreen(db,
                   {.caption = kind + "查询",
-                   .query = query(kind),
+                   .query = query(),
                    .exportTitle = kind + "信息报表",
+                   .scope = {" AND theType = ?", {kind}},
                    .unexported = {"公历生日", "农历生日"}},
                   parent),
       kind_(kind) {

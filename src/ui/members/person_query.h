@@ -15,8 +15,8 @@ public:
     // The main window's reminders count birthdays: closing recounts them.
     ~PersonQuery() override;
 
-    // The list of one kind ('订花人' or '收花人').
-    static ListQuery query(const QString& kind);
+    // The list; the screen keeps it to its kind ('订花人' or '收花人').
+    static ListQuery query();
 
 protected:
     PersonQuery(Db& db, const QString& kind, QWidget* parent);
