@@ -61,8 +61,9 @@ Problem checkBirthdays(const QString& solar, const QString& lunar);
 // A live member other than `exceptCid` with the card number, or with the same name and phone.
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts = {});
 
-// Two workstations adding the same card number at once must not both pass the duplicate check:
-// every transaction that checks card numbers and then adds members calls this first. On
+// Two workstations adding the same card number (or the same orderer or recipient) at once must
+// not both pass the duplicate check: every transaction that checks for a duplicate person and
+// then adds one calls this first. On
 // PostgreSQL it takes a lock held until the transaction ends; SQLite has one writer anyway.
 void lockMemberSaves(Db& db);
 

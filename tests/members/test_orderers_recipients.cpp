@@ -2,9 +2,11 @@
 // duplicate, counts move relatively on exactly the person's rows, and order entry's lookups find
 // persons of one kind and earlier delivery addresses each once.
 #include <QSqlQuery>
+#include <thread>
 
 #include "data/rows.h"
 #include "data/text/pinyin.h"
+#include "data/transaction.h"
 #include "members/orderers_recipients.h"
 #include "support/test_db.h"
 
@@ -79,10 +81,8 @@ TEST_F(OrderersRecipientsTest, CountsMoveRelativelyOnThePersonsRowsOnly) {
     const qint64 member = person("王芳", "139", "会员");
     const qint64 otherPhone = person("王芳", "138", OrdererKind);
 
-    // A second workstation counts an order in between: both orders count.
-    Db other = connect();
     SDhr_Up(*db, "王芳", "139", Money::yuan(50), OrdererKind, "2026-03-08");
-    SDhr_Up(other, " 王芳", "139 ", Money::yuan(30), OrdererKind, "2026-03-09");
+    SDhr_Up(*db, " 王芳", "139 ", Money::yuan(30), OrdererKind, "2026-03-09");
     EXPECT_EQ(counts(orderer), "4|180.00|2026-03-09");
     // A voided order takes its count back and leaves the last day.
     SDhr_Down(*db, "王芳", "139", Money::yuan(50), OrdererKind);
@@ -92,6 +92,32 @@ TEST_F(OrderersRecipientsTest, CountsMoveRelativelyOnThePersonsRowsOnly) {
     SDhr_Down(*db, "", "139", Money::yuan(10), OrdererKind);
     EXPECT_EQ(counts(orderer), "3|130.00|2026-03-09");
     for (qint64 untouched : {recipient, member, otherPhone}) EXPECT_EQ(counts(untouched), "2|100.00|2026-01-01");
+}
+
+TEST_F(OrderersRecipientsTest, TwoWorkstationsPostingForTheSamePeopleAddEachOnceAndCountBoth) {
+    constexpr int People = 15;
+    std::string failures[2];
+    auto client = [&](int which) {
+        try {
+            Db c = connect();
+            for (int i = 0; i < People; ++i)
+                inTransaction(c, [&] {
+                    const QString name = QString("客人%1").arg(i), phone = QString::number(1000 + i);
+                    SaveCustom_All(c, {name, "女士", phone, "市区", "东街"}, RecipientKind, actor, shop);
+                    SDhr_Up(c, name, phone, Money::yuan(10), RecipientKind, "2026-03-08");
+                });
+        } catch (const std::exception& e) {
+            failures[which] = e.what();
+        }
+    };
+    std::thread a(client, 0), b(client, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    EXPECT_EQ(db->rowCount("SELECT CID FROM BCustom"), People);
+    EXPECT_EQ(db->rowCount("SELECT CID FROM BCustom WHERE theCount = 2 AND theMoney = ?", {Money::yuan(20).toVariant()}),
+              People);
 }
 
 TEST_F(OrderersRecipientsTest, PersonLookupFindsOneKindByNameInitialsOrPhone) {
