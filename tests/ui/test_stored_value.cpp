@@ -54,6 +54,7 @@ private slots:
         QCOMPARE(bonus->text(), QString("0"));
 
         save->click();
+        dialog.show();  // shown, Enter would also reach the default button 保存
         auto* card = dialog.findChild<QLineEdit*>("edCNum");
         card->setText("2403");
         QTest::keyClick(card, Qt::Key_Return);

@@ -69,8 +69,6 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     memberForm->addRow("联系地址：", address_);
     memberForm->addRow(summary_);
     for (QLineEdit* box : {card_, name_}) box->installEventFilter(this);
-    connect(card_, &QLineEdit::returnPressed, this, [this] { findMember(members::LookupBy::Card); });
-    connect(name_, &QLineEdit::returnPressed, this, [this] { findMember(members::LookupBy::Name); });
 
     QStringList methods, staff;
     ui::runGuarded(this, [&] {
@@ -103,12 +101,16 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     card_->setFocus();
 }
 
+// Enter in the card or name box looks the member up and goes no further: the dialog would take
+// it as a click on 保存.
 bool TfrmAddMoney::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == card_ || watched == name_)) {
-        findMember(watched == card_ ? members::LookupBy::Card : members::LookupBy::Name);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    if (watched != card_ && watched != name_) return QDialog::eventFilter(watched, event);
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (!enter && event->type() != QEvent::MouseButtonDblClick) return QDialog::eventFilter(watched, event);
+    findMember(watched == card_ ? members::LookupBy::Card : members::LookupBy::Name);
+    return true;
 }
 
 void TfrmAddMoney::findMember(members::LookupBy by) {
