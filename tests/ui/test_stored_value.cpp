@@ -1,7 +1,8 @@
 // Stored-value screens: 会员储值录入 checks in order and saves through the member lookup; a
 // negative top-up that would leave a negative balance asks first; 储值管理 voids a top-up only
 // with the delete right, asking once, and twice when the money has been spent; the card password
-// dialogs check in order, keep the limit on wrong tries and store the new password hashed.
+// dialogs check in order, keep the limit on wrong tries and store the new password hashed;
+// 储值消费记录 lists the card receipts of live orders only.
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "members/card_password.h"
 #include "members/stored_value.h"
@@ -19,6 +21,7 @@
 #include "ui/kit/message.h"
 #include "ui/members/add_money.h"
 #include "ui/members/card_password_dialogs.h"
+#include "ui/members/card_payments.h"
 #include "ui/members/top_up_list.h"
 
 namespace {
@@ -215,6 +218,26 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!db.scalar("SELECT thePass FROM BCustom WHERE CID = ?", {cid}).toString().contains("135790"));
         QCOMPARE(fv::members::checkCardPassword(db, cid, "135790").verdict, fv::members::PasswordVerdict::Right);
+    }
+
+    void cardPaymentsListOnlyCardReceiptsOfLiveOrders() {
+        fv::Db& db = *home->db;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        for (const auto& [number, method, voided] : {std::tuple{"24030700001", "会员卡", "否"},
+                                                     std::tuple{"24030700002", "会员卡", "是"},
+                                                     std::tuple{"24030700003", "现金", "否"}}) {
+            db.run("INSERT INTO UOrder (theDate, theNum, CID, theDel) VALUES (?, ?, ?, ?)", {today, number, cid, voided});
+            db.run("INSERT INTO UO_SK (theNum, theType, theMoney) VALUES (?, ?, ?)",
+                   {number, method, qlonglong(yuan("70").raw())});
+        }
+        fv::TfrmC_CZXFJL s(db);
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        QCOMPARE(s.rowCount(), 1);
+        auto* grid = s.findChild<QTableView*>("grid");
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("24030700001"));
+        QCOMPARE(grid->model()->index(0, 2).data().toString(), QString("HY240300001"));
+        QCOMPARE(s.totalsText(), QString("记录数：1    消费金额合计：70"));
     }
 
 private:
