@@ -82,7 +82,7 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
     });
 
     auto* fields = new QGridLayout;
-    int row = 0, column = 0;
+    ui::FieldGrid placed(fields);
     for (const Binding& b : kBindings) {
         const QString name = b.column;
         if (name == "theHYS" && kind_ != Kind::Entry) continue;
@@ -96,20 +96,9 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
             lines_.insert(name, edit);
             widget = edit;
         }
-        if (b.wide && column != 0) {
-            ++row;
-            column = 0;
-        }
-        fields->addWidget(new QLabel(b.label, this), row, column * 2);
-        fields->addWidget(widget, row, column * 2 + 1, 1, b.wide ? 3 : 1);
-        if (b.wide || column == 1) {
-            ++row;
-            column = 0;
-        } else {
-            column = 1;
-        }
+        placed.add(b.label, widget, b.wide);
     }
-    fields->setRowStretch(row, 1);  // the fields stay together at the top
+    fields->setRowStretch(placed.nextRow(), 1);  // the fields stay together at the top
     if (kind_ == Kind::Entry) ui::presetChoice(lists_.value("theHYS"), Session().theHYJS);
     // The quick add stores the bill's total as the cost, so the field only shows it.
     if (kind_ == Kind::QuickAdd) lines_.value("theJJ")->setReadOnly(true);
@@ -211,12 +200,8 @@ QString ArrangementForm::storeChosenPicture(const QString& code) const {
 void ArrangementForm::choosePicture() {
     const QString file = chooseFile ? chooseFile() : QString();
     if (file.isEmpty()) return;  // cancelled: keep what was shown
-    QString error;
-    const QImage picture = pictures::loadImage(file, &error);
-    if (picture.isNull()) {
-        ui::message(this, error, {}, ui::Icon::Warning);
-        return;
-    }
+    const QImage picture = ui::openChosenPicture(this, file);
+    if (picture.isNull()) return;
     chosenPicture_ = file;
     picture_->setImage(picture);
 }

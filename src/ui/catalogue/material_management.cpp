@@ -114,11 +114,7 @@ void TfrmHC::askForPicture() {
 
 void TfrmHC::choosePicture(const QString& path) {
     if (mode() == Mode::Browsing) return;
-    QString error;
-    if (pictures::loadImage(path, &error).isNull()) {
-        ui::message(this, error, {}, ui::Icon::Warning);
-        return;
-    }
+    if (ui::openChosenPicture(this, path).isNull()) return;
     chosenPicture_ = path;
     showPicture();
 }

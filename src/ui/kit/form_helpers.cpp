@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -151,6 +153,21 @@ QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okText, const QString
     row->addWidget(ok);
     row->addWidget(close);
     return row;
+}
+
+void FieldGrid::add(const QString& label, QWidget* field, bool wide) {
+    if (wide && column_ != 0) {
+        ++row_;
+        column_ = 0;
+    }
+    grid_->addWidget(new QLabel(label, field->parentWidget()), row_, column_ * 2);
+    grid_->addWidget(field, row_, column_ * 2 + 1, 1, wide ? 3 : 1);
+    if (wide || column_ == 1) {
+        ++row_;
+        column_ = 0;
+    } else {
+        column_ = 1;
+    }
 }
 
 }  // namespace fv::ui

@@ -19,6 +19,7 @@ class QAbstractItemModel;
 class QComboBox;
 class QPushButton;
 class QDialog;
+class QGridLayout;
 class QTableView;
 class QHBoxLayout;
 class QLineEdit;
@@ -62,6 +63,20 @@ QString byteLimitText(int maxBytes);
 void presetChoice(QComboBox* box, const QString& value);
 // A push button named objectName.
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName);
+
+// Lays a form's fields out two to a row, each after its label; a wide field takes a row of its
+// own across both columns.
+class FieldGrid {
+public:
+    explicit FieldGrid(QGridLayout* grid) : grid_(grid) {}
+    void add(const QString& label, QWidget* field, bool wide = false);
+    // The row after the last field.
+    int nextRow() const { return column_ == 0 ? row_ : row_ + 1; }
+
+private:
+    QGridLayout* grid_;
+    int row_ = 0, column_ = 0;
+};
 // The read-only list grid of the screen families ("grid"): whole rows selected one at a time,
 // its pop-up menu made of the actions added to it.
 QTableView* listGrid(QAbstractItemModel* model);

@@ -65,7 +65,7 @@ MemberForm::MemberForm(Db& db, Kind kind, QWidget* parent) : QWidget(parent), db
         connect(type_, &QComboBox::textActivated, this, [this](const QString& type) { typeChosen(type); });
 
     auto* grid = new QGridLayout(this);
-    int row = 0, column = 0;
+    ui::FieldGrid placed(grid);
     for (const Binding& b : kBindings) {
         const QString name = b.column;
         QWidget* widget = nullptr;
@@ -87,18 +87,7 @@ MemberForm::MemberForm(Db& db, Kind kind, QWidget* parent) : QWidget(parent), db
                 widget = box;
             }
         }
-        if (b.wide && column != 0) {
-            ++row;
-            column = 0;
-        }
-        grid->addWidget(new QLabel(b.label, this), row, column * 2);
-        grid->addWidget(widget, row, column * 2 + 1, 1, b.wide ? 3 : 1);
-        if (b.wide || column == 1) {
-            ++row;
-            column = 0;
-        } else {
-            column = 1;
-        }
+        placed.add(b.label, widget, b.wide);
     }
 }
 

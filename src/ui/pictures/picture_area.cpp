@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include "pictures/pictures.h"
+#include "ui/kit/message.h"
+
 namespace fv::ui {
 
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
@@ -22,6 +25,13 @@ void PictureArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), image_);
+}
+
+QImage openChosenPicture(QWidget* parent, const QString& file) {
+    QString error;
+    const QImage picture = pictures::loadImage(file, &error);
+    if (picture.isNull()) message(parent, error, {}, Icon::Warning);
+    return picture;
 }
 
 }  // namespace fv::ui

@@ -21,4 +21,8 @@ private:
     QImage image_;
 };
 
+// Reads the picture file the user chose; a file that is no image is refused with its message
+// and gives a null image.
+QImage openChosenPicture(QWidget* parent, const QString& file);
+
 }  // namespace fv::ui

@@ -91,12 +91,8 @@ bool TfrmP_UP::done(const QString& problem, const QString& success) {
 void TfrmP_UP::openFile() {
     const QString file = chooseFile ? chooseFile() : QString();
     if (file.isEmpty()) return;  // cancelled: keep what was shown
-    QString error;
-    const QImage picture = pictures::loadImage(file, &error);
-    if (picture.isNull()) {
-        ui::message(this, error, {}, ui::Icon::Warning);
-        return;
-    }
+    const QImage picture = ui::openChosenPicture(this, file);
+    if (picture.isNull()) return;
     chosen_ = file;
     area_->setImage(picture);
     updateButtons();
