@@ -13,6 +13,7 @@
 
 #include "app/startup/single_instance.h"
 #include "data/home.h"
+#include "data/money.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -116,6 +117,35 @@ TEST_F(CommandLine, StatusChangesNothing) {
     r = florvane({"--home", home, "--status"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("结构版本")) << r.out.toStdString();
+    EXPECT_EQ(contentOf(database()), before);
+}
+
+TEST_F(CommandLine, CheckNamesEachMemberWhoseBalanceDiffersAndChangesNothing) {
+    EXPECT_EQ(florvane({"--home", home, "--check"}).code, 1) << "no database: refused, none made";
+    EXPECT_FALSE(QFileInfo::exists(database()));
+
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    Outcome r = florvane({"--home", home, "--check"});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("没有发现问题")) << r.out.toStdString();
+
+    {
+        Db db = Db::openSqlite(database());
+        db.run("INSERT INTO BCustom (CNum, CName, theType, theDel, AMoney) VALUES ('HY77', '张三', '会员', '否', ?), "
+               "('HY78', '李四', '会员', '否', ?)",
+               {Money::yuan(100).toVariant(), Money::yuan(50).toVariant()});
+        db.run("INSERT INTO UAddMeony (CID, theNum, AMoney, ZMoney, theDel) "
+               "SELECT CID, 'CZ1', ?, ?, '否' FROM BCustom WHERE CNum = 'HY78'",
+               {Money::yuan(40).toVariant(), Money::yuan(10).toVariant()});
+    }
+    const QByteArray before = contentOf(database());
+    r = florvane({"--home", home, "--check"});
+    EXPECT_EQ(r.code, 3);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("HY77") && lines[0].contains("100.00") && lines[0].contains("0.00"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("1 个问题")) << lines[1].toStdString();
     EXPECT_EQ(contentOf(database()), before);
 }
 

@@ -10,6 +10,7 @@ void addOptions(QCommandLineParser& cli) {
     cli.addOption({"home", "程序主目录（数据库、图片、声音所在目录）", "DIR"});
     cli.addOption({"maintain", "建立或升级数据库，显示数据库状态后退出"});
     cli.addOption({"status", "只显示数据库状态，不做任何改动"});
+    cli.addOption({"check", "检查数据是否一致（只读），每个问题一行；有问题时退出码为 3"});
     cli.addOption({"set-server", "改用 PostgreSQL 服务器：HOST PORT DATABASE USER，密码从标准输入读取；连接成功才保存"});
     cli.addOption({"use-local", "删除服务器设置，改回使用主目录里的本机数据库"});
     cli.addPositionalArgument("args", "--set-server 的参数");
@@ -18,7 +19,7 @@ void addOptions(QCommandLineParser& cli) {
 bool wantsMaintenance(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
-             {"--maintain", "--status", "--set-server", "--use-local", "--help", "-h", "--help-all"})
+             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--help", "-h", "--help-all"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
 }

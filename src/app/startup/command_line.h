@@ -3,6 +3,7 @@
 //   florvane [--home DIR]                  the shop program: splash, log-in, main window
 //   florvane [--home DIR] --maintain       create or upgrade the database, describe it, exit
 //   florvane [--home DIR] --status         describe the database without changing anything
+//   florvane [--home DIR] --check          audit the stored data; one line per finding, exit 3 if any
 //   florvane [--home DIR] --set-server HOST PORT DATABASE USER   (password read from standard input)
 //   florvane [--home DIR] --use-local      remove the server setting: use the local database again
 #pragma once

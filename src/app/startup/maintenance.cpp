@@ -5,22 +5,34 @@
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
+#include "members/stored_value.h"
 
 namespace fv {
 
 namespace {
 
-// --status: reads only. A home folder without a database is reported, never created.
-int status(const QString& home, QTextStream& out, QTextStream& err) {
+// False (with the message) for a home folder without a database: reading options never create one.
+bool hasDatabase(const QString& home, QTextStream& err) {
     const DatabaseConfig config = readDatabaseConfig(home);
-    if (!config.postgres && !QFileInfo::exists(config.sqliteFile)) {
-        err << QString("主目录 %1 里没有数据库（找不到 %2）。\n").arg(home, config.sqliteFile);
-        return 1;
-    }
+    if (config.postgres || QFileInfo::exists(config.sqliteFile)) return true;
+    err << QString("主目录 %1 里没有数据库（找不到 %2）。\n").arg(home, config.sqliteFile);
+    return false;
+}
+
+int status(const QString& home, QTextStream& out, QTextStream& err) {
+    if (!hasDatabase(home, err)) return 1;
     out << "主目录：" << home << "\n";
     Db db = openHomeDatabase(home);
     describeDatabase(db, out);
     return 0;
+}
+
+int check(const QString& home, QTextStream& out, QTextStream& err) {
+    if (!hasDatabase(home, err)) return 1;
+    Db db = openHomeDatabase(home);
+    const int findings = checkDatabase(db, out);
+    out << (findings == 0 ? QString("检查完毕，没有发现问题。\n") : QString("检查完毕，发现 %1 个问题。\n").arg(findings));
+    return findings == 0 ? 0 : 3;
 }
 
 int useLocal(const QString& home, QTextStream& out) {
@@ -59,6 +71,7 @@ int setServer(const QString& home, const QStringList& args, QTextStream& out, QT
 int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const QString home = resolveHome(cli.value("home"));
     if (cli.isSet("status")) return status(home, out, err);
+    if (cli.isSet("check")) return check(home, out, err);
     if (cli.isSet("use-local")) return useLocal(home, out);
     if (!cli.isSet("set-server")) prepareHomeAndLog(home);
     else if (const int refused = setServer(home, cli.positionalArguments(), out, err)) return refused;
@@ -112,6 +125,18 @@ void describeDatabase(Db& db, QTextStream& out) {
         const qlonglong rows = db.scalar("SELECT COUNT(*) FROM " + name).toLongLong();
         out << QString("  %1 %2\n").arg(name, -16).arg(rows);
     }
+}
+
+int checkDatabase(Db& db, QTextStream& out) {
+    int findings = 0;
+    for (const members::BalanceMismatch& m : members::checkBalances(db)) {
+        out << QString("储值余额不符：会员 %1（%2，CID %3）账户余额 %4，按储值与消费记录应为 %5\n")
+                   .arg(m.cardNumber, m.name)
+                   .arg(m.cid)
+                   .arg(m.stored.toString2(), m.recomputed.toString2());
+        ++findings;
+    }
+    return findings;
 }
 
 }  // namespace fv

@@ -1,5 +1,5 @@
 // Maintenance without a window: create or upgrade the home folder's database and describe it,
-// describe it without changing anything, or choose the database the home folder uses.
+// describe it or audit it without changing anything, or choose the database the home folder uses.
 #pragma once
 
 #include <QCommandLineParser>
@@ -10,12 +10,14 @@
 namespace fv {
 
 // Runs the maintenance option the command line names; returns the program's exit code
-// (0 done, 1 refused or failed, 2 wrong arguments).
+// (0 done, 1 refused or failed, 2 wrong arguments, 3 the check found problems).
 int runMaintenance(const QCommandLineParser& cli);
 
 // Brings the database up to date and writes what was done to out.
 void prepareDatabase(Db& db, QTextStream& out);
 // Writes the engine, the schema version and the row count of every table.
 void describeDatabase(Db& db, QTextStream& out);
+// Audits the stored data without changing it: writes one line per finding and returns how many.
+int checkDatabase(Db& db, QTextStream& out);
 
 }  // namespace fv
