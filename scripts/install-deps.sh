@@ -12,7 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev unicode-data
   postgresql
-  python3-openpyxl poppler-utils zbar-tools
+  python3-openpyxl poppler-utils zbar-tools unrtf
   fonts-wqy-microhei xvfb xauth xdg-utils
 )
 
