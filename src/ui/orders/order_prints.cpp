@@ -1,0 +1,43 @@
+#include "ui/orders/order_prints.h"
+
+#include <QPrinter>
+#include <QTextDocument>
+
+#include "orders/message_document.h"
+#include "session/session.h"
+#include "settings/print_switches.h"
+#include "ui/kit/message.h"
+#include "ui/kit/printer.h"
+
+namespace fv {
+
+void printAfterSave(Db& db, const QString& number, const QString& state, QWidget* parent) {
+    Q_UNUSED(state);  // D_QSD prints only for an order in state 未送
+    try {
+        // D_A (the order sign-off sheet), D_DD (the order form), D_QSD (the anonymous sign-off
+        // sheet) and D_XP (the receipt) come with the printed order documents.
+        if (settings::myPrintB(db, "D_LY")) {
+            QTextDocument message;
+            if (orders::loadMessageDocument(Session().AppDir, number, message)) printMessage(message, parent);
+        }
+    } catch (const DbError& e) {
+        logLine("订单 " + number + " 的打印设置无法读取: " + e.message());
+        ui::message(parent, "订单 " + number + " 已保存，但打印设置无法读取，没有打印：\n" + e.message(), {},
+                    ui::Icon::Warning);
+    }
+}
+
+bool printMessage(const QTextDocument& message, QWidget* parent) {
+    QPrinter& printer = ui::sharedPrinter();
+    if (printer.isValid()) {
+        const QString earlierName = printer.docName();
+        printer.setDocName(message.toPlainText());
+        message.print(&printer);
+        printer.setDocName(earlierName);
+        if (printer.printerState() != QPrinter::Error) return true;
+    }
+    ui::message(parent, "打印机无法使用，留言没有打印！", {}, ui::Icon::Warning);
+    return false;
+}
+
+}  // namespace fv
