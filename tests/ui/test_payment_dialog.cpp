@@ -3,12 +3,14 @@
 // refusing a short sum, 退出 leaving the order as it was. After every test nothing at all has
 // been written: no receipt, no ledger row, no change of the balance.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "members/stored_value.h"
@@ -89,8 +91,13 @@ private slots:
         }
         fv::TfrmDD_SK dialog(*home->db, order, PaymentOrigin::Entry, nullptr);
         dialog.findChild<QCheckBox*>("card")->setChecked(true);
-        dialog.findChild<QCheckBox*>("password")->setChecked(false);
         auto* amount = dialog.findChild<QLineEdit*>("amount");
+        amount->setText("30");
+        // The password dialog closed without confirming: no receipt.
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        click(dialog, "add");
+        QCOMPARE(rows(dialog), 0);
+        dialog.findChild<QCheckBox*>("password")->setChecked(false);
         amount->setText("50.01");
         click(dialog, "add");
         amount->setText("30");
