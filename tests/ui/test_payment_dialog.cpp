@@ -1,7 +1,7 @@
 // 订单 收款: the amounts on showing and while typing, the 添加 refusals that need the dialog (the
-// card for a walk-in, the balance read from the member), two receipts and 删除 of one, 保存
-// refusing a short sum, 退出 leaving the order as it was. After every test nothing at all has
-// been written: no receipt, no ledger row, no change of the balance.
+// card for a walk-in, the balance read from the member, an unconfirmed password), two receipts
+// and 删除 of one, 保存 refusing a short sum, 退出 leaving the order as it was. After every test
+// nothing at all has been written: no receipt, no ledger row, no change of the balance.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
