@@ -161,8 +161,19 @@ void Db::noteSchemaChange(const QString& sql) {
     statements_.clear();
 }
 
+void Db::countStatement(const QString& sql) {
+    if (depth_ == 0) return;
+    if (++statementsInTransactions_ == failAt_) {
+        logLine(QString("injected failure at statement %1 | %2").arg(failAt_).arg(sql.simplified()));
+        // A server that refuses COMMIT ends the transaction; do the same, as commit() expects it.
+        if (engine_ == Engine::PostgreSQL && sql == "COMMIT") QSqlQuery(handle()).exec("ROLLBACK");
+        throw DbError(QString("数据库操作失败：模拟故障（第 %1 条语句）").arg(failAt_));
+    }
+}
+
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     checkValues(sql, values);
+    countStatement(sql);
     noteSchemaChange(sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
@@ -179,6 +190,7 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
 
 QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
     checkValues(sql, values);
+    countStatement(sql);
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         QSqlQuery q(handle());

@@ -119,6 +119,12 @@ public:
     // Removes every row of a table and restarts its key numbering at 1.
     void emptyTable(const QString& table);
 
+    // Failure injection, for tests: counts the statements run inside transactions (the commit
+    // included) and makes the n-th one fail with DbError as if the database had refused it.
+    // failStatement(0) disarms and restarts the count; the program never arms it.
+    void failStatement(int n) { failAt_ = n; statementsInTransactions_ = 0; }
+    int statementsInTransactions() const { return statementsInTransactions_; }
+
 private:
     Db(Engine e, QString connectionName);
     [[noreturn]] void fail(const QString& sql, const QSqlError& error) const;
@@ -129,12 +135,16 @@ private:
     // `direct`; the caller reads the answer and finishes the query it gets.
     QSqlQuery& runReusing(const QString& sql, const QVariantList& values, std::optional<QSqlQuery>& direct);
     void noteSchemaChange(const QString& sql);
+    // Counts a statement about to run; throws when failure injection picks it.
+    void countStatement(const QString& sql);
 
     Engine engine_;
     QString connection_;
     int depth_ = 0;
     QHash<QString, QSqlQuery> statements_;  // prepared statements by SQL text, bounded
     QHash<QString, bool> schemaFacts_;
+    int failAt_ = 0;
+    int statementsInTransactions_ = 0;
 };
 
 // Rolls back unless commit() was called; nested guards become savepoints.

@@ -10,10 +10,10 @@ qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d
     const Money in = d == Direction::In ? e.amount : Money();
     const Money out = d == Direction::Out ? e.amount : Money();
     return db.insert(
-        "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, SKID) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
-         e.handler, e.kind, e.number});
+         e.handler, e.kind, e.number, e.receipt});
 }
 
 }  // namespace
@@ -34,10 +34,14 @@ void deleteLedgerRow(Db& db, qint64 id) {
     inTransaction(db, [&] { db.run("DELETE FROM UAList WHERE ID = ?", {id}); });
 }
 
+int deleteReceiptRow(Db& db, qint64 receiptId) {
+    return receiptId > 0 ? db.run("DELETE FROM UAList WHERE SKID = ?", {receiptId}) : 0;
+}
+
 qint64 post(Db& db, const Actor& actor, const Posting& p) {
     const PostingKindInfo& k = postingKind(p.kind);
     const LedgerEntry entry{p.amount, p.method, p.number, k.documentKind, p.handler,
-                            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary};
+                            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary, p.receipt};
     return insertEntry(db, actor, entry, k.direction);
 }
 

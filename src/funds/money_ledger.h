@@ -22,6 +22,7 @@ struct LedgerEntry {
     QString kind;     // the document's kind (theT), see posting_kinds.h
     QString handler;  // theJSR
     QString summary;  // Remark
+    qint64 receipt = 0;  // SKID: the order receipt the row books, 0 for other documents
 };
 
 // Inserts an incoming row (InMoney = amount, OutMoney = 0) / an outgoing row (OutMoney =
@@ -36,6 +37,9 @@ inline int AccountDel(Db& db, PostingKind kind, const QString& number) {
     return AccountDel(db, documentKind(kind), number);
 }
 
+// Deletes the row that books one order receipt; returns how many there were.
+int deleteReceiptRow(Db& db, qint64 receiptId);
+
 // Deletes one row by its key (the ledger list's correction); its document is not touched.
 void deleteLedgerRow(Db& db, qint64 id);
 
@@ -48,6 +52,7 @@ struct Posting {
     QString number;
     QString handler;
     QString summary = {};  // empty: summary(kind, number)
+    qint64 receipt = 0;    // SKID
 };
 qint64 post(Db& db, const Actor& actor, const Posting& posting);
 

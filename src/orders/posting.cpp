@@ -1,11 +1,209 @@
 #include "orders/posting.h"
 
+#include <QDate>
+
+#include "data/numbering.h"
+#include "data/services.h"
+#include "data/transaction.h"
+#include "funds/money_ledger.h"
+#include "members/anniversaries.h"
+#include "members/consumption.h"
+#include "members/stored_value.h"
+#include "orders/order_checks.h"
+#include "pictures/pictures.h"
+#include "stock/stock_ledger.h"
+
 namespace fv::orders {
 
-PostResult post(Db&, const Order&, const PostingContext&) { return {{}, 0, {"尚未完成", {}}}; }
-qint64 SaveUO_SK(Db&, const QString&, const Receipt&, const QString&, const QString&, const Actor&) { return 0; }
-void deleteReceipt(Db&, qint64) {}
-void mySaveDD_HC(Db&, const QString&) {}
-QStringList writeOrderFiles(const QString&, const QString&, const Order&) { return {}; }
+namespace {
+
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+inline QString yesNo(bool b) { return b ? Yes : No; }
+
+// A refusal found inside the transaction: thrown to roll it back, caught by post().
+struct Refusal {
+    members::Problem problem;
+};
+
+// Text columns hold '' rather than NULL for an empty box, as every list filters them with = and LIKE.
+QVariantList filled(QVariantList values) {
+    for (QVariant& v : values)
+        if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    return values;
+}
+
+QDate workDay(const Actor& actor) { return QDate::fromString(actor.workDate, "yyyy-MM-dd"); }
+
+QString orderNumber(Db& db, const Order& o, const Actor& actor) {
+    if (o.autoNumber) return numbering::NewDDNum(db, workDay(actor));
+    const QString typed = o.number.trimmed();
+    if (!pictures::codeProblem(typed).isEmpty()) throw Refusal{{NumberNotAFileName, field::Number}};
+    if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0)
+        throw Refusal{{NumberTaken, field::Number}};
+    return typed;
+}
+
+QString temporaryNumber(Db& db, const Actor& actor) {
+    const QString temp = numbering::NewTempNum(db, workDay(actor));
+    db.run("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
+    return temp;
+}
+
+// The lines in grid order, numbered from 1; goods handed over at once leave stock here.
+void saveLines(Db& db, const QString& number, const Order& o, const Actor& actor) {
+    const bool issued = handedOver(o.state);
+    const QString issueDate = issued ? actor.workDate : QString();
+    int n = 0;
+    for (const OrderLine& line : o.lines) {
+        ++n;
+        db.run("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
+               "theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate, theHYS) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               filled({number, line.name, line.unit, line.count, line.price.toVariant(), line.amount().toVariant(),
+                line.remark, line.kind, line.itemId, line.cost.toVariant(), line.category, QString::number(n), n,
+                line.warehouse, line.code, No, yesNo(issued), issueDate, line.florist}));
+        if (!issued || !o.takeStock) continue;
+        if (line.kind == MaterialLine) stock::HCKC_Down(db, line.itemId, line.count, line.warehouse);
+        else stock::HYKC_Down(db, line.itemId, line.count, line.warehouse);
+    }
+}
+
+qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
+                  const Actor& actor) {
+    const Money sum = total(o);
+    return db.insert(
+        "INSERT INTO UOrder (theDate, myDate, theNum, TNum, CID, DDType, CNum, CType, DName, DSex, DPhone, "
+        "SName, SSex, SPhone, SArea, SAdd, YYt, YWP, YDate, YTime, YLY, YYQ, MXh, MSdf, MQt, MZR, MHJ, MSJ, "
+        "MYE, MJJ, theJF, theDX, theState, DDState, theHQ, theFP, theKC, theTZ, theJK, WName, MDName, UName, "
+        "AName, PSName, InName, BType, Remark, theDel, DelDate) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        filled({actor.workDate, o.orderDate.isEmpty() ? actor.workDate : o.orderDate, number, temp,
+         o.walkIn ? 0 : o.memberId, o.walkIn ? WalkInOrder : MemberOrder, o.walkIn ? QString() : o.cardNumber,
+         o.walkIn ? QString() : o.memberType, o.DName, o.DSex, o.DPhone, o.SName, o.SSex, o.SPhone, o.SArea,
+         o.SAdd, o.YYt, o.YWP, o.YDate, deliveryTime(o), o.YLY, o.YYQ, goodsAmount(o).toVariant(),
+         amountOrZero(o.deliveryFee).toVariant(), amountOrZero(o.otherFee).toVariant(),
+         amountOrZero(o.allowance).toVariant(), sum.toVariant(), storedReceived(o).toVariant(),
+         storedOwed(o).toVariant(), costOfGoods(o).toVariant(), points.toVariant(), NumToChar(sum), o.state,
+         o.gift ? GiftSettlement : NormalSettlement, yesNo(o.vaseBack), o.invoice ? "已开" : "未开",
+         yesNo(o.takeStock), yesNo(o.notice), yesNo(o.payOnDelivery), o.warehouse, actor.storeName, o.orderTaker,
+         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString()}));
+}
+
+// Each receipt with its own ledger row; a card receipt first takes its amount from the member's
+// balance, where the balance still covers it.
+void saveReceipts(Db& db, const QString& number, const QString& temp, const Order& o, const Actor& actor) {
+    for (const Receipt& r : o.receipts) {
+        if (r.method == members::CardMethod) {
+            if (o.walkIn || o.memberId <= 0 || !members::payByCard(db, o.memberId, r.amount))
+                throw Refusal{{CardNoLongerCovers, field::Receipts}};
+        }
+        SaveUO_SK(db, number, r, temp, o.orderTaker, actor);
+    }
+}
+
+// The "mm-dd" reminder of the delivery day, a year on.
+void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
+    const QDate day = QDate::fromString(o.YDate, "yyyy-MM-dd");
+    if (!day.isValid()) return;
+    const QString memo = o.SName + "(" + o.SSex + ")" + o.YYt + "(" + o.YWP + ")";
+    members::addAnniversary(db, cid, day.toString("MM-dd"), memo, number);
+}
+
+void updatePersons(Db& db, const QString& number, const Order& o, members::Points points,
+                   const PostingContext& ctx) {
+    const Actor& actor = ctx.actor;
+    const Money sum = total(o);
+    members::SaveCustom_All(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
+    members::SaveCustom_All(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
+                            ctx.terms);
+    members::SDhr_Up(db, o.SName, o.SPhone, sum, members::RecipientKind, actor.workDate);
+    if (!o.walkIn) {
+        members::HY_Up(db, o.memberId, sum, points, actor.workDate);
+        if (o.nextYearReminder) remindNextYear(db, o.memberId, number, o);
+        if (ctx.autoUpgrade) members::CustomUp(db, o.memberId);
+        return;
+    }
+    const QString name = o.DName.trimmed(), phone = o.DPhone.trimmed();
+    if (name.isEmpty() || phone.isEmpty()) return;
+    const QStringList orderer = db.column(
+        "SELECT CID FROM BCustom WHERE theDel = '否' AND theType = ? AND CName = ? AND CPhone = ?",
+        {members::OrdererKind, name, phone});
+    if (orderer.size() != 1) return;
+    if (o.nextYearReminder) remindNextYear(db, orderer.first().toLongLong(), number, o);
+    members::SDhr_Up(db, name, phone, sum, members::OrdererKind, actor.workDate);
+}
+
+PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
+    const Actor& actor = ctx.actor;
+    // The screen's checks once more: post() never saves what the screen would refuse.
+    if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refusal{p};
+    const QString number = orderNumber(db, o, actor);
+    const QString temp = temporaryNumber(db, actor);
+    saveLines(db, number, o, actor);
+    mySaveDD_HC(db, number);
+    const members::Points points = orderPoints(o, ctx.pointsMultiplier);
+    if (!o.walkIn && points.isZero() && !total(o).isZero() && members::Points::parse(o.pointsRatio).value_or(
+                                                                  members::Points()) <= members::Points())
+        logLine(QString("order %1: member %2 has points ratio '%3'; the order earns no points")
+                    .arg(number).arg(o.memberId).arg(o.pointsRatio));
+    const qint64 id = saveHeader(db, number, temp, o, points, actor);
+    saveReceipts(db, number, temp, o, actor);
+    updatePersons(db, number, o, points, ctx);
+    return {number, id, {}};
+}
+
+}  // namespace
+
+PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
+    try {
+        return inTransaction(db, [&] { return postOnce(db, order, ctx); });
+    } catch (const Refusal& r) {
+        return {{}, 0, r.problem};
+    }
+}
+
+qint64 SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
+                 const QString& payee, const Actor& actor) {
+    const qint64 id = db.insert(
+        "INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate, actor.userName,
+                tempNumber, actor.storeName}));
+    funds::post(db, actor,
+                {funds::PostingKind::OrderPayment, receipt.amount, receipt.method, number, payee, {}, id});
+    return id;
+}
+
+void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
+    const QVariant method = db.scalar("SELECT theType FROM UO_SK WHERE ID = ?", {receiptId});
+    if (!method.isValid()) return;
+    if (method.toString() == members::CardMethod && memberId > 0)
+        members::refundCardPayment(db, memberId,
+                                   Money::fromVariant(db.scalar("SELECT theMoney FROM UO_SK WHERE ID = ?", {receiptId})));
+    funds::deleteReceiptRow(db, receiptId);
+    db.run("DELETE FROM UO_SK WHERE ID = ?", {receiptId});
+}
+
+void mySaveDD_HC(Db& db, const QString& number) {
+    db.run("DELETE FROM UO_HC WHERE theNum = ?", {number});
+    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
+           "SELECT theNum, theID, theCount FROM UO_Bill WHERE theNum = ? AND theType = ? ORDER BY myBH",
+           {number, MaterialLine});
+    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
+           "SELECT b.theNum, s.HCID, b.theCount * s.HCCount FROM UO_Bill b JOIN SPList s ON s.theNum = b.SNum "
+           "WHERE b.theNum = ? AND b.theType = ? ORDER BY b.myBH, s.theBH, s.ID",
+           {number, ArrangementLine});
+}
+
+QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order) {
+    QStringList missing;
+    if (!order.pictureFile.isEmpty()) {
+        const QString error = pictures::uploadPicture(homeDir, pictures::kOrderPrefix, number, order.pictureFile);
+        if (!error.isEmpty()) missing << "订单图片没有保存：" + error;
+    }
+    return missing;
+}
 
 }  // namespace fv::orders

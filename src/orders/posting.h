@@ -37,10 +37,12 @@ struct PostResult {
 };
 
 inline const QString NumberTaken = QStringLiteral("订单编号 已存在，请重新录入！");
+inline const QString NumberNotAFileName =
+    QStringLiteral("订单编号 只能包含字母、数字、“_”和“-”，请重新录入！");
 inline const QString CardNoLongerCovers =
     QStringLiteral("会员 账户余额 不足，请删除会员卡收款后重新收款！（账户余额在收款后已被使用）");
 
-// Saves a new order as one transaction. A refusal rolls back and leaves the database as it was;
+// Saves a new order as one transaction, after the entry and payment checks. A refusal rolls back and leaves the database as it was;
 // a database error throws DbError after the rollback.
 PostResult post(Db& db, const Order& order, const PostingContext& ctx);
 
@@ -48,16 +50,19 @@ PostResult post(Db& db, const Order& order, const PostingContext& ctx);
 // own key in UAList.SKID), in the caller's transaction. Does not touch the member's balance.
 qint64 SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
                  const QString& payee, const Actor& actor);
-// Removes one receipt and its own ledger row, in the caller's transaction.
-void deleteReceipt(Db& db, qint64 receiptId);
+// Removes one receipt and its own ledger row, in the caller's transaction; a card receipt's amount
+// goes back to the member's balance (memberId, the order's CID).
+void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId);
 
 // Rebuilds UO_HC of the order from its stored lines: material lines as they are, arrangement
 // lines through their bills of materials (quantity × bill quantity).
 void mySaveDD_HC(Db& db, const QString& number);
 
 // After the commit: copies the chosen picture as the order's picture (with its thumbnail) and
-// writes the message box as the order's message document Rtf/<number>.rtf. Returns what could
-// not be written, one line per file; the order itself stays saved.
+// makes sure the order has its message document Rtf/<number>.rtf. A document written with
+// "更多留言" before the save is kept (moved to the saved number when the save drew a new one);
+// otherwise the message box is written as plain text. Returns what could not be written, one
+// line per file; the order itself stays saved.
 QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order);
 
 }  // namespace fv::orders

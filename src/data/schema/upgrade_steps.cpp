@@ -231,6 +231,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
          "theKind VARCHAR(4), ItemID INT =0, WName VARCHAR(10), theCount INT =0, theDate VARCHAR(10), "
          "UName VARCHAR(10), MDName VARCHAR(10), theType VARCHAR(10)"},
         {104, "BHC", Add, "", dropNarrowCatalogueIndexes},
+        {105, "UAList", Add, "SKID INT =0"},
     };
     return steps;
 }
