@@ -100,7 +100,10 @@ QByteArray writeRtf(const QList<Paragraph>& paragraphs, const QString& defaultFa
                 font = fonts.size();
                 fonts << r.family;
             }
-            body += "\\plain\\f" + QByteArray::number(font) + "\\fs" + QByteArray::number(r.halfPoints);
+            // The font also as the associated font of double-byte text (\dbch\af), which word
+            // processors take for the Chinese characters.
+            const QByteArray f = QByteArray::number(font);
+            body += "\\plain\\f" + f + "\\dbch\\af" + f + "\\loch\\fs" + QByteArray::number(r.halfPoints);
             if (r.bold) body += "\\b";
             if (r.italic) body += "\\i";
             if (r.underline) body += "\\ul";
@@ -207,7 +210,8 @@ private:
         int halfPoints = 24;
         bool bold = false, italic = false, underline = false, strike = false;
         int color = 0;
-        int unicodeSkip = 1;  // \uc: fallback characters after each \u
+        int unicodeSkip = 1;      // \uc: fallback characters after each \u
+        bool doubleByte = false;  // \dbch: the associated properties (\af, \ab, ...) are the run's
         Qt::Alignment align = Qt::AlignLeft;
     };
 
@@ -272,11 +276,13 @@ private:
     }
 
     void apply(const QByteArray& word, bool hasParam, int param) {
+        // Destinations whose text is not the document's.
         static const QSet<QByteArray> skipped{
-            "stylesheet", "info",   "pict",      "object",  "header",     "headerl",           "headerr",
-            "headerf",    "footer", "footerl",   "footerr", "footerf",    "footnote",          "listtable",
-            "listoverridetable",    "revtbl",    "rsidtbl", "fldinst",    "nonshppict",        "themedata",
-            "colorschememapping",   "latentstyles",         "datastore",  "xmlnstbl",          "filetbl"};
+            "stylesheet", "info",    "pict",    "object",     "nonshppict",        "header",
+            "headerl",    "headerr", "headerf", "footer",     "footerl",           "footerr",
+            "footerf",    "footnote", "fldinst", "listtable", "listoverridetable", "revtbl",
+            "rsidtbl",    "filetbl", "xmlnstbl", "themedata", "colorschememapping", "latentstyles",
+            "datastore"};
         if (state_.dest == Dest::Skip) return;
         if (skipped.contains(word)) {
             state_.dest = Dest::Skip;
@@ -306,24 +312,28 @@ private:
         }
     }
 
-    void textControl(const QByteArray& word, bool hasParam, int param) {
+    void textControl(const QByteArray& control, bool hasParam, int param) {
         const bool on = !hasParam || param != 0;
+        static const QSet<QByteArray> associated{"af", "afs", "ab", "ai"};
+        const QByteArray word = state_.doubleByte && associated.contains(control) ? control.mid(1) : control;
         static const QMap<QByteArray, char16_t> characters{
-            {"tab", u'\t'},      {"cell", u'\t'},      {"line", QChar::LineSeparator},
-            {"emdash", u'\u2014'}, {"endash", u'\u2013'}, {"bullet", u'\u2022'},
-            {"lquote", u'\u2018'}, {"rquote", u'\u2019'}, {"ldblquote", u'\u201C'},
-            {"rdblquote", u'\u201D'}, {"emspace", u' '},  {"enspace", u' '}};
+            {"tab", u'\t'},           {"cell", u'\t'},          {"line", QChar::LineSeparator},
+            {"emdash", u'\u2014'},    {"endash", u'\u2013'},    {"bullet", u'\u2022'},
+            {"lquote", u'\u2018'},    {"rquote", u'\u2019'},    {"ldblquote", u'\u201C'},
+            {"rdblquote", u'\u201D'}, {"emspace", u' '},        {"enspace", u' '}};
         if (characters.contains(word)) {
             appendUnit(characters.value(word));
         } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
             endParagraph(true);
+        } else if (word == "dbch" || word == "loch" || word == "hich") {
+            state_.doubleByte = word == "dbch";
         } else if (word == "uc") {
             state_.unicodeSkip = qMax(0, param);
         } else if (word == "plain") {
             const State reset;
             state_.font = reset.font;
             state_.halfPoints = reset.halfPoints;
-            state_.bold = state_.italic = state_.underline = state_.strike = false;
+            state_.bold = state_.italic = state_.underline = state_.strike = state_.doubleByte = false;
             state_.color = reset.color;
         } else if (word == "pard") {
             state_.align = Qt::AlignLeft;

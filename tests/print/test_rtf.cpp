@@ -127,7 +127,8 @@ TEST(Rtf, PlainTextKeepsItsLines) {
 
 // As a word processor saves it: code page 936 bytes (\'hh) in the text and the font table, \u with
 // two fallback bytes (\uc2), a style sheet, document information, an optional destination, a
-// picture and a field, one bold run, a size and a colour.
+// picture and a field, and a run of Chinese text made bold and larger through the associated
+// properties of double-byte text (\dbch\ab\afs), with a colour.
 TEST(Rtf, ReadsAWordProcessorsFile) {
     const QByteArray rtf =
         "{\\rtf1\\ansi\\ansicpg936\\uc2\\deff0\\deflang1033\\deflangfe2052"
@@ -137,7 +138,7 @@ TEST(Rtf, ReadsAWordProcessorsFile) {
         "{\\stylesheet{\\ql \\f0\\fs21 Normal;}{\\s1\\f1 heading 1;}}\r\n"
         "{\\info{\\author \\'d5\\'c5\\'c8\\'fd}{\\creatim\\yr2024\\mo2\\dy14}}{\\*\\rsidtbl \\rsid123}\r\n"
         "\\paperw11906\\paperh16838\\viewkind1\r\n"
-        "\\pard\\plain \\qj \\f1\\fs21 \\'d6\\'c2\\'c7\\'d7\\'b0\\'ae\\'b5\\'c4{\\b\\fs28\\cf2 \\u23567\\'d0\\'a1\\u29579\\'cd\\'f5}"
+        "\\pard\\plain \\qj \\f1\\fs21 \\'d6\\'c2\\'c7\\'d7\\'b0\\'ae\\'b5\\'c4{\\loch\\cf2\\dbch\\afs28\\ab\\af1 \\u23567\\'d0\\'a1\\u29579\\'cd\\'f5}"
         "\\'a3\\'ba\\par\r\n"
         "\\pard \\f1 {\\*\\shppict{\\pict\\pngblip 89504e47}}{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt \\f0 link}}"
         "\\f0\\tab caf\\'e9\\line end\\par\r\n"
