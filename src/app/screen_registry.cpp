@@ -18,6 +18,7 @@
 #include "ui/members/member_types.h"
 #include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
+#include "ui/orders/order_entry.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -56,7 +57,7 @@ constexpr Row kRows[] = {
     {"花店", "数据备份", "TfrmBackup", M},
     {"花店", "数据恢复", "TfrmRecover", M},
 
-    {"订单", "订单录入", "TfrmF_In", M},
+    {"订单", "订单录入", "TfrmF_In", M, makeScreen<TfrmF_In>},
     {"订单", "订单管理", "TfrmDDGL", C},
     {"订单", "订单查询", "TfrmDD_Q", C},
     {"订单", "未送订单提醒", "TfrmWS", C},

@@ -1,0 +1,115 @@
+// 订单录入: taking one order from the keyboard. The customer (a member found by card, name or
+// phone, a new member, or a walk-in customer), the orderer and the recipient with their lookups,
+// delivery, the goods grid with its item lookup, fees, staff and switches; "收款" checks the order,
+// takes the payment and saves it in one transaction, then writes the order's files, prints and
+// closes. A refused or failed save keeps everything typed, so "收款" can simply be pressed again.
+//
+// Enter moves to the next box in reading order (and looks up in the lookup boxes); inside the
+// grid Enter moves 名称 → 数量 → 单价 → the next row and Tab leaves the grid. Escape does not
+// close the screen: only "退出" (or the window's close button) leaves it.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "data/db.h"
+#include "members/member_lookup.h"
+#include "orders/order_checks.h"
+#include "ui/kit/line_grid_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace fv {
+
+namespace ui {
+class LineGrid;
+class PictureArea;
+}  // namespace ui
+
+class TfrmF_In : public QDialog {
+    Q_OBJECT
+public:
+    TfrmF_In(Db& db, QWidget* parent = nullptr);
+
+    // The store has no warehouse, or several and no default: the message was shown and the
+    // screen closes as soon as it is shown.
+    bool openRefused() const { return openRefused_; }
+    // The caller pop-up: the card number to look the member up by as soon as the screen shows.
+    void lookUpOnShow(const QString& card);
+    // The order as the boxes hold it.
+    orders::Order order() const;
+
+    // Asks for the picture of "上传图片"; the default opens a file dialog. Empty: nothing chosen.
+    std::function<QString()> chooseFile;
+
+public slots:
+    // The opening values of every box.
+    void reset();
+    // "收款": check, take the payment, save, write the files, print and close.
+    void pay();
+    void findMember(members::LookupBy by);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Chooses the text in a list (a value no longer offered is added); empty chooses nothing.
+    static void choose(QComboBox* box, const QString& text);
+    void fillLists();
+    void buildLayout();
+    void connectRules();
+    void takeMember(qint64 cid);
+    void openNewMember();
+    void setWalkIn(bool walkIn);
+    void sameAsOrderer(bool same);
+    void stateChosen();
+    void findPerson(QLineEdit* box);
+    void findAddress();
+    std::optional<ui::LineValues> lookUpItem(const QString& typed);
+    void showTotals();
+    void refuse(const members::Problem& problem);
+    void choosePicture();
+    void openMessageEditor();
+
+    Db& db_;
+    bool openRefused_ = false;
+    QString defaultWarehouse_;
+    QString callerCard_;  // looked up on show when not empty
+
+    // The chosen member and what the order takes from it.
+    qint64 memberId_ = 0;
+    QString memberType_, discount_, pointsRatio_;
+    // What the payment dialog settled, kept for a save that must be tried again.
+    bool gift_ = false;
+    QString received_;
+    QList<orders::Receipt> receipts_;
+    QString pictureFile_;
+
+    QDateEdit *orderDate_, *deliveryDate_;
+    QLineEdit *card_, *memberName_, *memberSex_, *memberPhone_;
+    QCheckBox* walkIn_;
+    QPushButton *newMember_, *history_;
+    QLabel* summary_;
+    QLineEdit *orderer_, *ordererPhone_, *recipient_, *recipientPhone_, *address_;
+    QComboBox *ordererSex_, *recipientSex_, *area_, *use_, *object_, *timeSlot_;
+    QCheckBox* sameAsOrderer_;
+    QLineEdit *timeText_, *message_, *requirements_;
+    QPushButton* moreMessage_;
+    ui::LineGrid* grid_;
+    QLineEdit *goods_, *deliveryFee_, *otherFee_, *allowance_, *total_, *number_, *remark_;
+    QComboBox *orderTaker_, *florist_, *deliverer_, *orderType_, *state_, *warehouse_;
+    QCheckBox *invoice_, *vaseBack_, *nextYearReminder_, *autoNumber_, *takeStock_, *notice_, *payOnDelivery_;
+    QPushButton *uploadPicture_, *pay_, *exit_;
+    ui::PictureArea* picture_;
+};
+
+}  // namespace fv

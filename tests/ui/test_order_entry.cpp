@@ -1,0 +1,356 @@
+// 订单录入 as the shop assistant meets it: the warehouse rules at opening, the walk-in switch, the
+// state and tick-box rules, a member chosen after the goods recomputing the total, Enter in the
+// goods grid, and one order taken from the keyboard alone up to its committed save.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "data/money.h"
+#include "data/rows.h"
+#include "shell_fixture.h"
+#include "ui/kit/line_grid.h"
+#include "ui/kit/message.h"
+#include "ui/orders/order_entry.h"
+
+using fv::Money;
+
+namespace {
+
+Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+// Answers each modal dialog once, as it comes up, while the call under test runs.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || seen_.contains(w)) return;
+            seen_ << w;
+            shown << w->objectName();
+            answer_(w);
+        });
+        timer_.start(0);
+    }
+    QStringList shown;  // object names of the dialogs answered, in order
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer timer_;
+    QList<QPointer<QWidget>> seen_;
+};
+
+void click(QWidget* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(button);
+    QVERIFY2(b, button);
+    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+// Where a key goes: the focused box, or the open cell editor of the focused grid.
+QWidget* keyTarget() {
+    if (auto* grid = qobject_cast<fv::ui::LineGrid*>(focused()))
+        for (auto* edit : grid->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible()) return edit;
+    return focused();
+}
+void press(Qt::Key key) { QTest::keyClick(keyTarget(), key); }
+void type(const QString& text) {
+    for (const QChar c : text) {
+        const auto key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, keyTarget(), key, QString(c), Qt::NoModifier);
+    }
+}
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* found = w->findChild<T*>(name);
+    if (!found) qFatal("no %s", name);
+    return found;
+}
+
+}  // namespace
+
+class OrderEntryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fv::test::ShellHome> home;
+    qint64 member = 0;
+
+    // The screen, shown and active so that the keys reach it.
+    std::unique_ptr<fv::TfrmF_In> openScreen() {
+        auto s = std::make_unique<fv::TfrmF_In>(*home->db);
+        s->show();
+        if (!QTest::qWaitForWindowActive(s.get())) qFatal("screen not active");
+        return s;
+    }
+
+private slots:
+    void init() {
+        home = std::make_unique<fv::test::ShellHome>();
+        fv::Db& db = *home->db;
+        fv::insertRow(db, "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        home->logIn("系统管理员");
+        // The store's defaults of order entry.
+        fv::SessionData& s = fv::Session();
+        s.theJDR = s.theHYJS = s.thePSR = "小李";
+        s.theQY = "市区";
+        s.theDDLX = "电话订单";
+        s.theYT = "友情";
+        s.theDX = "朋友";
+        s.theSK = "现金";
+        s.theZK = "100";
+        s.theJF = "1";
+        s.DKC = "False";
+        member = fv::insertRow(db, "BCustom",
+                               {{"CNum", "HY240300001"}, {"CName", "李四"}, {"CSex", "女士"}, {"CPhone", "13800000001"},
+                                {"theType", "会员"}, {"theDel", "否"}, {"CType", "金卡"}, {"theZK", 90},
+                                {"theJFType", 1.0}, {"MDName", "总店"}, {"UseDate", "1900-12-31"}},
+                               true);
+        fv::insertRow(db, "BSP",
+                      {{"theNum", "2240300001"}, {"theType", "花束"}, {"theName", "玫瑰花束"}, {"thePY", "MGHS"},
+                       {"theUnit", "束"}, {"theMoney", yuan("168").toVariant()}, {"theJJ", yuan("60.5").toVariant()},
+                       {"theDel", "否"}, {"theState", "启用"}, {"theHYS", "小李"}},
+                      true);
+    }
+
+    // Without a store default, the store's one warehouse is chosen; none, or several, refuse the
+    // screen with their message and it closes as soon as it shows.
+    void warehouseRulesAtOpening() {
+        struct Case {
+            const char* what;
+            QString storeDefault;
+            QStringList storeWarehouses;
+            QString message;
+            QString chosen;
+        };
+        const Case cases[] = {
+            {"one warehouse", "", {"总店仓库"}, "", "总店仓库"},
+            {"none", "", {}, "请先 增加 仓库名称！", ""},
+            {"two, no default", "", {"总店仓库", "二号仓库"}, "请先 设置默认 仓库名称！", ""},
+            {"two with a default", "二号仓库", {"总店仓库", "二号仓库"}, "", "二号仓库"},
+        };
+        for (const Case& c : cases) {
+            fv::Db& db = *home->db;
+            db.run("DELETE FROM BWare");
+            for (const QString& w : c.storeWarehouses) fv::insertRow(db, "BWare", {{"theName", w}, {"MDName", "总店"}}, true);
+            fv::Session().theCK = c.storeDefault;
+            fv::ui::MessageRecorder rec;
+            fv::TfrmF_In s(db);
+            QCOMPARE(rec.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+            QCOMPARE(s.openRefused(), !c.message.isEmpty());
+            if (s.openRefused()) {
+                s.show();
+                QTRY_VERIFY2(!s.isVisible(), c.what);
+            } else {
+                QCOMPARE(child<QComboBox>(&s, "WName")->currentText(), c.chosen);
+            }
+        }
+    }
+
+    // Ticking 散客 clears the member and takes the shop's terms, a pick-up and no use, object or
+    // area; unticking comes back to a member delivery with the shop's use, object and area.
+    void walkInSwitch() {
+        fv::ui::MessageRecorder rec;
+        auto s = openScreen();
+        auto* card = child<QLineEdit>(s.get(), "CNum");
+        auto* walkIn = child<QCheckBox>(s.get(), "walkIn");
+        card->setText("0001");
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(s->order().memberId, member);
+        QCOMPARE(child<QLabel>(s.get(), "summary")->text().endsWith("会员类别 金卡"), true);
+
+        struct Step {
+            bool walkIn;
+            QString state, use, object, area, focus;
+        };
+        const Step steps[] = {{true, "未取", "", "", "", "DName"}, {false, "未送", "友情", "朋友", "市区", "CNum"}};
+        for (const Step& step : steps) {
+            walkIn->click();
+            const fv::orders::Order o = s->order();
+            QCOMPARE(o.walkIn, step.walkIn);
+            QCOMPARE(o.memberId, qint64(0));
+            QCOMPARE(o.discount, QString("100"));
+            for (const char* box : {"CNum", "CName", "CSex", "CPhone"}) {
+                QCOMPARE(child<QLineEdit>(s.get(), box)->text(), QString());
+                QCOMPARE(child<QLineEdit>(s.get(), box)->isEnabled(), !step.walkIn);
+            }
+            QCOMPARE(child<QPushButton>(s.get(), "newMember")->isEnabled(), !step.walkIn);
+            QCOMPARE(child<QLabel>(s.get(), "summary")->text(), QString());
+            QCOMPARE(o.state, step.state);
+            QCOMPARE(o.YYt, step.use);
+            QCOMPARE(o.YWP, step.object);
+            QCOMPARE(o.SArea, step.area);
+            QCOMPARE(focused()->objectName(), step.focus);
+        }
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // Another state than 未送 disables 送达通知 and 送达结款 and keeps their ticks; 自动编号 locks the
+    // number box.
+    void stateAndTickBoxRules() {
+        fv::TfrmF_In s(*home->db);
+        auto* state = child<QComboBox>(&s, "theState");
+        auto* notice = child<QCheckBox>(&s, "notice");
+        auto* payOnDelivery = child<QCheckBox>(&s, "payOnDelivery");
+        auto* autoNumber = child<QCheckBox>(&s, "autoNumber");
+        auto* number = child<QLineEdit>(&s, "theNum");
+        QVERIFY(autoNumber->isChecked());
+        QVERIFY(!number->isEnabled());
+        QVERIFY(!number->text().isEmpty());
+
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            QString state;
+            bool ticksEnabled, noticeTicked, numberEnabled;
+        };
+        const Step steps[] = {
+            {"tick 送达通知", [&] { notice->click(); }, "未送", true, true, false},
+            {"已送", [&] { state->setCurrentText("已送"); }, "已送", false, true, false},
+            {"未取", [&] { state->setCurrentText("未取"); }, "未取", false, true, false},
+            {"back to 未送", [&] { state->setCurrentText("未送"); }, "未送", true, true, false},
+            {"untick 自动编号", [&] { autoNumber->click(); }, "未送", true, true, true},
+            {"tick 自动编号", [&] { autoNumber->click(); }, "未送", true, true, false},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QVERIFY2(state->currentText() == step.state, step.what);
+            QVERIFY2(notice->isEnabled() == step.ticksEnabled, step.what);
+            QVERIFY2(payOnDelivery->isEnabled() == step.ticksEnabled, step.what);
+            QVERIFY2(notice->isChecked() == step.noticeTicked, step.what);
+            QVERIFY2(number->isEnabled() == step.numberEnabled, step.what);
+        }
+    }
+
+    // Enter in the grid: the name looks the item up and goes to 数量, then 单价, then the next
+    // row's 名称; the amounts follow the typing.
+    void gridEnterOrder() {
+        auto s = openScreen();
+        auto* grid = child<fv::ui::LineGrid>(s.get(), "lines");
+        const fv::ui::LineGridModel* m = grid->lineModel();
+        grid->setFocus();
+        type("mghs");
+        press(Qt::Key_Return);
+        QCOMPARE(m->text(0, "name"), QString("玫瑰花束"));
+        QCOMPARE(grid->currentIndex(), m->index(0, m->column("count")));
+        type("2");  // replaces the 1
+        press(Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(0, m->column("price")));
+        press(Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(1, m->column("name")));
+        QCOMPARE(child<QLineEdit>(s.get(), "MXh")->text(), QString("336"));
+        QCOMPARE(child<QLineEdit>(s.get(), "MHJ")->text(), QString("336"));
+        const fv::orders::Order o = s->order();
+        QCOMPARE(o.lines.size(), 1);
+        QCOMPARE(o.lines[0].count, 2);
+        QCOMPARE(o.lines[0].kind, QString("花艺"));
+        QCOMPARE(o.lines[0].warehouse, QString("总店仓库"));
+        QCOMPARE(o.lines[0].cost, yuan("60.5"));
+    }
+
+    // A card nobody holds opens 新增 会员; the member chosen after the goods pays the member's
+    // discount at once.
+    void memberAfterGoodsRecomputesTotal() {
+        auto s = openScreen();
+        child<fv::ui::LineGrid>(s.get(), "lines")->setFocus();
+        type("mghs");
+        press(Qt::Key_Return);
+        child<QLineEdit>(s.get(), "MSdf")->setText("10");
+        QCOMPARE(child<QLineEdit>(s.get(), "MHJ")->text(), QString("178"));
+
+        auto* card = child<QLineEdit>(s.get(), "CNum");
+        {
+            ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            card->setText("HY9999");
+            QTest::keyClick(card, Qt::Key_Return);
+            QCOMPARE(answers.shown, QStringList{"TfrmNewCustom"});
+        }
+        QCOMPARE(child<QLineEdit>(s.get(), "MHJ")->text(), QString("178"));
+        card->setText("HY240300001");
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(s.get(), "MHJ")->text(), QString("161.2"));  // 168 × 90% + 10
+        QCOMPARE(child<QLineEdit>(s.get(), "DName")->text(), QString("李四"));
+    }
+
+    // From the first box to a committed save with the keyboard alone: 收款 names the missing
+    // member first; then card, Enter through the boxes, an item by its initials, Tab out of the
+    // grid, Enter down to 收款, and 添加 and 保存 in the payment dialog.
+    void keyboardOnlyOrder() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        auto s = openScreen();
+        QCOMPARE(focused()->objectName(), QString("CNum"));
+        child<QPushButton>(s.get(), "pay")->click();
+        QCOMPARE(rec.messages, QStringList{"会员信息 不能为空！请选择或新增会员！"});
+        QCOMPARE(focused()->objectName(), QString("CNum"));
+
+        type("HY240300001");
+        press(Qt::Key_Return);  // the member; the orderer is the member
+        QCOMPARE(focused()->objectName(), QString("DName"));
+        press(Qt::Key_Return);  // 订花人 (no orderer row yet)
+        press(Qt::Key_Return);  // 订花性别
+        press(Qt::Key_Return);  // 订花电话
+        QCOMPARE(focused()->objectName(), QString("SName"));
+        type("王五");
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);  // 收花性别
+        type("13900000000");
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);  // 同订花人
+        press(Qt::Key_Return);  // 区域
+        type("人民路1号");
+        press(Qt::Key_Return);
+        for (const char* box : {"YYt", "YWP", "YDate", "timeSlot", "timeText"}) {
+            QCOMPARE(focused()->objectName(), QString(box));
+            press(Qt::Key_Return);
+        }
+        type("生日快乐");
+        press(Qt::Key_Return);  // 更多留言 is passed over
+        QCOMPARE(focused()->objectName(), QString("YYQ"));
+        press(Qt::Key_Return);
+        QCOMPARE(focused()->objectName(), QString("lines"));
+        type("mghs");
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("MSdf"));
+        type("0");  // 礼仪速递 "00" reads 0
+        for (int i = 0; i < 20 && focused()->objectName() != "pay"; ++i) press(Qt::Key_Return);
+        QCOMPARE(focused()->objectName(), QString("pay"));
+
+        ModalAnswers answers([](QWidget* w) {
+            click(w, "add");
+            click(w, "saveButton");
+        });
+        press(Qt::Key_Return);
+        QCOMPARE(answers.shown, QStringList{"TfrmDD_SK"});
+        QCOMPARE(rec.messages, QStringList{"会员信息 不能为空！请选择或新增会员！"});
+        QCOMPARE(s->result(), int(QDialog::Accepted));
+
+        const Money total = yuan("151.2");  // 168 × 90%
+        QCOMPARE(db.rowCount("SELECT ID FROM UOrder"), 1);
+        const QString number = db.scalar("SELECT theNum FROM UOrder").toString();
+        QCOMPARE(db.scalar("SELECT MHJ FROM UOrder").toLongLong(), total.raw());
+        QCOMPARE(db.scalar("SELECT CID FROM UOrder").toLongLong(), member);
+        QCOMPARE(db.scalar("SELECT SName FROM UOrder").toString(), QString("王五"));
+        QCOMPARE(db.scalar("SELECT YLY FROM UOrder").toString(), QString("生日快乐"));
+        QCOMPARE(db.column("SELECT theName FROM UO_Bill WHERE theNum = ?", {number}), QStringList{"玫瑰花束"});
+        QCOMPARE(db.column("SELECT theMoney FROM UO_SK WHERE theNum = ?", {number}),
+                 QStringList{QString::number(total.raw())});
+        const qint64 receipt = db.scalar("SELECT ID FROM UO_SK").toLongLong();
+        QCOMPARE(db.column("SELECT InMoney FROM UAList WHERE SKID = ?", {receipt}),
+                 QStringList{QString::number(total.raw())});
+    }
+};
+
+QTEST_MAIN(OrderEntryTest)
+#include "test_order_entry.moc"
