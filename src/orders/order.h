@@ -105,6 +105,7 @@ struct Order {
     QList<Receipt> receipts;
 
     QString pictureFile;  // a picture chosen for the order, copied by the save
+    bool messageWritten = false;  // "更多留言" saved a formatted message under `number`
     QString tempNumber;   // TNum: drawn by the save of a new order; kept by an edit
 };
 

@@ -1,6 +1,7 @@
 #include "orders/posting.h"
 
 #include <QDate>
+#include <QFile>
 
 #include "data/numbering.h"
 #include "data/services.h"
@@ -9,6 +10,7 @@
 #include "members/anniversaries.h"
 #include "members/consumption.h"
 #include "members/stored_value.h"
+#include "orders/message_document.h"
 #include "orders/order_checks.h"
 #include "pictures/pictures.h"
 #include "stock/stock_ledger.h"
@@ -202,6 +204,19 @@ QStringList writeOrderFiles(const QString& homeDir, const QString& number, const
     if (!order.pictureFile.isEmpty()) {
         const QString error = pictures::uploadPicture(homeDir, pictures::kOrderPrefix, number, order.pictureFile);
         if (!error.isEmpty()) missing << "订单图片没有保存：" + error;
+    }
+    // A message written with "更多留言" is the card's real text: keep it, under the saved number
+    // (the save may have drawn a newer number than the one shown). Otherwise the message box
+    // becomes the document, replacing any earlier one.
+    const QString document = messageDocumentPath(homeDir, number);
+    const QString written = messageDocumentPath(homeDir, order.number.trimmed());
+    if (order.messageWritten && QFile::exists(written)) {
+        if (written != document) {
+            QFile::remove(document);
+            if (!QFile::rename(written, document)) missing << "留言文件没有改名为新的订单编号：" + written;
+        }
+    } else if (const QString error = saveMessageText(homeDir, number, order.YLY); !error.isEmpty()) {
+        missing << "留言文件没有保存：" + error;
     }
     return missing;
 }

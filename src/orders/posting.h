@@ -59,10 +59,10 @@ void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId);
 void mySaveDD_HC(Db& db, const QString& number);
 
 // After the commit: copies the chosen picture as the order's picture (with its thumbnail) and
-// makes sure the order has its message document Rtf/<number>.rtf. A document written with
-// "更多留言" before the save is kept (moved to the saved number when the save drew a new one);
-// otherwise the message box is written as plain text. Returns what could not be written, one
-// line per file; the order itself stays saved.
+// writes the order's message document Rtf/<number>.rtf: the message box as plain text, or, when
+// "更多留言" wrote a formatted message (order.messageWritten), that document, moved to the saved
+// number when the save drew a newer one. Returns what could not be written, one line per file;
+// the order itself stays saved.
 QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order);
 
 }  // namespace fv::orders
