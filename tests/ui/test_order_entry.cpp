@@ -232,14 +232,26 @@ private slots:
         }
     }
 
-    // Enter in the grid: the name looks the item up and goes to 数量, then 单价, then the next
-    // row's 名称; the amounts follow the typing.
+    // Enter in the grid: the name looks the item up (asking for the warehouse first when stock is
+    // taken) and goes to 数量, then 单价, then the next row's 名称; the amounts follow the typing.
     void gridEnterOrder() {
+        fv::ui::MessageRecorder rec;
         auto s = openScreen();
         auto* grid = child<fv::ui::LineGrid>(s.get(), "lines");
         const fv::ui::LineGridModel* m = grid->lineModel();
+        auto* takeStock = child<QCheckBox>(s.get(), "takeStock");
+        takeStock->setChecked(true);
+        child<QComboBox>(s.get(), "WName")->setCurrentIndex(-1);
         grid->setFocus();
         type("mghs");
+        press(Qt::Key_Return);
+        QCOMPARE(rec.messages, QStringList{"请选择 仓库名称！"});
+        QCOMPARE(focused()->objectName(), QString("WName"));
+        QCOMPARE(m->hasItem(0), false);
+
+        child<QComboBox>(s.get(), "WName")->setCurrentText("总店仓库");
+        takeStock->setChecked(false);
+        grid->setFocus();
         press(Qt::Key_Return);
         QCOMPARE(m->text(0, "name"), QString("玫瑰花束"));
         QCOMPARE(grid->currentIndex(), m->index(0, m->column("count")));

@@ -235,6 +235,7 @@ void TfrmF_In::buildLayout() {
     state_ = listBox(payment, orders::field::State);
     warehouse_ = listBox(payment, "WName");
     number_ = ui::limitedEdit(payment, orders::field::Number, 12, NumberPattern);
+    number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance("000000000000") + 12);
     remark_ = ui::limitedEdit(payment, "Remark", 200);
     invoice_ = tickBox(payment, "开发票", "invoice");
     vaseBack_ = tickBox(payment, "花器回收", "vaseBack");
@@ -365,6 +366,7 @@ void TfrmF_In::reset() {
     received_.clear();
     receipts_.clear();
     pictureFile_.clear();
+    messageWritten_ = false;
     picture_->setImage({});
     showTotals();
 }

@@ -93,6 +93,7 @@ private:
     QString received_;
     QList<orders::Receipt> receipts_;
     QString pictureFile_;
+    bool messageWritten_ = false;  // "更多留言" saved a formatted message under the number
 
     QDateEdit *orderDate_, *deliveryDate_;
     QLineEdit *card_, *memberName_, *memberSex_, *memberPhone_;

@@ -82,6 +82,7 @@ orders::Order TfrmF_In::order() const {
     o.received = received_;
     o.receipts = receipts_;
     o.pictureFile = pictureFile_;
+    o.messageWritten = messageWritten_;
     return o;
 }
 
@@ -134,7 +135,7 @@ void TfrmF_In::choosePicture() {
 
 void TfrmF_In::openMessageEditor() {
     if (number_->text().isEmpty()) return;
-    TfrmLY(number_->text(), this).exec();
+    if (TfrmLY(number_->text(), this).exec() == QDialog::Accepted) messageWritten_ = true;
 }
 
 }  // namespace fv
