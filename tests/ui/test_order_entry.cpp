@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,10 +19,13 @@
 
 #include "data/money.h"
 #include "data/rows.h"
+#include "orders/message_document.h"
+#include "pictures/pictures.h"
 #include "shell_fixture.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/message.h"
 #include "ui/orders/order_entry.h"
+#include "ui/pictures/picture_area.h"
 
 using fv::Money;
 
@@ -296,11 +301,21 @@ private slots:
 
     // From the first box to a committed save with the keyboard alone: 收款 names the missing
     // member first; then card, Enter through the boxes, an item by its initials, Tab out of the
-    // grid, Enter down to 收款, and 添加 and 保存 in the payment dialog.
+    // grid, Enter down to 收款, and 添加 and 保存 in the payment dialog. The chosen picture and the
+    // message are the order's files afterwards.
     void keyboardOnlyOrder() {
         fv::Db& db = *home->db;
         fv::ui::MessageRecorder rec;
         auto s = openScreen();
+        const QString jpg = home->home + "rose.jpg";
+        QImage rose(8, 8, QImage::Format_RGB32);
+        rose.fill(Qt::red);
+        QVERIFY(rose.save(jpg));
+        s->chooseFile = [&] { return jpg; };
+        child<QPushButton>(s.get(), "uploadPicture")->click();
+        QVERIFY(!child<fv::ui::PictureArea>(s.get(), "picture")->image().isNull());
+        child<QLineEdit>(s.get(), "CNum")->setFocus();
+
         QCOMPARE(focused()->objectName(), QString("CNum"));
         child<QPushButton>(s.get(), "pay")->click();
         QCOMPARE(rec.messages, QStringList{"会员信息 不能为空！请选择或新增会员！"});
@@ -358,6 +373,9 @@ private slots:
         QCOMPARE(db.column("SELECT theName FROM UO_Bill WHERE theNum = ?", {number}), QStringList{"玫瑰花束"});
         QCOMPARE(db.column("SELECT theMoney FROM UO_SK WHERE theNum = ?", {number}),
                  QStringList{QString::number(total.raw())});
+        // The picture and the message document under the saved number.
+        QVERIFY(QFile::exists(fv::pictures::picturePath(home->home, fv::pictures::kOrderPrefix, number)));
+        QVERIFY(QFile::exists(fv::orders::messageDocumentPath(home->home, number)));
         const qint64 receipt = db.scalar("SELECT ID FROM UO_SK").toLongLong();
         QCOMPARE(db.column("SELECT InMoney FROM UAList WHERE SKID = ?", {receipt}),
                  QStringList{QString::number(total.raw())});
