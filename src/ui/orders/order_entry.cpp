@@ -100,7 +100,6 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
         }
     }
     reset();
-    takeStock_->setChecked(s.DKC == "True");
     card_->setFocus();
 }
 
@@ -356,12 +355,11 @@ void TfrmF_In::reset() {
     memberType_.clear();
     discount_ = s.theZK;
     pointsRatio_ = s.theJF;
-    sameAsOrderer_->setChecked(false);
-    walkIn_->setChecked(false);
-    for (QWidget* w : {static_cast<QWidget*>(card_), static_cast<QWidget*>(memberName_),
-                       static_cast<QWidget*>(memberSex_), static_cast<QWidget*>(memberPhone_),
-                       static_cast<QWidget*>(newMember_)})
-        w->setEnabled(true);
+    for (QCheckBox* box : {sameAsOrderer_, walkIn_, invoice_, vaseBack_, nextYearReminder_, notice_, payOnDelivery_})
+        box->setChecked(false);
+    takeStock_->setChecked(s.DKC == "True");
+    for (QLineEdit* box : {card_, memberName_, memberSex_, memberPhone_}) box->setEnabled(true);
+    newMember_->setEnabled(true);
     gift_ = false;
     received_.clear();
     receipts_.clear();
