@@ -44,6 +44,7 @@ struct OrderLine {
     QString warehouse;  // theMD: where the line is issued from
     QString code;       // SNum: the item's catalogue code
     QString florist;    // theHYS
+    qint64 storedId = 0;  // UO_Bill.ID of a line read back by the edit screen; 0 for a new line
 
     Money amount() const { return price * count; }
 };

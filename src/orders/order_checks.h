@@ -16,6 +16,8 @@ using members::Problem;
 namespace field {
 inline const QString CardNumber = QStringLiteral("CNum");
 inline const QString Orderer = QStringLiteral("DName");
+inline const QString OrdererSex = QStringLiteral("DSex");
+inline const QString RecipientSex = QStringLiteral("SSex");
 inline const QString Recipient = QStringLiteral("SName");
 inline const QString RecipientPhone = QStringLiteral("SPhone");
 inline const QString Area = QStringLiteral("SArea");

@@ -12,8 +12,8 @@
 #include "members/stored_value.h"
 #include "orders/message_document.h"
 #include "orders/order_checks.h"
+#include "orders/stored_order.h"
 #include "pictures/pictures.h"
-#include "stock/stock_ledger.h"
 
 namespace fv::orders {
 
@@ -23,26 +23,14 @@ const QString Yes = QStringLiteral("是");
 const QString No = QStringLiteral("否");
 inline QString yesNo(bool b) { return b ? Yes : No; }
 
-// A refusal found inside the transaction: thrown to roll it back, caught by post().
-struct Refusal {
-    members::Problem problem;
-};
-
-// Text columns hold '' rather than NULL for an empty box, as every list filters them with = and LIKE.
-QVariantList filled(QVariantList values) {
-    for (QVariant& v : values)
-        if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
-    return values;
-}
-
 QDate workDay(const Actor& actor) { return QDate::fromString(actor.workDate, "yyyy-MM-dd"); }
 
 QString orderNumber(Db& db, const Order& o, const Actor& actor) {
     if (o.autoNumber) return numbering::NewDDNum(db, workDay(actor));
     const QString typed = o.number.trimmed();
-    if (!pictures::codeProblem(typed).isEmpty()) throw Refusal{{NumberNotAFileName, field::Number}};
+    if (!pictures::codeProblem(typed).isEmpty()) throw Refused{{NumberNotAFileName, field::Number}};
     if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0)
-        throw Refusal{{NumberTaken, field::Number}};
+        throw Refused{{NumberTaken, field::Number}};
     return typed;
 }
 
@@ -58,16 +46,8 @@ void saveLines(Db& db, const QString& number, const Order& o, const Actor& actor
     const QString issueDate = issued ? actor.workDate : QString();
     int n = 0;
     for (const OrderLine& line : o.lines) {
-        ++n;
-        db.run("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
-               "theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate, theHYS) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               filled({number, line.name, line.unit, line.count, line.price.toVariant(), line.amount().toVariant(),
-                line.remark, line.kind, line.itemId, line.cost.toVariant(), line.category, QString::number(n), n,
-                line.warehouse, line.code, No, yesNo(issued), issueDate, line.florist}));
-        if (!issued || !o.takeStock) continue;
-        if (line.kind == MaterialLine) stock::HCKC_Down(db, line.itemId, line.count, line.warehouse);
-        else stock::HYKC_Down(db, line.itemId, line.count, line.warehouse);
+        insertLine(db, number, ++n, line, issued, issueDate, false);
+        if (issued && o.takeStock) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
     }
 }
 
@@ -93,16 +73,8 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
          o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString()}));
 }
 
-// Each receipt with its own ledger row; a card receipt first takes its amount from the member's
-// balance, where the balance still covers it.
 void saveReceipts(Db& db, const QString& number, const QString& temp, const Order& o, const Actor& actor) {
-    for (const Receipt& r : o.receipts) {
-        if (r.method == members::CardMethod) {
-            if (o.walkIn || o.memberId <= 0 || !members::payByCard(db, o.memberId, r.amount))
-                throw Refusal{{CardNoLongerCovers, field::Receipts}};
-        }
-        SaveUO_SK(db, number, r, temp, o.orderTaker, actor);
-    }
+    for (const Receipt& r : o.receipts) addReceipt(db, number, temp, r, o.walkIn ? 0 : o.memberId, o.orderTaker, actor);
 }
 
 // The "mm-dd" reminder of the delivery day, a year on.
@@ -140,7 +112,7 @@ void updatePersons(Db& db, const QString& number, const Order& o, members::Point
 PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
-    if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refusal{p};
+    if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
     const QString number = orderNumber(db, o, actor);
     const QString temp = temporaryNumber(db, actor);
     saveLines(db, number, o, actor);
@@ -161,7 +133,7 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
 PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
     try {
         return inTransaction(db, [&] { return postOnce(db, order, ctx); });
-    } catch (const Refusal& r) {
+    } catch (const Refused& r) {
         return {{}, 0, r.problem};
     }
 }

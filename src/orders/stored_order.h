@@ -1,0 +1,69 @@
+// An order as stored, read inside the transaction of an action on it, and the stock moves of its
+// lines. Shared by the actions after the save and by the edit save.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "data/actor.h"
+#include "data/db.h"
+#include "data/money.h"
+#include "data/transaction.h"
+#include "members/member_records.h"
+#include "members/points.h"
+
+namespace fv::orders {
+
+// A refusal found inside a transaction: thrown to roll the transaction back.
+struct Refused {
+    members::Problem problem;
+};
+// Runs `work` as one transaction; a refusal rolls it back and is returned.
+template <class Work>
+members::Problem refusable(Db& db, Work&& work) {
+    try {
+        inTransaction(db, work);
+        return {};
+    } catch (const Refused& r) {
+        return r.problem;
+    }
+}
+
+struct StoredOrder {
+    qint64 id = 0, cid = 0;
+    QString number, tempNumber, state, customerKind, cardNumber, orderTaker;
+    bool live = false, takesStock = false;
+    Money total, received, owed;
+    members::Points points;
+    QString DName, DPhone, SName, SPhone;
+};
+std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId);
+
+struct StoredLine {
+    qint64 id = 0, itemId = 0;
+    QString kind, warehouse;
+    int count = 0;
+    bool issued = false, returned = false;
+    QString issueDate, florist;
+};
+QList<StoredLine> readStoredLines(Db& db, const QString& number);
+
+struct OrderLine;
+// Inserts line number n (from 1) of the order with its return and issue marks.
+void insertLine(Db& db, const QString& number, int n, const OrderLine& line, bool issued, const QString& issueDate,
+                bool returned);
+
+struct Receipt;
+// Adds one receipt with its ledger row; a card receipt first takes its amount from the member's
+// balance where it still covers it, else the whole action is refused (CardNoLongerCovers).
+qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
+                  const QString& payee, const Actor& actor);
+
+// Text columns hold '' rather than NULL for an empty box, as every list filters them with = and LIKE.
+QVariantList filled(QVariantList values);
+
+// Moves a line's goods: out of stock (`out`) or back in, in the line's warehouse.
+void moveStock(Db& db, const QString& kind, qint64 itemId, int count, const QString& warehouse, bool out);
+
+}  // namespace fv::orders

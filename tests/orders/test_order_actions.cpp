@@ -1,0 +1,226 @@
+// What follows an order's save: delivery, collection, write-off, edit and void, as histories of
+// one order, each checked against every ledger it touches; failures injected into a void and an
+// edit; a line issued by another workstation meanwhile.
+#include <QSqlQuery>
+#include <functional>
+
+#include "members/stored_value.h"
+#include "orders/order_actions.h"
+#include "orders/order_edit.h"
+#include "orders/order_fixture.h"
+
+using namespace fv;
+using namespace fv::orders;
+using namespace fv::orders::test;
+
+namespace {
+
+class OrderActionsTest : public OrderTest {
+protected:
+    qint64 postOrder(const Order& o) {
+        const PostResult r = post(*db, o, context());
+        EXPECT_TRUE(r.saved()) << r.problem.message.toStdString();
+        return r.orderId;
+    }
+    void edit(qint64 id, const std::function<void(Order&)>& change) {
+        Order o = *readOrder(*db, id);
+        change(o);
+        const PostResult r = saveEdit(*db, id, o, context());
+        EXPECT_TRUE(r.saved()) << r.problem.message.toStdString();
+    }
+    void ok(const members::Problem& p) { EXPECT_FALSE(p) << p.message.toStdString(); }
+    QString order(qint64 id, const char* columns) {
+        return text(QString("SELECT %1 FROM UOrder WHERE ID = ?").arg(columns), {id});
+    }
+    QString member() {
+        QSqlQuery q = db->exec("SELECT AMoney, theMoney, theCount, theJF FROM BCustom WHERE CID = ?", {OrderTest::member});
+        if (!q.next()) return {};
+        return QString("%1/%2/%3/%4")
+            .arg(q.value(0).toLongLong())
+            .arg(q.value(1).toLongLong())
+            .arg(q.value(2).toInt())
+            .arg(members::Points::fromVariant(q.value(3)).toString());
+    }
+};
+
+QString amounts(const char* balance, const char* spent, int orders, const char* points) {
+    const auto raw = [](const char* y) { return QString::number(yuan(y).raw()); };
+    return raw(balance) + "/" + raw(spent) + "/" + QString::number(orders) + "/" + points;
+}
+
+struct History {
+    const char* name;
+    std::function<void(Order&)> entered;
+    std::function<void(qint64)> then;
+    int rosesLeft, bouquetsLeft;
+    QString member;        // AMoney/theMoney/theCount/theJF
+    const char* ledgerIn;  // sum of InMoney
+    QString order;         // MSJ/MYE/theDel
+    const char* badDebt;   // sum of UOrder_Bad
+};
+
+}  // namespace
+
+TEST_F(OrderActionsTest, EveryHistoryLeavesEveryLedgerRight) {
+    const auto payLater = [](Order& o) { o.payOnDelivery = true, o.received = "0", o.receipts.clear(); };
+    const auto byCard = [](Order& o) {
+        o.receipts = {{0, "会员卡", yuan("100"), "", ""}, {0, "现金", yuan("90"), "", ""}};
+    };
+    const auto raw = [](const char* y) { return QString::number(yuan(y).raw()); };
+    const History histories[] = {
+        {"deliver, collect part, then the rest by card",
+         [&](Order& o) { payLater(o), o.takeStock = true; },
+         [&](qint64 id) {
+             ok(deliver(*db, id, {"2026-02-14", 9, 5, "小赵", ""}, Clerk));
+             EXPECT_EQ(order(id, "YTime || PSName || theState"), "09 时05 分小赵已送");
+             ok(collect(*db, id, {"100", "现金", false, false, "2026-02-15", "小王", ""}, Clerk));
+             EXPECT_EQ(collect(*db, id, {"90.01", "现金", false, true, "", "小王", ""}, Clerk).message,
+                       CollectionAboveOwed);
+             ok(collect(*db, id, {"90", "", true, true, "", "小王", ""}, Clerk));
+         },
+         45, 3, amounts("110", "190", 1, "38"), "190", raw("190") + "/0/否", "0"},
+        {"void with card receipts, delivered from stock",
+         [&](Order& o) { byCard(o), o.state = Delivered, o.takeStock = true; },
+         [&](qint64 id) {
+             ok(voidOrder(*db, id, Clerk));
+             EXPECT_EQ(voidOrder(*db, id, Clerk).message, OrderVoided);
+         },
+         50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/0/是", "0"},
+        {"void after a line was returned",
+         [&](Order& o) { o.state = Delivered, o.takeStock = true; },
+         [&](qint64 id) {
+             // The return gave the two bouquets back already.
+             db->run("UPDATE UO_Bill SET theTH = '是' WHERE theType = '花艺'");
+             db->run("UPDATE SPKC SET SPCount = SPCount + 2");
+             ok(voidOrder(*db, id, Clerk));
+         },
+         50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/0/是", "0"},
+        {"void of an order that took nothing from stock",
+         [](Order& o) { o.state = Delivered; },
+         [&](qint64 id) { ok(voidOrder(*db, id, Clerk)); },
+         50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/0/是", "0"},
+        {"edit the state both ways, more roses, then void",
+         [](Order& o) { o.takeStock = true; },
+         [&](qint64 id) {
+             edit(id, [](Order& o) { o.state = Delivered; });
+             EXPECT_EQ(roses(), 45);
+             edit(id, [](Order& o) { o.state = ToDeliver; });
+             EXPECT_EQ(roses(), 50);
+             EXPECT_EQ(db->column("SELECT theCK FROM UO_Bill"), QStringList({"否", "否"}));
+             edit(id, [](Order& o) { o.state = Delivered, o.lines[1].count = 6; });  // total 195.85
+             EXPECT_EQ(roses(), 44);
+             EXPECT_EQ(bouquets(), 3);
+             EXPECT_EQ(member(), amounts("200", "195.85", 1, "39.17"));
+             ok(voidOrder(*db, id, Clerk));
+         },
+         50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/" + raw("5.85") + "/是", "0"},
+        {"edit: a card receipt removed, another added",
+         byCard,
+         [&](qint64 id) {
+             edit(id, [](Order& o) {
+                 o.receipts.removeFirst();
+                 o.receipts << Receipt{0, "会员卡", yuan("60"), "", ""} << Receipt{0, "现金", yuan("40"), "", ""};
+             });
+         },
+         50, 5, amounts("140", "190", 1, "38"), "190", raw("190") + "/0/否", "0"},
+        {"collect part, write off the rest",
+         payLater,
+         [&](qint64 id) {
+             ok(collect(*db, id, {"50", "现金", false, false, "", "小王", ""}, Clerk));
+             ok(writeOff(*db, id, "联系不上", Clerk));
+             EXPECT_TRUE(writeOff(*db, id, "", Clerk));
+             EXPECT_EQ(text("SELECT CNum || CName || Remark FROM UOrder_Bad"), "HY1张三联系不上");
+         },
+         50, 5, amounts("200", "190", 1, "38"), "50", raw("50") + "/0/否", "140"},
+    };
+    for (const History& h : histories) {
+        SCOPED_TRACE(h.name);
+        db->run("UPDATE BCustom SET AMoney = ?, theMoney = 0, theCount = 0, theJF = 0 WHERE CID = ?",
+                {yuan("200").toVariant(), OrderTest::member});
+        db->run("UPDATE HCKC SET HCCount = 50 WHERE HCID = ?", {rose});
+        db->run("UPDATE SPKC SET SPCount = 5");
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad"})
+            db->run(QString("DELETE FROM %1").arg(table));
+        db->run("DELETE FROM BCustom WHERE theType <> '会员'");
+
+        Order o = memberOrder();
+        h.entered(o);
+        const qint64 id = postOrder(o);
+        h.then(id);
+
+        EXPECT_EQ(roses(), h.rosesLeft);
+        EXPECT_EQ(bouquets(), h.bouquetsLeft);
+        EXPECT_EQ(member(), h.member);
+        EXPECT_EQ(money("SELECT SUM(InMoney) FROM UAList"), yuan(h.ledgerIn));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM UAList a LEFT JOIN UO_SK s ON s.ID = a.SKID WHERE s.ID IS NULL"), 0)
+            << "every ledger row has its receipt";
+        EXPECT_EQ(order(id, "MSJ || '/' || MYE || '/' || theDel"), h.order);
+        EXPECT_EQ(money("SELECT SUM(theMoney) FROM UOrder_Bad"), yuan(h.badDebt));
+        EXPECT_TRUE(members::checkBalances(*db).isEmpty());
+    }
+}
+
+TEST_F(OrderActionsTest, ALineIsIssuedOnceWhoeverIssuesIt) {
+    Order o = memberOrder();
+    o.takeStock = true;
+    const qint64 id = postOrder(o);
+    const qint64 roseLine = db->scalar("SELECT ID FROM UO_Bill WHERE theType = '花材'").toLongLong();
+
+    Db other = connect();  // another workstation issues the line after this one listed it
+    ok(issueLine(other, roseLine, Clerk));
+    EXPECT_EQ(issueLine(*db, roseLine, Clerk).message, LineAlreadyIssued);
+    EXPECT_EQ(roses(), 45);
+
+    ok(deliver(*db, id, {"2026-02-14", 10, 0, "小赵", "小李"}, Clerk));
+    EXPECT_EQ(roses(), 45) << "the hand-issued line is not issued again";
+    EXPECT_EQ(bouquets(), 3);
+    EXPECT_EQ(db->column("SELECT theCK || CKDate FROM UO_Bill ORDER BY myBH"),
+              QStringList({"是2026-02-14", "是2026-02-14"}));
+}
+
+// A failure at any statement of a void or an edit leaves the order and every ledger as they were.
+TEST_F(OrderActionsTest, AFailureAtAnyStatementOfAVoidOrAnEditWritesNothing) {
+    Order o = memberOrder();
+    o.state = Delivered, o.takeStock = true;
+    o.receipts = {{0, "会员卡", yuan("100"), "", ""}, {0, "现金", yuan("90"), "", ""}};
+    const qint64 id = postOrder(o);
+    const auto snapshot = [&] {
+        QStringList s;
+        for (const char* table : {"UO_Bill", "UO_SK", "UO_HC", "UAList", "BCustom"})
+            s << db->column(QString("SELECT COUNT(*) FROM %1").arg(table));
+        s << member() << QString::number(roses()) << QString::number(bouquets());
+        s << db->column("SELECT theDel || theState || MHJ || MSJ || MYE || theJF FROM UOrder");
+        s << db->column("SELECT theCK || theCount FROM UO_Bill ORDER BY myBH");
+        return s;
+    };
+    Order edited = *readOrder(*db, id);
+    edited.state = ToDeliver, edited.lines[1].count = 7;
+    edited.receipts.removeFirst();
+    edited.receipts << Receipt{0, "会员卡", yuan("100"), "", ""};
+    const std::function<members::Problem()> actions[] = {
+        [&] { return saveEdit(*db, id, edited, context()).problem; },
+        [&] { return voidOrder(*db, id, Clerk); },
+    };
+    for (const auto& action : actions) {
+        const QStringList before = snapshot();
+        int failures = 0;
+        for (int n = 1; n < 400; ++n) {
+            db->failStatement(n);
+            try {
+                const members::Problem p = action();
+                db->failStatement(0);
+                ok(p);
+                EXPECT_NE(snapshot(), before);
+                break;
+            } catch (const DbError&) {
+                db->failStatement(0);
+                ++failures;
+                ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n;
+            }
+        }
+        EXPECT_GT(failures, 10);
+    }
+    EXPECT_EQ(roses(), 50);
+    EXPECT_EQ(member(), amounts("200", "0", 0, "0"));
+    EXPECT_TRUE(members::checkBalances(*db).isEmpty());
+}
