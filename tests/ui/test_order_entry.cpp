@@ -299,6 +299,50 @@ private slots:
         QCOMPARE(child<QLineEdit>(s.get(), "DName")->text(), QString("李四"));
     }
 
+    // A save the database refuses (a typed number already used) says so, focuses the number and
+    // keeps the order with its receipts: 收款 again lists them, and nothing was written.
+    void refusedSaveKeepsTheOrder() {
+        fv::Db& db = *home->db;
+        fv::insertRow(db, "UOrder", {{"theNum", "A001"}}, true);
+        fv::ui::MessageRecorder rec;
+        auto s = openScreen();
+        auto* card = child<QLineEdit>(s.get(), "CNum");
+        card->setText("HY240300001");
+        QTest::keyClick(card, Qt::Key_Return);
+        child<QLineEdit>(s.get(), "SName")->setText("王五");
+        child<QLineEdit>(s.get(), "SPhone")->setText("13900000000");
+        child<fv::ui::LineGrid>(s.get(), "lines")->setFocus();
+        type("mghs");
+        press(Qt::Key_Return);
+        child<QCheckBox>(s.get(), "autoNumber")->click();
+        child<QLineEdit>(s.get(), "theNum")->setText("A001");
+        {
+            ModalAnswers answers([](QWidget* w) {
+                click(w, "add");
+                click(w, "saveButton");
+            });
+            child<QPushButton>(s.get(), "pay")->click();
+        }
+        QCOMPARE(rec.messages, QStringList{"订单编号 已存在，请重新录入！"});
+        QCOMPARE(s->focusWidget()->objectName(), QString("theNum"));
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->order().lines.size(), 1);
+        QCOMPARE(s->order().receipts.size(), 1);
+        QCOMPARE(db.rowCount("SELECT ID FROM UO_SK"), 0);
+        QCOMPARE(db.rowCount("SELECT ID FROM UO_Bill"), 0);
+
+        int listed = -1;
+        {
+            ModalAnswers answers([&](QWidget* w) {
+                listed = child<QTableView>(w, "receipts")->model()->rowCount();
+                static_cast<QDialog*>(w)->reject();
+            });
+            child<QPushButton>(s.get(), "pay")->click();
+        }
+        QCOMPARE(listed, 1);
+        QVERIFY(s->isVisible());
+    }
+
     // From the first box to a committed save with the keyboard alone: 收款 names the missing
     // member first; then card, Enter through the boxes, an item by its initials, Tab out of the
     // grid, Enter down to 收款, and 添加 and 保存 in the payment dialog. The chosen picture and the
