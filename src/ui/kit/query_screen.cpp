@@ -39,6 +39,8 @@ QString totalText(const QVariant& v, ColumnKind kind) {
     return kind == ColumnKind::Money ? Money::fromVariant(v).toString() : v.toString();
 }
 
+}  // namespace
+
 bool holds(Right right) {
     switch (right) {
     case Right::Modify: return Session().RightM != "否";
@@ -46,8 +48,6 @@ bool holds(Right right) {
     default: return true;
     }
 }
-
-}  // namespace
 
 SqlFragment userStoresScope(const QString& column) {
     const QStringList stores = Session().userStoreList();

@@ -68,6 +68,8 @@ struct QueryScreenDef {
 SqlFragment userStoresScope(const QString& column);
 
 enum class Right { None, Modify, Delete };
+// The user holds the right (Session().RightM, RightD).
+bool holds(Right right);
 
 class QueryScreen : public QWidget {
     Q_OBJECT
