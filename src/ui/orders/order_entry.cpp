@@ -82,6 +82,7 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     buildLayout();
     fillLists();
     connectRules();
+    clearPicture_->hide();
 
     const SessionData& s = Session();
     defaultWarehouse_ = s.theCK;
@@ -268,11 +269,12 @@ void TfrmF_In::buildLayout() {
     picture_->setMinimumSize(160, 160);
     (new QVBoxLayout(pictureBox))->addWidget(picture_);
     uploadPicture_ = ui::namedButton(this, "上传图片", "uploadPicture");
+    clearPicture_ = ui::namedButton(this, "清除图片", "clearPicture");
     pay_ = ui::namedButton(this, "收款", "pay");
     exit_ = ui::namedButton(this, "退出", "exitButton");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* button : {uploadPicture_, pay_, exit_}) buttons->addWidget(button);
+    for (QPushButton* button : {uploadPicture_, clearPicture_, pay_, exit_}) buttons->addWidget(button);
 
     auto* right = new QVBoxLayout;
     right->addWidget(pictureBox);
@@ -316,6 +318,7 @@ void TfrmF_In::connectRules() {
         connect(box, &QLineEdit::textChanged, this, &TfrmF_In::showTotals);
     connect(moreMessage_, &QPushButton::clicked, this, &TfrmF_In::openMessageEditor);
     connect(uploadPicture_, &QPushButton::clicked, this, &TfrmF_In::choosePicture);
+    connect(clearPicture_, &QPushButton::clicked, this, &TfrmF_In::clearPicture);
     connect(pay_, &QPushButton::clicked, this, &TfrmF_In::pay);
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
 }

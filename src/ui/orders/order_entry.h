@@ -7,6 +7,10 @@
 // Enter moves to the next box in reading order (and looks up in the lookup boxes); inside the
 // grid Enter moves 名称 → 数量 → 单价 → the next row and Tab leaves the grid. Escape does not
 // close the screen: only "退出" (or the window's close button) leaves it.
+//
+// The same form shows and edits a saved order (TfrmDDGL_V, "订单 查看"): the customer, the
+// number and the entry-only switches are fixed there, "收款" saves the edit, and a picked-up
+// order or a delivered one with nothing owed is read-only.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +20,7 @@
 #include "data/db.h"
 #include "members/member_lookup.h"
 #include "orders/order_checks.h"
+#include "orders/posting.h"
 #include "ui/kit/line_grid_model.h"
 
 class QCheckBox;
@@ -32,6 +37,10 @@ class LineGrid;
 class PictureArea;
 }  // namespace ui
 
+// What a save of an order reads from the session: the actor, the shop's terms for new persons,
+// the points multiplier and the upgrade switch.
+orders::PostingContext postingContext();
+
 class TfrmF_In : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +53,9 @@ public:
     void lookUpOnShow(const QString& card);
     // The order as the boxes hold it.
     orders::Order order() const;
+    // The history's "同收花人及商品": the recipient, message, use, fees, staff, type, remark and
+    // goods of a past order (its lines from the current warehouse) go into this entry.
+    void copyPastOrder(const orders::Order& past);
 
     // Asks for the picture of "上传图片"; the default opens a file dialog. Empty: nothing chosen.
     std::function<QString()> chooseFile;
@@ -56,12 +68,19 @@ public slots:
     void findMember(members::LookupBy by);
 
 protected:
+    // The order view: the saved order `orderId`, editable or only shown.
+    TfrmF_In(Db& db, qint64 orderId, bool editable, QWidget* parent);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    // Shows a saved order in every box (the view).
+    void showOrder(const orders::Order& o);
+    void payEdit();
+    void clearPicture();
     // Chooses the text in a list (a value no longer offered is added); empty chooses nothing.
     static void choose(QComboBox* box, const QString& text);
     void fillLists();
@@ -84,6 +103,7 @@ private:
     bool openRefused_ = false;
     QString defaultWarehouse_;
     QString callerCard_;  // looked up on show when not empty
+    qint64 orderId_ = 0;  // the view: the saved order shown
 
     // The chosen member and what the order takes from it.
     qint64 memberId_ = 0;
@@ -109,8 +129,16 @@ private:
     QLineEdit *goods_, *deliveryFee_, *otherFee_, *allowance_, *total_, *number_, *remark_;
     QComboBox *orderTaker_, *florist_, *deliverer_, *orderType_, *state_, *warehouse_;
     QCheckBox *invoice_, *vaseBack_, *nextYearReminder_, *autoNumber_, *takeStock_, *notice_, *payOnDelivery_;
-    QPushButton *uploadPicture_, *pay_, *exit_;
+    QPushButton *uploadPicture_, *clearPicture_, *pay_, *exit_;
     ui::PictureArea* picture_;
+};
+
+// 订单 查看: a saved order, editable from order management, only shown from the queries.
+class TfrmDDGL_V : public TfrmF_In {
+    Q_OBJECT
+public:
+    TfrmDDGL_V(Db& db, qint64 orderId, bool editable, QWidget* parent = nullptr)
+        : TfrmF_In(db, orderId, editable, parent) {}
 };
 
 }  // namespace fv

@@ -21,8 +21,6 @@
 
 namespace fv {
 
-namespace {
-
 orders::PostingContext postingContext() {
     const SessionData& s = Session();
     orders::PostingContext ctx;
@@ -32,8 +30,6 @@ orders::PostingContext postingContext() {
     ctx.autoUpgrade = s.DSJ == "True";
     return ctx;
 }
-
-}  // namespace
 
 orders::Order TfrmF_In::order() const {
     orders::Order o;
@@ -92,6 +88,10 @@ void TfrmF_In::refuse(const members::Problem& problem) {
 }
 
 void TfrmF_In::pay() {
+    if (orderId_ != 0) {
+        payEdit();
+        return;
+    }
     orders::Order o = order();
     if (const members::Problem p = orders::checkForPayment(o)) {
         refuse(p);

@@ -10,7 +10,7 @@ ui::LineGridDef orderLineGridDef() {
                         {"price", "单价", 80, CellKind::Price},
                         {"amount", "金额", 100, CellKind::Amount},
                         {"remark", "备注", 200, CellKind::Text, 100}},
-            .hidden = {"kind", "itemId", "cost", "category", "warehouse", "code", "florist"},
+            .hidden = {"kind", "itemId", "cost", "category", "warehouse", "code", "florist", "lineId"},
             .lookupField = "name",
             .itemField = "itemId",
             .enterOrder = {"name", "count", "price"},
@@ -31,6 +31,22 @@ ui::LineValues orderLineValues(const ItemPick& pick) {
             {"florist", pick.florist}};
 }
 
+ui::LineValues orderLineValues(const orders::OrderLine& line) {
+    return {{"name", line.name},
+            {"unit", line.unit},
+            {"count", line.count},
+            {"price", line.price.toVariant()},
+            {"remark", line.remark},
+            {"kind", line.kind},
+            {"itemId", line.itemId},
+            {"cost", line.cost.toVariant()},
+            {"category", line.category},
+            {"warehouse", line.warehouse},
+            {"code", line.code},
+            {"florist", line.florist},
+            {"lineId", line.storedId}};
+}
+
 orders::OrderLine orderLine(const ui::LineValues& v) {
     orders::OrderLine line;
     line.kind = v.value("kind").toString();
@@ -45,6 +61,7 @@ orders::OrderLine orderLine(const ui::LineValues& v) {
     line.warehouse = v.value("warehouse").toString();
     line.code = v.value("code").toString();
     line.florist = v.value("florist").toString();
+    line.storedId = v.value("lineId").toLongLong();
     return line;
 }
 

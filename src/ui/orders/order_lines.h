@@ -1,6 +1,7 @@
 // The goods grid of the order screens: 序号, 名称, 单位, 数量, 单价, 金额, 备注 over 99 rows, Enter
 // moving 名称 → 数量 → 单价 → the next row's 名称, and each row keeping the item's hidden values
-// (kind, catalogue id, cost, category, warehouse, code, florist). The screen supplies the lookup.
+// (kind, catalogue id, cost, category, warehouse, code, florist, and the stored line's ID in the
+// order view). The screen supplies the lookup.
 #pragma once
 
 #include "orders/order.h"
@@ -14,6 +15,8 @@ ui::LineGridDef orderLineGridDef();
 
 // A chosen item as a grid row takes it (quantity 1, the item's price).
 ui::LineValues orderLineValues(const ItemPick& pick);
+// An order's line as a grid row (a stored line keeps its UO_Bill ID in the hidden "lineId").
+ui::LineValues orderLineValues(const orders::OrderLine& line);
 // A grid row as an order line.
 orders::OrderLine orderLine(const ui::LineValues& values);
 // The ids on the grid of one kind (ArrangementLine or MaterialLine), to leave out of a lookup.

@@ -1,9 +1,12 @@
 #include "ui/orders/order_view.h"
 
-#include "ui/kit/message.h"
+#include "ui/orders/order_entry.h"
 
 namespace fv {
 
-void openOrderView(Db&, qint64, bool, QWidget* parent) { ui::message(parent, "订单查看尚未开放。"); }
+void openOrderView(Db& db, qint64 orderId, bool editable, QWidget* parent) {
+    TfrmDDGL_V view(db, orderId, editable, parent);
+    view.exec();
+}
 
 }  // namespace fv
