@@ -228,6 +228,26 @@ void addStock(Db& db, int items) {
     tx.commit();
 }
 
+void addArrangementBills(Db& db, int parts) {
+    const QStringList codes = db.column("SELECT theNum FROM BSP ORDER BY ID");
+    const QStringList materials = db.column("SELECT ID FROM BHC ORDER BY ID");
+    if (materials.isEmpty()) return;
+    Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare("INSERT INTO SPList (theNum, HCID, HCCount, HCPrice, Remark, theBH) VALUES (?, ?, ?, ?, '', ?)");
+    for (qsizetype a = 0; a < codes.size(); ++a) {
+        for (int p = 1; p <= parts; ++p) {
+            q.addBindValue(codes[a]);
+            q.addBindValue(materials[(a * 7919 + p * 104729) % materials.size()].toLongLong());
+            q.addBindValue(p);
+            q.addBindValue(Money::fen(250).toVariant());
+            q.addBindValue(p);
+            if (!q.exec()) throw DbError("cannot generate bills of materials");
+        }
+    }
+    tx.commit();
+}
+
 QString stockLedgerWarehouse(int index) { return QStringLiteral("仓库%1").arg(index + 1, 2, 10, QChar('0')); }
 
 void addStockLedger(Db& db, int rows) {

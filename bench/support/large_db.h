@@ -48,6 +48,10 @@ const QStringList& personGivenNames();
 // in a warehouse of "分店"; about one stock row in 50 is negative.
 void addStock(Db& db, int items);
 
+// Gives every arrangement a bill of `parts` materials (SPList), drawn spread over the materials,
+// quantities 1 … parts. Rows go in by one prepared statement in one transaction.
+void addArrangementBills(Db& db, int parts);
+
 // Appends `rows` material stock rows (HCKC): items 1, 2, … each stocked in ten warehouses
 // "仓库01" … "仓库10", one row per pair, counts from -20 to 179. No catalogue rows: the ledger is
 // read and written by item id alone.

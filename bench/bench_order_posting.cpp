@@ -1,0 +1,448 @@
+// Speed of saving a new order (orders::post) on a shop's database of 5,000,000 orders, 1,000,000
+// persons (bench::addShopPersons) and 100,000 materials with as many arrangements, each
+// arrangement with a bill of five materials. The order: a member (balance topped up so that it
+// covers the card), 2 arrangement lines and 3 material lines, state 已送 with the stock taken,
+// paid by two receipts (会员卡 100 yuan, the rest 现金), a new orderer and a new recipient.
+//
+// - PostSideBySide (SQLite): each iteration posts one order, then runs the raw floor on the same
+//   file: a bare transaction through the SQLite C API with as many statements as the post ran
+//   (Db::statementsInTransactions, COMMIT included), alternately an insert of an order line and an
+//   update of a stock row by its key. durable:1 keeps the program's synchronous setting (WAL,
+//   the engine's default), durable:0 turns synchronous OFF on both connections: what remains is
+//   the code's own cost. The time is the post's; floor_ms and ratio (post ÷ floor) are counters.
+//   Goal: under 2 ms durable, within 2× of the floor.
+// - PostgresPost: the same post on PostgreSQL when FLORVANE_BENCH_PG names a server
+//   ("host:port:user"), on a smaller shop (200,000 orders, 200,000 persons, 20,000 materials).
+//   Goal: under 5 ms. The label shows the server's fsync and synchronous_commit: the figure is
+//   durable only when both are on.
+// - PostgresClients/8: eight threads, each with its own connection, posting orders for members
+//   of their own at once; orders per second sustained. Goal: over 300/s. PostgresClients/1 is the
+//   same with one thread, for the scaling.
+//
+// The generated databases are kept between runs: the SQLite file under the temporary folder,
+// named by its sizes, and the PostgreSQL rows in a schema named by its sizes. Orders posted by a
+// run stay in them. FLORVANE_BENCH_SIZES="orders:persons:materials" replaces the SQLite sizes
+// (say, for a quick try on a small file). Generation prints its time on stderr.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QUuid>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "data/schema/upgrade.h"
+#include "data/transaction.h"
+#include "members/stored_value.h"
+#include "orders/posting.h"
+#include "support/large_db.h"
+
+using namespace fv;
+
+namespace {
+
+const QDate WorkDay(2026, 12, 13);
+const Actor Clerk{WorkDay.toString(Qt::ISODate), "系统管理员", "总店"};
+const QString Warehouse = "总店仓库";
+constexpr int BillParts = 5;
+constexpr int MembersUsed = 1000;  // members the orders go to, each with a large balance
+
+struct Sizes {
+    int orders, persons, materials;
+    QString name() const { return QString("%1_%2_%3").arg(orders).arg(persons).arg(materials); }
+};
+
+Sizes sqliteSizes() {
+    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_SIZES").split(u':');
+    if (parts.size() == 3) return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
+    return {5000000, 1000000, 100000};
+}
+const Sizes PostgresSizes{200000, 200000, 20000};
+
+// The whole shop: orders, persons, materials and arrangements with stock, bills of materials.
+// An SQLite file is written without a journal and a large cache (it is a new file, and a failed
+// generation is simply made again), then given the program's WAL journal.
+void generate(Db& db, const Sizes& sizes) {
+    const bool sqlite = db.engine() == Engine::SQLite;
+    if (sqlite) {
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        db.exec("PRAGMA cache_size = -1000000");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    auto step = [&](const char* what, const std::function<void()>& work) {
+        const qint64 t0 = timer.elapsed();
+        work();
+        std::fprintf(stderr, "  %s: %.1f s\n", what, (timer.elapsed() - t0) / 1000.0);
+    };
+    step("orders", [&] { bench::addShopOrders(db, sizes.orders, WorkDay); });
+    step("persons", [&] { bench::addShopPersons(db, sizes.persons, WorkDay); });
+    step("materials and arrangements", [&] { bench::addStock(db, sizes.materials); });
+    step("bills of materials", [&] { bench::addArrangementBills(db, BillParts); });
+    step("ANALYZE", [&] { db.exec("ANALYZE"); });
+    if (sqlite) db.exec("PRAGMA journal_mode = WAL");
+    std::fprintf(stderr, "generated %s on %s in %.1f s\n", qPrintable(sizes.name()), qPrintable(db.engineName()),
+                 timer.elapsed() / 1000.0);
+}
+
+// The SQLite file of these sizes, generated once and kept under the temporary folder.
+QString sqliteFile(const Sizes& sizes) {
+    const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizes.name() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    {
+        Db db = bench::newShopDatabase(part);
+        generate(db, sizes);
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
+}
+
+std::optional<ServerSettings> benchServer() {
+    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_PG").split(u':');
+    if (parts.size() != 3) return std::nullopt;
+    ServerSettings s;
+    s.host = parts[0];
+    s.port = parts[1].toInt();
+    s.user = parts[2];
+    s.database = "postgres";
+    return s;
+}
+
+QString postgresSchema() { return "bench_order_posting_" + PostgresSizes.name(); }
+
+// A connection to the PostgreSQL shop; the first call generates it unless a finished one is there.
+Db openPostgresShop(const QString& connectionName = {}) {
+    Db db = Db::openPostgres(*benchServer(), connectionName);
+    db.exec("SET search_path TO " + postgresSchema());
+    return db;
+}
+
+void preparePostgresShop() {
+    static bool ready = [] {
+        Db db = Db::openPostgres(*benchServer());
+        const QString schema = postgresSchema();
+        if (db.scalar("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = 'bench_ready'",
+                      {schema})
+                .isValid())
+            return true;
+        db.exec("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+        db.exec("CREATE SCHEMA " + schema);
+        db.exec("SET search_path TO " + schema);
+        schema::ensureSchema(db);
+        generate(db, PostgresSizes);
+        db.exec("CREATE TABLE bench_ready (done INT)");
+        return true;
+    }();
+    (void)ready;
+}
+
+struct Member {
+    qint64 id;
+    QString card, type;
+};
+struct Item {
+    qint64 id;
+    QString code, name;
+};
+
+// What the orders are made of, read once from a shop.
+struct Shop {
+    QList<Member> members;
+    QList<Item> materials, arrangements;
+};
+
+QList<Item> items(Db& db, const QString& table) {
+    QList<Item> list;
+    QSqlQuery q = db.exec("SELECT ID, theNum, theName FROM " + table + " WHERE theDel = '否' ORDER BY ID");
+    while (q.next()) list.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return list;
+}
+
+// Reads the members and items, and gives the members used a balance no run can spend.
+Shop readShop(Db& db) {
+    Shop shop;
+    const int members = db.rowCount("SELECT CID FROM BCustom WHERE theType = '会员' AND theDel = '否'");
+    QSqlQuery q = db.exec("SELECT CID, CNum, CType FROM BCustom WHERE theType = '会员' AND theDel = '否' ORDER BY CID");
+    const int step = std::max(1, members / MembersUsed);
+    for (int i = 0; q.next(); ++i)
+        if (i % step == 0) shop.members.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    q.finish();
+    shop.materials = items(db, "BHC");
+    shop.arrangements = items(db, "BSP");
+    Transaction tx(db);
+    for (const Member& m : shop.members)
+        db.run("UPDATE BCustom SET AMoney = ? WHERE CID = ?", {Money::yuan(100000000).toVariant(), m.id});
+    tx.commit();
+    return shop;
+}
+
+// A person's name and phone, new to the shop (or nearly so).
+QString randomName(std::mt19937& random) {
+    const QStringList& surnames = bench::personSurnames();
+    const QStringList& given = bench::personGivenNames();
+    return surnames[random() % surnames.size()] + given[random() % given.size()] + given[random() % given.size()];
+}
+QString randomPhone(std::mt19937& random) { return "139" + QString::number(random() % 100000000).rightJustified(8, u'0'); }
+
+orders::Order makeOrder(const Shop& shop, const Member& member, std::mt19937& random) {
+    orders::Order o;
+    o.orderDate = Clerk.workDate;
+    o.memberId = member.id;
+    o.cardNumber = member.card;
+    o.memberType = member.type;
+    o.discount = "95";
+    o.pointsRatio = "1";
+    o.DName = randomName(random);
+    o.DSex = "女士";
+    o.DPhone = randomPhone(random);
+    o.SName = randomName(random);
+    o.SSex = "先生";
+    o.SPhone = randomPhone(random);
+    o.SArea = "城区";
+    o.SAdd = "幸福路8号";
+    o.YYt = "生日";
+    o.YWP = "朋友";
+    o.YDate = Clerk.workDate;
+    o.timeSlot = "上午";
+    o.YLY = "生日快乐";
+    o.deliveryFee = "20";
+    o.orderTaker = "小李";
+    o.florist = "小王";
+    o.deliverer = "小张";
+    o.BType = "电话订单";
+    o.state = orders::Delivered;
+    o.warehouse = Warehouse;
+    o.takeStock = true;
+    auto line = [&](const QString& kind, const Item& item, int count, Money price) {
+        o.lines.append({kind, item.id, item.name, kind == orders::ArrangementLine ? "束" : "枝", count, price, "",
+                        price - Money::yuan(1), kind == orders::ArrangementLine ? "花束" : "主花", Warehouse, item.code,
+                        "小王"});
+    };
+    for (int i = 0; i < 2; ++i)
+        line(orders::ArrangementLine, shop.arrangements[random() % shop.arrangements.size()], 1, Money::yuan(199));
+    for (int i = 0; i < 3; ++i)
+        line(orders::MaterialLine, shop.materials[random() % shop.materials.size()], 3 + i, Money::fen(550));
+    const Money sum = orders::total(o);
+    const Money byCard = Money::yuan(100);
+    o.received = sum.toString();
+    o.receipts = {{0, members::CardMethod, byCard, "", ""}, {0, "现金", sum - byCard, "", ""}};
+    return o;
+}
+
+orders::PostingContext context() {
+    orders::PostingContext ctx;
+    ctx.actor = Clerk;
+    ctx.terms = {"100", "1"};
+    return ctx;
+}
+
+// Posts one order; an error stops the benchmark with its message.
+bool postOne(benchmark::State& state, Db& db, const orders::Order& o) {
+    try {
+        const orders::PostResult result = orders::post(db, o, context());
+        if (result.saved()) return true;
+        state.SkipWithError(result.problem.message.toStdString().c_str());
+    } catch (const DbError& e) {
+        state.SkipWithError(e.what());
+    }
+    return false;
+}
+
+// The floor: a bare transaction of `statements` statements (COMMIT included) through the SQLite
+// C API, each prepared once: order lines inserted and stock rows updated by key, alternately.
+class RawFloor {
+public:
+    RawFloor(const QString& path, int synchronous) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail();
+        sqlite3_busy_timeout(db_, 10000);
+        exec("PRAGMA journal_mode=WAL");
+        exec(("PRAGMA synchronous=" + std::to_string(synchronous)).c_str());
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+        line_ = prepare("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, "
+                        "theID, theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate, theHYS) "
+                        "VALUES (?, '花材', '枝', 3, 55000, 165000, '', '花材', ?, 45000, '主花', ?, ?, '总店仓库', "
+                        "'1', '否', '是', '2026-12-13', '小王')");
+        stock_ = prepare("UPDATE HCKC SET HCCount = HCCount - 1 WHERE ID = ?");
+        stockRows_ = sqlite3_int64(scalar("SELECT MAX(ID) FROM HCKC"));
+    }
+    ~RawFloor() {
+        for (sqlite3_stmt* s : {begin_, commit_, line_, stock_}) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+
+    void run(int statements) {
+        const std::string number = "F" + std::to_string(++transactions_);
+        step(begin_);
+        for (int i = 1; i < statements; ++i) {
+            if (i % 2) {
+                sqlite3_bind_text(line_, 1, number.data(), int(number.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(line_, 2, i);
+                sqlite3_bind_text(line_, 3, std::to_string(i).c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(line_, 4, i);
+                step(line_);
+            } else {
+                sqlite3_bind_int64(stock_, 1, (transactions_ * 7919 + i) % stockRows_ + 1);
+                step(stock_);
+            }
+        }
+        step(commit_);
+    }
+
+private:
+    [[noreturn]] void fail() {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
+        std::abort();
+    }
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) fail();
+        return s;
+    }
+    sqlite3_int64 scalar(const char* sql) {
+        sqlite3_stmt* s = prepare(sql);
+        if (sqlite3_step(s) != SQLITE_ROW) fail();
+        const sqlite3_int64 v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return v;
+    }
+    void step(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE) fail();
+        sqlite3_reset(s);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *line_ = nullptr, *stock_ = nullptr;
+    sqlite3_int64 stockRows_ = 1, transactions_ = 0;
+};
+
+void PostSideBySide(benchmark::State& state) {
+    const bool durable = state.range(0) == 1;
+    const QString file = sqliteFile(sqliteSizes());
+    Db db = Db::openSqlite(file);
+    const Shop shop = readShop(db);
+    if (!durable) db.exec("PRAGMA synchronous = OFF");
+    const int synchronous = db.scalar("PRAGMA synchronous").toInt();
+    RawFloor raw(file, synchronous);
+    std::mt19937 random(durable ? 3 : 4);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration floorTime{};
+    double postSeconds = 0;
+    int statements = 0;
+    for (auto _ : state) {
+        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        db.failStatement(0);  // restarts the statement count; nothing is armed
+        const auto t0 = Clock::now();
+        if (!postOne(state, db, o)) break;
+        const auto t1 = Clock::now();
+        statements = db.statementsInTransactions();
+        raw.run(statements);
+        const auto t2 = Clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        postSeconds += seconds;
+        floorTime += t2 - t1;
+        state.SetIterationTime(seconds);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double floorMs = std::chrono::duration<double, std::milli>(floorTime).count() / n;
+    state.counters["post_ms"] = postSeconds * 1000 / n;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = floorMs > 0 ? postSeconds * 1000 / n / floorMs : 0;
+    state.counters["statements"] = statements;
+    state.SetLabel(QString("%1 orders, synchronous=%2").arg(sqliteSizes().orders).arg(synchronous).toStdString());
+}
+BENCHMARK(PostSideBySide)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->MinTime(3.0);
+
+std::string serverDurability(Db& db) {
+    return QString("fsync=%1 synchronous_commit=%2")
+        .arg(db.scalar("SHOW fsync").toString(), db.scalar("SHOW synchronous_commit").toString())
+        .toStdString();
+}
+
+void PostgresPost(benchmark::State& state) {
+    if (!benchServer()) {
+        state.SkipWithError("FLORVANE_BENCH_PG is not set");
+        return;
+    }
+    preparePostgresShop();
+    Db db = openPostgresShop();
+    const Shop shop = readShop(db);
+    std::mt19937 random(5);
+    for (auto _ : state) {
+        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        if (!postOne(state, db, o)) break;
+    }
+    state.SetLabel(QString("%1 orders, ").arg(PostgresSizes.orders).toStdString() + serverDurability(db));
+}
+BENCHMARK(PostgresPost)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Each client posts for its own members, so that only the shared rows (the day's order
+// counter, the person-save lock) make them wait for each other.
+void PostgresClients(benchmark::State& state) {
+    if (!benchServer()) {
+        state.SkipWithError("FLORVANE_BENCH_PG is not set");
+        return;
+    }
+    const int clients = int(state.range(0));
+    constexpr int OrdersPerClient = 150;
+    preparePostgresShop();
+    Shop shop;
+    std::string durability;
+    {
+        Db db = openPostgresShop();
+        shop = readShop(db);
+        durability = serverDurability(db);
+    }
+    std::atomic<int> failures{0};
+    std::atomic<int> posted{0};
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                try {
+                    Db db = openPostgresShop("client" + QString::number(c) + QUuid::createUuid().toString());
+                    std::mt19937 random(100 + c);
+                    for (int i = 0; i < OrdersPerClient; ++i) {
+                        const Member& m = shop.members[(c + clients * (random() % (shop.members.size() / clients))) %
+                                                       shop.members.size()];
+                        const orders::PostResult r = orders::post(db, makeOrder(shop, m, random), context());
+                        if (r.saved()) ++posted;
+                        else ++failures;
+                    }
+                } catch (const DbError& e) {
+                    std::fprintf(stderr, "client %d: %s\n", c, e.what());
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        seconds += timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["orders_per_s"] = seconds > 0 ? posted.load() / seconds : 0;
+    state.counters["failures"] = failures.load();
+    state.SetLabel(QString("%1 clients × %2 orders, ").arg(clients).arg(OrdersPerClient).toStdString() + durability);
+}
+BENCHMARK(PostgresClients)->ArgName("clients")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(1);
+
+}  // namespace
