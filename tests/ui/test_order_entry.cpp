@@ -21,6 +21,7 @@
 #include "data/rows.h"
 #include "orders/message_document.h"
 #include "pictures/pictures.h"
+#include "modal_answers.h"
 #include "shell_fixture.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/message.h"
@@ -32,27 +33,6 @@ using fv::Money;
 namespace {
 
 Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-
-// Answers each modal dialog once, as it comes up, while the call under test runs.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || seen_.contains(w)) return;
-            seen_ << w;
-            shown << w->objectName();
-            answer_(w);
-        });
-        timer_.start(0);
-    }
-    QStringList shown;  // object names of the dialogs answered, in order
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QList<QPointer<QWidget>> seen_;
-};
 
 void click(QWidget* dialog, const char* button) {
     auto* b = dialog->findChild<QPushButton*>(button);
@@ -287,7 +267,7 @@ private slots:
 
         auto* card = child<QLineEdit>(s.get(), "CNum");
         {
-            ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            fv::test::ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
             card->setText("HY9999");
             QTest::keyClick(card, Qt::Key_Return);
             QCOMPARE(answers.shown, QStringList{"TfrmNewCustom"});
@@ -317,7 +297,7 @@ private slots:
         child<QCheckBox>(s.get(), "autoNumber")->click();
         child<QLineEdit>(s.get(), "theNum")->setText("A001");
         {
-            ModalAnswers answers([](QWidget* w) {
+            fv::test::ModalAnswers answers([](QWidget* w) {
                 click(w, "add");
                 click(w, "saveButton");
             });
@@ -333,7 +313,7 @@ private slots:
 
         int listed = -1;
         {
-            ModalAnswers answers([&](QWidget* w) {
+            fv::test::ModalAnswers answers([&](QWidget* w) {
                 listed = child<QTableView>(w, "receipts")->model()->rowCount();
                 static_cast<QDialog*>(w)->reject();
             });
@@ -398,7 +378,7 @@ private slots:
         for (int i = 0; i < 20 && focused()->objectName() != "pay"; ++i) press(Qt::Key_Return);
         QCOMPARE(focused()->objectName(), QString("pay"));
 
-        ModalAnswers answers([](QWidget* w) {
+        fv::test::ModalAnswers answers([](QWidget* w) {
             click(w, "add");
             click(w, "saveButton");
         });
