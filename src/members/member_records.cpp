@@ -183,12 +183,14 @@ Money myRetC_YS(Db& db, qint64 cid) {
     return Money::fromVariant(db.scalar("SELECT SUM(MYE) FROM UOrder WHERE CID = ? AND theDel = '否'", {cid}));
 }
 
-QString summaryLine(Db& db, qint64 cid) {
+QString summaryLine(Db& db, qint64 cid, SummaryDate date) {
     QSqlQuery q = db.exec("SELECT theCount, theMoney, theJF, theZK, UseDate, AMoney FROM BCustom WHERE CID = ?", {cid});
     if (!q.next()) return {};
+    const QString discount = " 享受折扣 " + realText(q.value(3));
+    const QString lastDate = " 最近消费日期 " + q.value(4).toString();
     return "该会员累计消费 " + QString::number(q.value(0).toLongLong()) + " 次 消费 " +
-           Money::fromVariant(q.value(1)).toString() + " 元 积分 " + realText(q.value(2)) + " 享受折扣 " +
-           realText(q.value(3)) + " 最近消费日期 " + q.value(4).toString() + " 账户余额 " +
+           Money::fromVariant(q.value(1)).toString() + " 元 积分 " + realText(q.value(2)) +
+           (date == SummaryDate::AfterDiscount ? discount + lastDate : lastDate + discount) + " 账户余额 " +
            Money::fromVariant(q.value(5)).toString() + " 元 应收金额 " + myRetC_YS(db, cid).toString() + " 元";
 }
 

@@ -94,8 +94,10 @@ Problem voidMember(Db& db, qint64 cid);
 QString myRetC_AMoney(Db& db, qint64 cid);
 // The member's receivable: the sum of MYe over the member's live orders.
 Money myRetC_YS(Db& db, qint64 cid);
-// "该会员累计消费 3 次 消费 120 元 积分 120 享受折扣 95 最近消费日期 … 账户余额 … 元 应收金额 … 元".
-QString summaryLine(Db& db, qint64 cid);
+// "该会员累计消费 3 次 消费 120 元 积分 120 享受折扣 95 最近消费日期 … 账户余额 … 元 应收金额 … 元";
+// the delivery dialog names the last consumption date before the discount.
+enum class SummaryDate { AfterDiscount, BeforeDiscount };
+QString summaryLine(Db& db, qint64 cid, SummaryDate date = SummaryDate::AfterDiscount);
 
 // Discount and points ratio of a member type, for filling the form when the type is chosen;
 // no value for an unknown type.

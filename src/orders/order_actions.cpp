@@ -125,11 +125,17 @@ void setInvoice(Db& db, qint64 orderId, bool issued) {
     db.run("UPDATE UOrder SET theFP = ? WHERE ID = ?", {issued ? "已开" : "未开", orderId});
 }
 
-Problem collect(Db& db, qint64 orderId, const Collection& c, const Actor& actor) {
+Problem checkCollection(const Collection& c) {
     const std::optional<Money> amount = readAmount(c.amount);
     if (!amount || amount->isZero() || *amount < Money())
         return {QStringLiteral("现收 不能为空！"), QStringLiteral("amount")};
     if (c.handler.trimmed().isEmpty()) return {QStringLiteral("请选择 经手人！"), QStringLiteral("handler")};
+    return {};
+}
+
+Problem collect(Db& db, qint64 orderId, const Collection& c, const Actor& actor) {
+    if (Problem p = checkCollection(c)) return p;
+    const std::optional<Money> amount = readAmount(c.amount);
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
         if (*amount > o.owed) throw Refused{{CollectionAboveOwed, QStringLiteral("amount")}};

@@ -65,6 +65,8 @@ struct Collection {
     QString remark;
 };
 inline const QString CollectionAboveOwed = QStringLiteral("现收金额 大于 应收金额！");
+// The checks of what was typed, before anything is read: 现收 given and not zero, a handler.
+Problem checkCollection(const Collection& c);
 // Checks (现收, 经手人, not above what is owed now, the card's balance) and records the
 // collection: the order's MSJ / MYE, a receipt with its ledger row, the UO_YS row; a card
 // collection lowers the balance only where it covers the amount.
