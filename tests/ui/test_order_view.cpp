@@ -1,5 +1,6 @@
 // 订单 查看: a saved order shown in the order form; only shown from the queries, locked once
 // finished, and edited from management through the payment dialog into the edit save.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,12 +26,12 @@ class OrderViewTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::ShellHome> home;
-    qint64 bouquet = 0;
+    qint64 bouquet = 0, member = 0;
 
-    // A walk-in order of two bouquets from stock, in the given state.
-    qint64 postOrder(const QString& state) {
+    // A walk-in order (or the member's) of two bouquets from stock, in the given state.
+    qint64 postOrder(const QString& state, qint64 memberId = 0) {
         orders::Order o;
-        o.walkIn = true, o.discount = "100", o.state = state, o.takeStock = true;
+        o.walkIn = memberId == 0, o.memberId = memberId, o.discount = "100", o.state = state, o.takeStock = true;
         o.DName = "王五", o.DPhone = "13700000000";
         o.SName = "赵六", o.SSex = "女士", o.SPhone = "13600000000", o.SArea = "市区", o.YYt = "友情";
         o.YDate = "2024-03-07", o.timeSlot = "全天";
@@ -57,6 +58,32 @@ private slots:
                              {"theMoney", yuan("100").toVariant()}, {"theDel", "否"}, {"theState", "启用"}},
                             true);
         insertRow(db, "SPKC", {{"SPID", bouquet}, {"SPCount", 10}, {"WName", "总店仓库"}});
+        member = insertRow(db, "BCustom",
+                           {{"CNum", "HY240300001"}, {"CName", "李四"}, {"CPhone", "13800000001"}, {"theType", "会员"},
+                            {"theDel", "否"}, {"theZK", 100}, {"theJFType", 1.0}, {"UseDate", "1900-12-31"}},
+                           true);
+    }
+
+    // 历史订单 copies a past order's recipient and goods into the new entry.
+    void historyCopiesAPastOrder() {
+        postOrder(orders::ToDeliver, member);
+        TfrmF_In entry(*home->db);
+        auto* card = entry.findChild<QLineEdit*>("CNum");
+        card->setText("HY240300001");
+        QTest::keyClick(card, Qt::Key_Return);
+        auto* history = entry.findChild<QPushButton*>("history");
+        QVERIFY(history->isEnabled());
+        test::ModalAnswers answers([](QWidget* w) {
+            if (auto* copy = w->findChild<QAction*>("actCopy")) QMetaObject::invokeMethod(copy, &QAction::trigger, Qt::QueuedConnection);
+        });
+        history->click();
+        QCOMPARE(answers.shown, QStringList{"TfrmDD_List"});
+        const orders::Order o = entry.order();
+        QCOMPARE(o.SName, QString("赵六"));
+        QCOMPARE(o.lines.size(), 1);
+        QCOMPARE(o.lines[0].count, 2);
+        QCOMPARE(o.lines[0].storedId, qint64(0));
+        QCOMPARE(entry.findChild<QLineEdit*>("MHJ")->text(), QString("200"));
     }
 
     void shownFromAQueryCannotBeSaved() {

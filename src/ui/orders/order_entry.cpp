@@ -18,6 +18,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/orders/order_history.h"
 #include "ui/orders/order_lines.h"
 #include "ui/pictures/picture_area.h"
 
@@ -135,8 +136,7 @@ void TfrmF_In::buildLayout() {
     memberSex_ = shownBox(basic, "CSex", 10);
     memberPhone_ = ui::limitedEdit(basic, "CPhone", 30);
     history_ = ui::namedButton(basic, "历史订单", "history");
-    history_->setEnabled(false);
-    history_->setToolTip("会员的历史订单 暂未开放");
+    history_->setEnabled(false);  // until a member is chosen
     summary_ = new QLabel(basic);
     summary_->setObjectName("summary");
     summary_->setStyleSheet("color: red;");
@@ -306,6 +306,9 @@ void TfrmF_In::connectRules() {
         box->installEventFilter(this);
     connect(walkIn_, &QCheckBox::clicked, this, &TfrmF_In::setWalkIn);
     connect(newMember_, &QPushButton::clicked, this, &TfrmF_In::openNewMember);
+    connect(history_, &QPushButton::clicked, this, [this] {
+        if (memberId_ > 0) TfrmDD_List(db_, memberId_, this).exec();
+    });
     connect(sameAsOrderer_, &QCheckBox::clicked, this, &TfrmF_In::sameAsOrderer);
     connect(state_, &QComboBox::currentTextChanged, this, &TfrmF_In::stateChosen);
     for (QCheckBox* box : {notice_, payOnDelivery_})
@@ -363,6 +366,7 @@ void TfrmF_In::reset() {
     takeStock_->setChecked(s.DKC == "True");
     for (QLineEdit* box : {card_, memberName_, memberSex_, memberPhone_}) box->setEnabled(true);
     newMember_->setEnabled(true);
+    history_->setEnabled(false);
     gift_ = false;
     received_.clear();
     receipts_.clear();
@@ -380,6 +384,7 @@ void TfrmF_In::setWalkIn(bool walkIn) {
     }
     summary_->clear();
     newMember_->setEnabled(!walkIn);
+    history_->setEnabled(false);
     memberId_ = 0;
     memberType_.clear();
     discount_ = s.theZK;

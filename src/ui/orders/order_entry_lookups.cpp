@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "members/member_records.h"
 #include "members/orderers_recipients.h"
@@ -90,6 +91,7 @@ void TfrmF_In::takeMember(qint64 cid) {
     choose(ordererSex_, m->CSex);
     ordererPhone_->setText(m->CPhone);
     summary_->setText(summary);
+    history_->setEnabled(true);
     showTotals();
     orderer_->setFocus();
 }
