@@ -19,6 +19,7 @@
 #include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
 #include "ui/orders/order_entry.h"
+#include "ui/orders/order_reminders.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -60,10 +61,10 @@ constexpr Row kRows[] = {
     {"订单", "订单录入", "TfrmF_In", M, makeScreen<TfrmF_In>},
     {"订单", "订单管理", "TfrmDDGL", C},
     {"订单", "订单查询", "TfrmDD_Q", C},
-    {"订单", "未送订单提醒", "TfrmWS", C},
-    {"订单", "未取订单提醒", "TfrmWQ", C},
-    {"订单", "应收订单提醒", "TfrmWF", C},
-    {"订单", "花器回收提醒", "TfrmHS", C},
+    {"订单", "未送订单提醒", "TfrmWS", C, makeScreen<TfrmWS>},
+    {"订单", "未取订单提醒", "TfrmWQ", C, makeScreen<TfrmWQ>},
+    {"订单", "应收订单提醒", "TfrmWF", C, makeScreen<TfrmWF>},
+    {"订单", "花器回收提醒", "TfrmHS", C, makeScreen<TfrmHS>},
     {"订单", "坏帐查询", "TfrmBad_Q", C},
     {"订单", "订单明细查询", "TfrmDD_MX", C},
     {"订单", "订单花材统计", "TfrmDD_HC", C},

@@ -1,0 +1,325 @@
+#include "ui/orders/order_reminders.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+#include "export/row_source.h"
+#include "orders/order_actions.h"
+#include "pictures/pictures.h"
+#include "session/session.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/message.h"
+#include "ui/kit/reminder_recount.h"
+#include "ui/kit/spreadsheet_export.h"
+#include "ui/orders/collection_dialog.h"
+#include "ui/orders/delivery_dialog.h"
+#include "ui/orders/order_columns.h"
+#include "ui/orders/order_lists.h"
+#include "ui/pictures/picture_viewer.h"
+
+namespace fv {
+
+namespace {
+
+using ui::Right;
+
+const QString PrintsLater = QStringLiteral("订单打印尚未开放");
+const QString OwedSumLabel = QStringLiteral("应收合计：");
+
+// The order columns every reminder list shows, then the list's own extra ones (by alias from the
+// order lists' columns; "theKC" is the stock flag under its column name).
+QList<QueryColumn> reminderColumns(const QStringList& extra) {
+    const QList<QueryColumn> all = ui::orderListColumns();
+    QList<QueryColumn> columns;
+    for (const QueryColumn& c : all) {
+        if (c.alias == "会员类别") continue;
+        columns << c;
+        if (c.alias == "备注") break;
+    }
+    for (const QString& alias : extra) {
+        if (alias == "theKC") {
+            columns << QueryColumn{"theKC", "theKC"};
+            continue;
+        }
+        for (const QueryColumn& c : all)
+            if (c.alias == alias) columns << c;
+    }
+    return columns;
+}
+
+ListQuery reminderQuery(const QString& where, const QString& orderBy, const QStringList& extra,
+                        const QString& countLabel = QStringLiteral("记录数：")) {
+    return {.from = "UOrder", .columns = reminderColumns(extra), .where = where, .orderBy = orderBy,
+            .countLabel = countLabel};
+}
+
+ui::DocumentManageDef reminderDef(const QString& caption, ListQuery query) {
+    return {.list = {.caption = caption, .query = std::move(query), .scope = ui::liveOrdersOfOwnStore()},
+            .listOnOpen = true,
+            .documentKey = "订单编号",
+            .lines = ui::orderLines(true),
+            .linesKey = "theNum"};
+}
+
+// The filter group: the date range (from a month before `today`), then the customer filters.
+void addReminderFilters(ui::QueryScreen& screen, const QString& dateCaption, const QString& dateColumn,
+                        const QDate& today) {
+    screen.addFilter(new ui::DateRangeFilter(dateCaption, dateColumn, today.addMonths(-1), today, false));
+    ui::addCustomerFilters(screen, false);
+}
+
+// Shows a refusal; true when there was one.
+bool refused(QWidget* parent, const members::Problem& problem) {
+    if (problem) ui::message(parent, problem.message, "", ui::Icon::Warning);
+    return bool(problem);
+}
+
+// "出库 &C" on the current line: asks, issues it (a line already issued is refused) and lists the
+// lines again as stored.
+void addIssueLineAction(ui::DocumentManageScreen& screen, Db& db) {
+    screen.addLinePopupAction("出库 &C", "actIssueLine", Right::None, [&screen, &db] {
+        if (!ui::ask(&screen, "确认该商品出库吗？该出库将不可恢复！", "出库")) return;
+        const qint64 lineId = screen.selectedLineValue("ID").toLongLong();
+        members::Problem problem;
+        if (ui::runGuarded(&screen, [&] { problem = orders::issueLine(db, lineId, currentActor()); }))
+            refused(&screen, problem);
+        screen.showLines();
+        ui::recountReminders();
+    });
+}
+
+qint64 currentOrderId(const ui::QueryScreen& screen) { return screen.selectedValue("ID").toLongLong(); }
+
+}  // namespace
+
+// 未送订单提醒
+
+ListQuery TfrmWS::query() {
+    return reminderQuery("theState = '未送'", "YDate, YTime", {"开发票", "送达通知", "送达结款", "theKC"});
+}
+
+TfrmWS::TfrmWS(Db& db, QWidget* parent) : DocumentManageScreen(db, reminderDef("未送订单提醒", query()), parent) {
+    setObjectName("TfrmWS");
+    addReminderFilters(*this, "送达日期", "YDate", Session().workDate());
+    setDoubleClickAction(addPopupAction("已送 &Y", "actDeliver", Right::None, [this] { deliverOne(); }));
+    addPopupAction("全部已送 &A", "actDeliverAll", Right::None, [this] { deliverAll(); });
+    addUnavailablePopupAction("打印全部送货单 &P", "actPrintDeliveryList", PrintsLater);
+    addUnavailablePopupAction("打印当前送货单 &D", "actPrintDeliveryNote", PrintsLater);
+    addUnavailablePopupAction("打印签收单 &Q", "actPrintSignOff", PrintsLater);
+    addIssueLineAction(*this, db);
+}
+
+void TfrmWS::deliverOne() {
+    if (deliverOrder(db(), currentOrderId(*this), this)) refreshAfterAction();
+}
+
+void TfrmWS::deliverAll() {
+    if (!ui::ask(this, "确认全部订单已送吗？该已送将不可恢复！", "已送")) return;
+    ui::runGuarded(this, [&] { orders::deliverAll(db(), listedIds("ID"), currentActor()); });
+    refreshAfterAction();
+}
+
+// 未取订单提醒
+
+ListQuery TfrmWQ::query() {
+    return reminderQuery("theState = '未取'", "YDate, YTime", {"开发票", "送达通知", "送达结款", "theKC"});
+}
+
+TfrmWQ::TfrmWQ(Db& db, QWidget* parent) : DocumentManageScreen(db, reminderDef("未取订单提醒", query()), parent) {
+    setObjectName("TfrmWQ");
+    addReminderFilters(*this, "订单日期", "myDate", Session().workDate());
+    addPopupAction("已取 &Y", "actPickUp", Right::None, [this] { pickUpOne(); });
+    addPopupAction("全部已取 &A", "actPickUpAll", Right::None, [this] { pickUpAll(); });
+    addIssueLineAction(*this, db);
+}
+
+void TfrmWQ::pickUpOne() {
+    if (!ui::ask(this, "确认该订单已取吗？该已取将不可恢复！", "已取")) return;
+    members::Problem problem;
+    if (ui::runGuarded(this, [&] { problem = orders::pickUp(db(), currentOrderId(*this), currentActor()); }))
+        refused(this, problem);
+    refreshAfterAction();
+}
+
+void TfrmWQ::pickUpAll() {
+    if (!ui::ask(this, "确认全部订单已取吗？该已取将不可恢复！", "已取")) return;
+    ui::runGuarded(this, [&] { orders::pickUpAll(db(), listedIds("ID"), currentActor()); });
+    refreshAfterAction();
+}
+
+// 花器回收提醒
+
+ListQuery TfrmHS::query() { return reminderQuery("theHQ = '是'", "theNum DESC", {}); }
+
+TfrmHS::TfrmHS(Db& db, QWidget* parent) : DocumentManageScreen(db, reminderDef("花器回收提醒", query()), parent) {
+    setObjectName("TfrmHS");
+    // This list's dates start from the computer's clock, not the work date.
+    addReminderFilters(*this, "订单日期", "myDate", QDate::currentDate());
+    setDoubleClickAction(addPopupAction("已收", "actVaseBack", Right::None, [this] { vaseBackOne(); }));
+    addPopupAction("全部已收", "actVaseBackAll", Right::None, [this] { vaseBackAll(); });
+    addPopupAction("查看订单图片 &P", "actShowPicture", Right::None, [this] { showPicture(); });
+}
+
+void TfrmHS::vaseBackOne() {
+    if (!ui::ask(this, "确认该订单花器已收吗？该已收将不可恢复！", "已收")) return;
+    ui::runGuarded(this, [&] { orders::vaseBack(db(), {currentOrderId(*this)}); });
+    refreshAfterAction();
+}
+
+void TfrmHS::vaseBackAll() {
+    if (!ui::ask(this, "确认全部订单已收吗？该已收将不可恢复！", "已收")) return;
+    ui::runGuarded(this, [&] { orders::vaseBack(db(), listedIds("ID")); });
+    refreshAfterAction();
+}
+
+void TfrmHS::showPicture() { TfrmPic(pictures::kOrderPrefix, currentDocument().toString(), QString(), this).exec(); }
+
+// 应收订单提醒
+
+ListQuery TfrmWF::query() {
+    ListQuery q = reminderQuery("MYE > 0", "theNum DESC", {}, "当前应收订单数：");
+    q.columns << QueryColumn{"TNum", "TNum", 0, true};
+    return q;
+}
+
+SqlFragment TfrmWF::owedSumStatement(const SqlFragment& filter) {
+    return {"SELECT SUM(MYE) FROM UOrder WHERE theDel = '否'" + filter.sql, filter.values};
+}
+
+TfrmWF::TfrmWF(Db& db, QWidget* parent)
+    : DocumentManageScreen(db, reminderDef("应收订单提醒", query()), parent), owedSumRun_(db, this) {
+    setObjectName("TfrmWF");
+    addReminderFilters(*this, "订单日期", "myDate", Session().workDate());
+    setDoubleClickAction(addPopupAction("已收", "actCollect", Right::None, [this] { collectOne(); }));
+    connect(addButton("Excel", "btnExcel"), &QPushButton::clicked, this, &TfrmWF::exportWithLines);
+    connect(addButton("合并导出", "btnExportByCustomer"), &QPushButton::clicked, this, &TfrmWF::exportByCustomer);
+    owedSum_ = new QLabel(this);
+    owedSum_->setObjectName("owedSum");
+    addBelowGrid(owedSum_);
+    connect(this, &QueryScreen::queried, this, &TfrmWF::showOwedSum);
+}
+
+TfrmWF::~TfrmWF() { ui::recountReminders(); }
+
+SqlFragment TfrmWF::buildFilter() {
+    filter_ = DocumentManageScreen::buildFilter();
+    return filter_;
+}
+
+QString TfrmWF::owedSumText() const { return owedSum_->text(); }
+
+void TfrmWF::showOwedSum() {
+    owedSum_->setText(OwedSumLabel + "统计中…");
+    owedSumRun_.start(owedSumStatement(filter_), [this](const std::optional<QVariantList>& row) {
+        Money sum;
+        if (row) {
+            sum = Money::fromVariant(row->value(0));
+        } else {
+            // No second connection (or it failed): the window's own connection.
+            const bool summed = ui::runGuarded(this, [&] {
+                const SqlFragment s = owedSumStatement(filter_);
+                sum = Money::fromVariant(db().scalar(s.sql, s.values));
+            });
+            if (!summed) {
+                owedSum_->clear();
+                return;
+            }
+        }
+        owedSum_->setText(OwedSumLabel + sum.toString());
+    });
+}
+
+void TfrmWF::collectOne() {
+    if (!collectOrder(db(), currentOrderId(*this), this)) return;
+    refreshAfterAction();
+    showOwedSum();
+}
+
+namespace {
+
+// The rows of the listed orders joined to their lines: the order's own columns are written on
+// its first line only, so that the sheet's amounts count each order once.
+class FirstLineOfOrder : public spreadsheet::RowSource {
+public:
+    FirstLineOfOrder(QSqlQuery query, QList<spreadsheet::QueryField> fields, int orderColumns)
+        : rows_(std::move(query), std::move(fields)), orderColumns_(orderColumns) {}
+    bool next(QStringList& row) override {
+        if (!rows_.next(row)) return false;
+        const QString order = row.value(NumberColumn);
+        if (order == last_)
+            for (int i = 0; i < orderColumns_; ++i) row[i].clear();
+        last_ = order;
+        return true;
+    }
+    static constexpr int NumberColumn = 1;  // 订单编号
+
+private:
+    spreadsheet::QueryRowSource rows_;
+    int orderColumns_;
+    QString last_;
+};
+
+struct SheetColumn {
+    QString expr, heading;
+    double width;
+    bool money;
+};
+
+}  // namespace
+
+void TfrmWF::exportWithLines() {
+    const QList<SheetColumn> columns{
+        {"o.myDate", "订单日期", 11, false},   {"o.theNum", "订单编号", 12, false},
+        {"o.DDType", "客户类型", 8, false},    {"o.CNum", "会员卡号", 12, false},
+        {"o.DName", "订花人", 10, false},      {"o.DPhone", "订花电话", 14, false},
+        {"o.SName", "收花人", 10, false},      {"o.SPhone", "收花电话", 14, false},
+        {"o.SAdd", "收花地址", 24, false},     {"o.YDate", "送达日期", 11, false},
+        {"o.MHJ", "合计金额", 10, true},       {"o.MSJ", "实收金额", 10, true},
+        {"o.MYE", "应收金额", 10, true},       {"o.UName", "接单人", 8, false},
+        {"b.theType", "类别", 6, false},       {"b.theName", "名称", 16, false},
+        {"b.theUnit", "单位", 6, false},       {"b.theCount", "数量", 6, false},
+        {"b.thePrice", "单价", 10, true},      {"b.theMoney", "金额", 10, true}};
+    const int orderColumns = 14;
+    spreadsheet::ExportRequest request;
+    request.title = "应收订单报表";
+    QStringList exprs;
+    QList<spreadsheet::QueryField> fields;
+    for (int i = 0; i < columns.size(); ++i) {
+        const SheetColumn& c = columns[i];
+        exprs << c.expr;
+        const bool number = c.money || c.heading == "数量";
+        request.columns.append({c.heading, c.width, number ? spreadsheet::CellKind::Number : spreadsheet::CellKind::Text});
+        fields.append(c.money ? spreadsheet::moneyField(i) : spreadsheet::QueryField{i, {}});
+    }
+    ui::runGuarded(this, [&] {
+        const SqlFragment where = listedCondition();
+        FirstLineOfOrder rows(db().exec("SELECT " + exprs.join(", ") + " FROM (SELECT * FROM UOrder WHERE " +
+                                            where.sql + ") o LEFT JOIN UO_Bill b ON b.theNum = o.theNum " +
+                                            "ORDER BY o.theNum DESC, b.myBH, b.ID",
+                                        where.values),
+                              fields, orderColumns);
+        ui::exportSheet(this, request, rows);
+    });
+}
+
+void TfrmWF::exportByCustomer() {
+    const QString customer = "COALESCE(DDType, '') || COALESCE(CNum, '') || COALESCE(DName, '')";
+    const QString where = " FROM UOrder WHERE theDel = '否' AND MYE > 0" + filter_.sql;
+    ui::runGuarded(this, [&] {
+        QList<QStringList> rows;
+        QSqlQuery q = db().exec("SELECT " + customer + ", SUM(MYE)" + where + " GROUP BY " + customer +
+                                    " ORDER BY SUM(MYE) DESC",
+                                filter_.values);
+        while (q.next()) rows << QStringList{q.value(0).toString(), Money::fromVariant(q.value(1)).toString()};
+        const Money total = Money::fromVariant(db().scalar("SELECT SUM(MYE)" + where, filter_.values));
+        spreadsheet::ExportRequest request;
+        request.title = "-应收订单报表";
+        request.columns = {{"订花人", 30, spreadsheet::CellKind::Text}, {"应收金额", 12, spreadsheet::CellKind::Number}};
+        request.totals = QStringList{"", total.toString()};
+        spreadsheet::ListRowSource source(rows);
+        ui::exportSheet(this, request, source);
+    });
+}
+
+}  // namespace fv
