@@ -19,6 +19,7 @@
 #include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
 #include "ui/orders/order_entry.h"
+#include "ui/orders/order_management.h"
 #include "ui/orders/order_reminders.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
@@ -59,7 +60,7 @@ constexpr Row kRows[] = {
     {"花店", "数据恢复", "TfrmRecover", M},
 
     {"订单", "订单录入", "TfrmF_In", M, makeScreen<TfrmF_In>},
-    {"订单", "订单管理", "TfrmDDGL", C},
+    {"订单", "订单管理", "TfrmDDGL", C, makeScreen<TfrmDDGL>},
     {"订单", "订单查询", "TfrmDD_Q", C},
     {"订单", "未送订单提醒", "TfrmWS", C, makeScreen<TfrmWS>},
     {"订单", "未取订单提醒", "TfrmWQ", C, makeScreen<TfrmWQ>},

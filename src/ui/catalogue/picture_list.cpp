@@ -101,7 +101,7 @@ private:
 }  // namespace
 
 PictureList::PictureList(Db& db, const Kind& kind, const SqlFragment& condition, QWidget* parent)
-    : QDialog(parent), prefix_(kind.prefix) {
+    : QDialog(parent), prefix_(kind.prefix), named_(!kind.nameColumn.isEmpty()) {
     setWindowTitle(kind.caption);
     auto* rows = new QueryModel(this);
     auto* tiles = new TileModel(kind.prefix, pictures::thumbnailSize(kind.prefix), this);
@@ -134,7 +134,8 @@ PictureList::PictureList(Db& db, const Kind& kind, const SqlFragment& condition,
     layout->addWidget(view_);
     resize(width(), 2 * kind.pitch.height() + 120);
 
-    SqlFragment statement{"SELECT theNum, theName FROM " + kind.table + " WHERE (" + condition.sql + ")",
+    const QString caption = named_ ? kind.nameColumn : QStringLiteral("theNum");
+    SqlFragment statement{"SELECT theNum, " + caption + " FROM " + kind.table + " WHERE (" + condition.sql + ")",
                           condition.values};
     statement += kind.condition;
     statement.sql += " ORDER BY ID";
@@ -143,7 +144,8 @@ PictureList::PictureList(Db& db, const Kind& kind, const SqlFragment& condition,
 
 void PictureList::open(const QModelIndex& index) {
     if (!index.isValid()) return;
-    TfrmPic(prefix_, index.data(CodeRole).toString(), index.data(Qt::DisplayRole).toString(), this).exec();
+    const QString name = named_ ? index.data(Qt::DisplayRole).toString() : QString();
+    TfrmPic(prefix_, index.data(CodeRole).toString(), name, this).exec();
 }
 
 }  // namespace ui

@@ -31,19 +31,21 @@ public:
         int perRow;
         QSize frame;             // a tile's frame; the thumbnail is pictures::thumbnailSize(prefix)
         QSize pitch;             // from one tile to the next, across and down
+        QString nameColumn = QStringLiteral("theName");  // the tile's caption; empty: the code
     };
 
     // Tiles of the kind's rows meeting `condition` (a WHERE condition over the kind's table).
     PictureList(Db& db, const Kind& kind, const SqlFragment& condition, QWidget* parent);
 
-    // The tiles: each row's caption (DisplayRole) is the item's name, its code is under
-    // Qt::UserRole.
+    // The tiles: each row's caption (DisplayRole) is the item's name (or its code), its code is
+    // under Qt::UserRole.
     QListView* view() const { return view_; }
 
 private:
     void open(const QModelIndex& index);
 
     QString prefix_;
+    bool named_;  // tiles are captioned with a name rather than the code
     QListView* view_;
 };
 

@@ -1,0 +1,103 @@
+#include "ui/orders/order_management.h"
+
+#include <QDate>
+
+#include "orders/order_actions.h"
+#include "pictures/pictures.h"
+#include "session/session.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/message.h"
+#include "ui/orders/message_editor.h"
+#include "ui/orders/order_columns.h"
+#include "ui/orders/order_lists.h"
+#include "ui/orders/order_picture_list.h"
+#include "ui/orders/order_view.h"
+#include "ui/pictures/picture_upload.h"
+#include "ui/pictures/picture_viewer.h"
+
+namespace fv {
+
+namespace {
+
+const QString PrintsLater = QStringLiteral("订单打印尚未开放");
+
+}  // namespace
+
+ListQuery TfrmDDGL::query() {
+    return {.from = "UOrder", .columns = ui::orderListColumns(), .orderBy = "theNum DESC", .countLabel = "当前订单数："};
+}
+
+TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
+    : DocumentManageScreen(db,
+                           {.list = {.caption = "订单管理", .query = query(), .scope = ui::liveOrdersOfOwnStore()},
+                            .listHint = "亲，鼠标右键有惊喜哦！",
+                            .documentKey = "订单编号",
+                            .lines = ui::orderLines(false),
+                            .linesKey = "theNum"},
+                           parent) {
+    setObjectName("TfrmDDGL");
+    // The business date by the computer's clock, not the work date.
+    const QDate today = QDate::currentDate();
+    addFilter(new ui::DateRangeFilter("营业日期", "theDate", today.addMonths(-1), today));
+    ui::addCustomerFilters(*this, true);
+
+    using ui::Right;
+    QAction* view = addPopupAction("查看订单 &V", "actView", Right::None, [this] { viewOrder(); });
+    setDoubleClickAction(view);
+    addUnavailablePopupAction("打印订单 &D", "actPrintOrder", PrintsLater);
+    addUnavailablePopupAction("打印订单签收单 &A", "actPrintOrderSignOff", PrintsLater);
+    addUnavailablePopupAction("打印签收单（匿名） &N", "actPrintAnonymousSignOff", PrintsLater);
+    addUnavailablePopupAction("打印签收单 &S", "actPrintSignOff", PrintsLater);
+    addUnavailablePopupAction("打印小票 &P", "actPrintReceipt", PrintsLater);
+    addUnavailablePopupAction("打印80订单", "actPrint80", PrintsLater);
+    addUnavailablePopupAction("生成EXCEL签收单", "actSignOffSheet", PrintsLater);
+    addUnavailablePopupAction("生成EXCLE商品明细单", "actGoodsSheet", PrintsLater);
+    addPopupAction("注销订单 &D", "actVoid", Right::Delete, [this] { voidOrder(); });
+    addPopupAction("查看订单图片 &P", "actPicture", Right::None, [this] { showPicture(); });
+    addPopupAction("订单图片列表 &L", "actPictureList", Right::None, [this] { listPictures(); });
+    addPopupAction("订单图片管理 &U", "actPictureUpload", Right::None, [this] { managePicture(); });
+    addPopupAction("删除订单图片 &S", "actPictureDelete", Right::None, [this] { deletePicture(); });
+    addPopupAction("留言管理 &L", "actMessage", Right::None, [this] { editMessage(); });
+    addPopupAction("已开发票 &F", "actInvoiced", Right::None, [this] { setInvoice(true); });
+    addPopupAction("未开发票 &W", "actNotInvoiced", Right::None, [this] { setInvoice(false); });
+
+    addUnavailableLinePopupAction("退货 &T", "actReturn", "退货尚未开放");
+}
+
+void TfrmDDGL::viewOrder() {
+    openOrderView(db(), orderId(), true, this);
+    refreshAfterAction();
+}
+
+void TfrmDDGL::voidOrder() {
+    if (!ui::ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;
+    orders::Problem problem;
+    if (!ui::runGuarded(this, [&] { problem = orders::voidOrder(db(), orderId(), currentActor()); })) return;
+    if (problem) ui::message(this, problem.message, {}, ui::Icon::Warning);
+    refreshAfterAction();
+}
+
+void TfrmDDGL::showPicture() {
+    if (orderNumber().isEmpty()) return;
+    TfrmPic(pictures::kOrderPrefix, orderNumber(), {}, this).exec();
+}
+
+void TfrmDDGL::listPictures() { TfrmP_DD(db(), listedCondition(), this).exec(); }
+
+void TfrmDDGL::managePicture() { TfrmP_UP(pictures::kOrderPrefix, orderNumber(), {}, this).exec(); }
+
+void TfrmDDGL::deletePicture() {
+    if (!ui::ask(this, "确认要删除订单图片吗？", "删除订单图片")) return;
+    const QString problem = pictures::deleteItemPictures(Session().AppDir, pictures::kOrderPrefix, orderNumber());
+    if (!problem.isEmpty()) ui::message(this, problem, {}, ui::Icon::Warning);
+    refreshAfterAction();
+}
+
+void TfrmDDGL::editMessage() { TfrmLY(orderNumber(), this).exec(); }
+
+void TfrmDDGL::setInvoice(bool issued) {
+    if (!ui::runGuarded(this, [&] { orders::setInvoice(db(), orderId(), issued); })) return;
+    refreshAfterAction();
+}
+
+}  // namespace fv

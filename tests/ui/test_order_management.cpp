@@ -1,0 +1,243 @@
+// 订单管理 as the shop uses it: nothing listed before "查询", the store's live orders newest first
+// with the current order's lines, the pop-up's rights, a void that gives stock and stored value
+// back, the invoice flag, the picture deletion that asks first, and the order picture list of
+// the current filter.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "data/money.h"
+#include "data/rows.h"
+#include "members/stored_value.h"
+#include "orders/posting.h"
+#include "pictures/pictures.h"
+#include "modal_answers.h"
+#include "shell_fixture.h"
+#include "ui/kit/message.h"
+#include "ui/kit/reminder_recount.h"
+#include "ui/orders/order_management.h"
+#include "ui/orders/order_picture_list.h"
+
+using fv::Money;
+
+namespace {
+
+Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+const QString Warehouse = "总店仓库";
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    auto* c = w->findChild<T*>(name);
+    if (!c) qFatal("no child %s", name);
+    return c;
+}
+
+}  // namespace
+
+class TestOrderManagement : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fv::test::ShellHome> home;
+    qint64 member = 0, rose = 0;
+
+    // An order of five roses at 10 (50) to the recipient, from the store's warehouse; paid as
+    // given (a card receipt lowers the member's balance).
+    QString post(const QString& recipient, const QString& state, bool takeStock, const QString& method,
+                 const QString& store = "总店") {
+        fv::orders::Order o;
+        o.orderDate = "2024-03-07";
+        o.memberId = member, o.cardNumber = "HY1", o.memberType = "普通";
+        o.discount = "100", o.pointsRatio = "10";
+        o.DName = "张三", o.DSex = "男", o.DPhone = "13800000001";
+        o.SName = recipient, o.SSex = "女", o.SPhone = "13900000002";
+        o.SArea = "东城", o.SAdd = "花园路 1 号", o.YYt = "爱情", o.YWP = "恋人", o.YDate = "2024-03-08", o.timeSlot = "下午";
+        o.orderTaker = o.florist = o.deliverer = "小李", o.BType = "电话订单";
+        o.warehouse = Warehouse;
+        o.state = state;
+        o.takeStock = takeStock;
+        o.lines = {{fv::orders::MaterialLine, rose, "红玫瑰", "支", 5, yuan("10"), "", yuan("4"), "玫瑰", Warehouse,
+                    "1001", ""}};
+        o.received = "50";
+        o.receipts = {{0, method, yuan("50"), "", ""}};
+        const fv::orders::PostResult r =
+            fv::orders::post(*home->db, o, {{"2024-03-07", "系统管理员", store}, {"100", "10"}, fv::members::Points::whole(1)});
+        if (!r.saved()) qFatal("order not posted: %s", qPrintable(r.problem.message));
+        return r.number;
+    }
+
+    int roses() { return home->db->scalar("SELECT HCCount FROM HCKC WHERE HCID = ?", {rose}).toInt(); }
+    QString orderField(const QString& field, const QString& number) {
+        return home->db->scalar("SELECT " + field + " FROM UOrder WHERE theNum = ?", {number}).toString();
+    }
+
+    // The screen after "查询" with every list filled.
+    void query(fv::TfrmDDGL& s) {
+        child<QPushButton>(&s, "btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+    }
+
+private slots:
+    void init() {
+        home = std::make_unique<fv::test::ShellHome>();
+        fv::Db& db = *home->db;
+        home->logIn("系统管理员");
+        member = fv::insertRow(db, "BCustom",
+                               {{"CNum", "HY1"}, {"CName", "张三"}, {"CSex", "男"}, {"CPhone", "13800000001"},
+                                {"theType", "会员"}, {"theDel", "否"}, {"CType", "普通"}, {"theZK", 100},
+                                {"theJFType", 10.0}, {"MDName", "总店"}, {"AMoney", yuan("200").toVariant()}},
+                               true);
+        fv::insertRow(db, "UAddMeony", {{"CID", member}, {"theNum", "CZ1"}, {"AMoney", yuan("200").toVariant()},
+                                        {"ZMoney", 0}, {"theDel", "否"}}, true);
+        rose = fv::insertRow(db, "BHC",
+                             {{"theNum", "1001"}, {"theName", "红玫瑰"}, {"theUnit", "支"}, {"theJJ", yuan("4").toVariant()},
+                              {"theFJ", yuan("10").toVariant()}, {"theDel", "否"}, {"theState", "启用"}},
+                             true);
+        fv::insertRow(db, "HCKC", {{"HCID", rose}, {"HCCount", 50}, {"HName", Warehouse}}, true);
+    }
+
+    void listsAfterQueryWithLinesAndGatedActions() {
+        const QString first = post("李四", "未送", false, "现金");
+        const QString second = post("王五", "未送", false, "现金");
+        post("赵六", "未送", false, "现金", "分店");  // another store's order is not listed
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDDGL s(*home->db);
+        s.show();
+        auto* grid = child<QTableView>(&s, "grid");
+        auto* lines = child<QTableView>(&s, "lineGrid");
+        QCOMPARE(grid->toolTip(), QString("亲，鼠标右键有惊喜哦！"));
+        QCOMPARE(grid->model()->rowCount(), 0);  // nothing before the first 查询
+
+        query(s);
+        QCOMPARE(child<QLabel>(&s, "totals")->text(), QString("当前订单数：2"));
+        QCOMPARE(s.currentDocument().toString(), second);  // newest number first, and current
+        QCOMPARE(lines->model()->rowCount(), 1);
+        QCOMPARE(s.selectedLineValue("名称").toString(), QString("红玫瑰"));
+        QCOMPARE(s.selectedLineValue("出库").toString(), QString("否"));
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QCOMPARE(s.currentDocument().toString(), first);
+        QCOMPARE(lines->model()->rowCount(), 1);
+
+        for (const char* name : {"actPrintOrder", "actPrintReceipt", "actSignOffSheet"}) {
+            QVERIFY(!child<QAction>(&s, name)->isEnabled());
+            QVERIFY(!child<QAction>(&s, name)->toolTip().isEmpty());
+        }
+        auto* ret = child<QAction>(&s, "actReturn");
+        QVERIFY(!ret->isEnabled() && !ret->toolTip().isEmpty());
+
+        // Without the delete right the void is disabled and does nothing, even when triggered.
+        fv::Session().RightD = "否";
+        query(s);
+        auto* voidAction = child<QAction>(&s, "actVoid");
+        QVERIFY(!voidAction->isEnabled());
+        voidAction->trigger();
+        QVERIFY(rec.questions.isEmpty());
+        QCOMPARE(orderField("theDel", second), QString("否"));
+        QVERIFY(child<QAction>(&s, "actInvoiced")->isEnabled());
+
+        // A double-click opens the current order's view, where it can be edited.
+        bool editable = false;
+        fv::test::ModalAnswers answers([&](QWidget* w) {
+            auto* pay = w->findChild<QPushButton*>("pay");
+            editable = pay && pay->isVisible() && pay->isEnabled();
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        });
+        emit grid->doubleClicked(grid->currentIndex());
+        QCOMPARE(answers.shown, QStringList{"TfrmDDGL_V"});
+        QVERIFY(editable);
+    }
+
+    void voidGivesStockAndStoredValueBack() {
+        const QString number = post("李四", "已送", true, fv::members::CardMethod);
+        QCOMPARE(roses(), 45);
+        QCOMPARE(home->db->scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {member}).toLongLong(), yuan("150").raw());
+        int recounts = 0;
+        fv::ui::setReminderRecount([&] { ++recounts; });
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDDGL s(*home->db);
+        query(s);
+        auto* voidAction = child<QAction>(&s, "actVoid");
+        QVERIFY(voidAction->isEnabled());
+
+        rec.answer = [](const QString&) { return false; };
+        voidAction->trigger();
+        QCOMPARE(rec.questions, QStringList{"确认要注销吗？该注销将不可恢复！"});
+        QCOMPARE(orderField("theDel", number), QString("否"));
+
+        rec.answer = [](const QString&) { return true; };
+        voidAction->trigger();
+        QCOMPARE(orderField("theDel", number), QString("是"));
+        QCOMPARE(roses(), 50);
+        QCOMPARE(home->db->scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {member}).toLongLong(), yuan("200").raw());
+        QCOMPARE(home->db->rowCount("SELECT ID FROM UAList WHERE theNum = ?", {number}), 0);
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(recounts, 1);
+        QTRY_COMPARE(child<QLabel>(&s, "totals")->text(), QString("当前订单数：0"));  // the list refreshed
+        fv::ui::setReminderRecount({});
+    }
+
+    void invoiceFlagBothWays() {
+        const QString number = post("李四", "未送", false, "现金");
+        fv::TfrmDDGL s(*home->db);
+        query(s);
+        child<QAction>(&s, "actInvoiced")->trigger();
+        QCOMPARE(orderField("theFP", number), QString("已开"));
+        QCOMPARE(s.selectedValue("开发票").toString(), QString("已开"));  // listed again, still current
+        child<QAction>(&s, "actNotInvoiced")->trigger();
+        QCOMPARE(orderField("theFP", number), QString("未开"));
+    }
+
+    void pictureDeletionAsksAndTakesTheThumbnailToo() {
+        const QString number = post("李四", "未送", false, "现金");
+        const QString picture = fv::pictures::picturePath(home->home, fv::pictures::kOrderPrefix, number);
+        const QString thumbnail = fv::pictures::thumbnailPath(home->home, fv::pictures::kOrderPrefix, number);
+        QDir().mkpath(fv::pictures::imageFolder(home->home));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "JPG") && image.save(thumbnail, "JPG"));
+
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDDGL s(*home->db);
+        query(s);
+        auto* remove = child<QAction>(&s, "actPictureDelete");
+        rec.answer = [](const QString&) { return false; };
+        remove->trigger();
+        QCOMPARE(rec.questions, QStringList{"确认要删除订单图片吗？"});
+        QVERIFY(QFile::exists(picture) && QFile::exists(thumbnail));
+        rec.answer = [](const QString&) { return true; };
+        remove->trigger();
+        QVERIFY(!QFile::exists(picture) && !QFile::exists(thumbnail));
+    }
+
+    void pictureListFollowsTheFilter() {
+        const QString kept = post("李四", "未送", false, "现金");
+        post("王五", "未送", false, "现金");
+        const QString voided = post("李四", "未送", false, "现金");
+        fv::Db& db = *home->db;
+        db.run("UPDATE UOrder SET theDel = '是' WHERE theNum = ?", {voided});
+        fv::TfrmDDGL s(db);
+        for (const QChar c : QString("李四"))
+            QTest::sendKeyEvent(QTest::Click, child<QLineEdit>(&s, "edSName"), Qt::Key_unknown, QString(c), {});
+        QVERIFY(child<QCheckBox>(&s, "chkSName")->isChecked());  // typing ticks the box
+        query(s);
+        QCOMPARE(child<QLabel>(&s, "totals")->text(), QString("当前订单数：1"));
+
+        fv::TfrmP_DD list(db, s.listedCondition());
+        QCOMPARE(list.windowTitle(), QString("订单图片列表"));
+        QAbstractItemModel* tiles = list.view()->model();
+        QCOMPARE(tiles->rowCount(), 1);
+        QCOMPARE(tiles->index(0, 0).data().toString(), kept);  // captioned with the number
+    }
+};
+
+QTEST_MAIN(TestOrderManagement)
+#include "test_order_management.moc"
