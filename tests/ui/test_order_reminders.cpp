@@ -5,8 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +25,7 @@
 #include "session/reminders.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
+#include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/collection_dialog.h"
 #include "ui/orders/order_entry.h"
 #include "ui/orders/order_reminders.h"
@@ -30,6 +35,24 @@ using namespace fv;
 namespace {
 
 Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+// The cells of an exported sheet, read by an independent reader; an empty cell reads "-".
+QList<QStringList> sheetRows(const QString& path) {
+    QProcess reader;
+    reader.start("/usr/bin/python3", {QString(FLORVANE_SOURCE_DIR) + "/tests/export/check_xlsx.py", path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+    QList<QStringList> rows;
+    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    for (const QJsonValue& row : sheet.value("rows").toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray()) {
+            const QJsonValue v = cell.toObject().value("v");
+            cells << (v.isNull() ? "-" : v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
 
 // Clicks a dialog's button once its exec() has started.
 void clickLater(QWidget* dialog, const char* button) {
@@ -47,19 +70,22 @@ class OrderRemindersTest : public QObject {
 
     struct Seed {
         QString state;
-        QString received = "200";  // of a total of 200
+        QString received = "200";  // of a total of 200 (300 with the extra line)
         bool vase = false;
+        QString orderer = "王五";
+        bool extraLine = false;  // one more bouquet on a line of its own
     };
     // A walk-in order of two bouquets from stock.
     qint64 postOrder(const Seed& s) {
         orders::Order o;
         o.walkIn = true, o.discount = "100", o.state = s.state, o.takeStock = true, o.vaseBack = s.vase;
-        o.orderDate = "2024-03-01", o.DName = "王五", o.DPhone = "13700000000", o.SName = "赵六", o.SSex = "女士";
+        o.orderDate = "2024-03-01", o.DName = s.orderer, o.DPhone = "13700000000", o.SName = "赵六", o.SSex = "女士";
         o.SPhone = "13600000000", o.SArea = "市区", o.YYt = "友情";
         o.YDate = "2024-03-07", o.timeSlot = "全天";
         o.orderTaker = o.florist = o.deliverer = "小李", o.BType = "电话订单", o.warehouse = "总店仓库";
         o.lines = {{orders::ArrangementLine, bouquet, "玫瑰花束", "束", 2, yuan("100"), "", yuan("60"), "花束",
                     "总店仓库", "2240300001", ""}};
+        if (s.extraLine) o.lines << o.lines[0], o.lines[1].count = 1;
         o.received = s.received;
         if (yuan(qPrintable(s.received)) > Money()) o.receipts = {{0, "现金", yuan(qPrintable(s.received)), "", ""}};
         const orders::PostResult r = orders::post(*home->db, o, postingContext());
@@ -184,6 +210,46 @@ private slots:
         QCOMPARE(db.scalar("SELECT theState || PSName FROM UOrder WHERE ID = ?", {id}).toString(), QString("已送小李"));
         QCOMPARE(bouquetsInStock(), 8);
         QTRY_COMPARE(list.totalsText(), QString("记录数：0"));
+    }
+
+    // "Excel": each order's lines, the order's own columns on its first line only; "合并导出": what
+    // each customer owes, largest first, with the sum.
+    void receivablesExports() {
+        postOrder({orders::ToDeliver, "200", false, "王五", true});  // owes 100 on two lines
+        postOrder({orders::ToDeliver, "150"});                     // 王五 owes 50 more
+        postOrder({orders::ToDeliver, "80", false, "钱七"});       // owes 120
+        TfrmWF list(*home->db);
+        list.show();
+        QTRY_VERIFY(list.totalsReady());
+        ui::MessageRecorder rec;
+        QStringList opened;
+        ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened << path;
+            return true;
+        });
+        list.findChild<QPushButton*>("btnExcelOrders")->click();
+        list.findChild<QPushButton*>("btnExportByCustomer")->click();
+        ui::setSpreadsheetOpener({});
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(rec.messages.isEmpty());
+
+        const QList<QStringList> lines = sheetRows(opened[0]);
+        QVERIFY(lines.value(0).value(0).endsWith("应收订单报表"));
+        const QStringList headings = lines.value(1);
+        const int owed = headings.indexOf("应收金额"), name = headings.indexOf("名称"), count = headings.indexOf("数量");
+        QList<QStringList> shown;
+        for (const QStringList& row : lines.mid(2)) shown << QStringList{row.value(owed), row.value(name), row.value(count)};
+        QCOMPARE(shown, (QList<QStringList>{{"120", "玫瑰花束", "2"},
+                                            {"50", "玫瑰花束", "2"},
+                                            {"100", "玫瑰花束", "2"},
+                                            {"-", "玫瑰花束", "1"}}));
+
+        const QList<QStringList> customers = sheetRows(opened[1]);
+        QVERIFY(customers.value(0).value(0).endsWith("-应收订单报表"));
+        QCOMPARE(customers.mid(1), (QList<QStringList>{{"序号", "订花人", "应收金额"},
+                                                       {"1", "散客王五", "150"},
+                                                       {"2", "散客钱七", "120"},
+                                                       {"合计", "-", "270"}}));
     }
 };
 

@@ -192,7 +192,7 @@ TfrmWF::TfrmWF(Db& db, QWidget* parent)
     setObjectName("TfrmWF");
     addReminderFilters(*this, "订单日期", "myDate", Session().workDate());
     setDoubleClickAction(addPopupAction("已收", "actCollect", Right::None, [this] { collectOne(); }));
-    connect(addButton("Excel", "btnExcel"), &QPushButton::clicked, this, &TfrmWF::exportWithLines);
+    connect(addButton("Excel", "btnExcelOrders"), &QPushButton::clicked, this, &TfrmWF::exportWithLines);
     connect(addButton("合并导出", "btnExportByCustomer"), &QPushButton::clicked, this, &TfrmWF::exportByCustomer);
     owedSum_ = new QLabel(this);
     owedSum_->setObjectName("owedSum");
