@@ -100,6 +100,9 @@ void Tfrmwf_yf::refuse(const members::Problem& problem) {
 }
 
 void Tfrmwf_yf::collect() {
+    // "0", ".0", "0." and the like read as nothing typed.
+    if (const std::optional<Money> typed = orders::readAmount(amount_->text()); typed && typed->isZero())
+        amount_->clear();
     const orders::Collection c{amount_->text(),        method_->currentText(),
                                card_->isChecked(),     settle_->isChecked(),
                                date_->date().toString("yyyy-MM-dd"), handler_->currentText(),
