@@ -187,11 +187,17 @@ private slots:
 
     void invoiceFlagBothWays() {
         const QString number = post("李四", "未送", false, "现金");
+        const QString newer = post("王五", "未送", false, "现金");
         fv::TfrmDDGL s(*home->db);
         query(s);
+        auto* grid = child<QTableView>(&s, "grid");
+        grid->setCurrentIndex(grid->model()->index(1, 3));
         child<QAction>(&s, "actInvoiced")->trigger();
         QCOMPARE(orderField("theFP", number), QString("已开"));
-        QCOMPARE(s.selectedValue("开发票").toString(), QString("已开"));  // listed again, still current
+        QCOMPARE(orderField("theFP", newer), QString("未开"));
+        // Listed again, the order acted on is still the current one.
+        QCOMPARE(s.currentDocument().toString(), number);
+        QCOMPARE(s.selectedValue("开发票").toString(), QString("已开"));
         child<QAction>(&s, "actNotInvoiced")->trigger();
         QCOMPARE(orderField("theFP", number), QString("未开"));
     }
