@@ -69,10 +69,9 @@ void addReminderFilters(ui::QueryScreen& screen, const QString& dateCaption, con
     ui::addCustomerFilters(screen, false);
 }
 
-// Shows a refusal; true when there was one.
-bool refused(QWidget* parent, const members::Problem& problem) {
+// Shows a refusal, if there was one.
+void showRefusal(QWidget* parent, const members::Problem& problem) {
     if (problem) ui::message(parent, problem.message, "", ui::Icon::Warning);
-    return bool(problem);
 }
 
 // "出库 &C" on the current line: asks, issues it (a line already issued is refused) and lists the
@@ -83,7 +82,7 @@ void addIssueLineAction(ui::DocumentManageScreen& screen, Db& db) {
         const qint64 lineId = screen.selectedLineValue("ID").toLongLong();
         members::Problem problem;
         if (ui::runGuarded(&screen, [&] { problem = orders::issueLine(db, lineId, currentActor()); }))
-            refused(&screen, problem);
+            showRefusal(&screen, problem);
         screen.showLines();
         ui::recountReminders();
     });
@@ -138,7 +137,7 @@ void TfrmWQ::pickUpOne() {
     if (!ui::ask(this, "确认该订单已取吗？该已取将不可恢复！", "已取")) return;
     members::Problem problem;
     if (ui::runGuarded(this, [&] { problem = orders::pickUp(db(), currentOrderId(*this), currentActor()); }))
-        refused(this, problem);
+        showRefusal(this, problem);
     refreshAfterAction();
 }
 
