@@ -19,8 +19,10 @@
 #include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
 #include "ui/orders/order_entry.h"
+#include "ui/orders/order_query.h"
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_reminders.h"
+#include "ui/orders/receipt_and_bad_debt_queries.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -61,16 +63,16 @@ constexpr Row kRows[] = {
 
     {"订单", "订单录入", "TfrmF_In", M, makeScreen<TfrmF_In>},
     {"订单", "订单管理", "TfrmDDGL", C, makeScreen<TfrmDDGL>},
-    {"订单", "订单查询", "TfrmDD_Q", C},
+    {"订单", "订单查询", "TfrmDD_Q", C, makeScreen<TfrmDD_Q>},
     {"订单", "未送订单提醒", "TfrmWS", C, makeScreen<TfrmWS>},
     {"订单", "未取订单提醒", "TfrmWQ", C, makeScreen<TfrmWQ>},
     {"订单", "应收订单提醒", "TfrmWF", C, makeScreen<TfrmWF>},
     {"订单", "花器回收提醒", "TfrmHS", C, makeScreen<TfrmHS>},
-    {"订单", "坏帐查询", "TfrmBad_Q", C},
+    {"订单", "坏帐查询", "TfrmBad_Q", C, makeScreen<TfrmBad_Q>},
     {"订单", "订单明细查询", "TfrmDD_MX", C},
     {"订单", "订单花材统计", "TfrmDD_HC", C},
     {"订单", "订单退货查询", "TfrmDD_TH_Q", C},
-    {"订单", "订单收款查询", "TfrmDD_SK_Q", C},
+    {"订单", "订单收款查询", "TfrmDD_SK_Q", C, makeScreen<TfrmDD_SK_Q>},
 
     {"会员", "会员类别管理", "TfrmCType", C, makeScreen<TfrmCType>},
     {"会员", "会员管理", "TfrmCustom", C, makeScreen<TfrmCustom>},

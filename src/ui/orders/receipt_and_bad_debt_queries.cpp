@@ -42,7 +42,7 @@ ListQuery TfrmDD_SK_Q::query() {
                     {"UO_SK.Remark", "备注", 150},
                     {"UO_SK.theMD", "收款门店"}},
         .where = "UOrder.theDel = '否'",
-        .orderBy = "UO_SK.ID DESC",
+        .orderBy = "UO_SK.theDate DESC, UO_SK.ID DESC",
         .totals = {{"金额：", "SUM(UO_SK.theMoney)", money, "金额"}},
     };
 }
@@ -69,7 +69,7 @@ ListQuery TfrmBad_Q::query() {
                     {"CName", "姓名", 80},
                     {"theMoney", "坏帐金额", 0, false, money},
                     {"Remark", "备注", 200}},
-        .orderBy = "ID DESC",
+        .orderBy = "theDate DESC, ID DESC",
         .countLabel = "当前坏帐数：",
         .totals = {{"坏帐金额：", "SUM(theMoney)", money, "坏帐金额"}},
     };

@@ -1,0 +1,273 @@
+// Speed of working with saved orders on a shop's SQLite database of 5,000,000 orders
+// (bench::addShopOrders: 400 a day up to the work day, a third in "分店", a store the user may
+// also see), 1,000,000 persons and 100,000 materials with as many arrangements (bills of five
+// materials): the shop of the order posting benchmark.
+//
+// - VoidOrder / EditSave: orders::voidOrder and orders::saveEdit, durable (WAL with the engine's
+//   own synchronous setting, shown in the label). Each iteration first posts, untimed, a member
+//   order of two arrangements and two materials, paid 50 yuan by card and the rest in cash: the
+//   void takes it back whole (delivered, stock taken: every line goes back); the edit delivers a
+//   waiting order (every line leaves stock), changes its recipient and a quantity. Goal: under
+//   3 ms each.
+// - OrderQueryFirstScreenful / OrderQueryTotals: 订单查询 over the year up to the work day
+//   (about 146,000 orders), "查询" until the first screenful is in the grid (goal: under 100 ms),
+//   and until the totals line, computed off the window's thread, is shown (goal: under 1 s).
+//
+// The generated file is kept between runs under the temporary folder, named by its sizes; orders
+// posted by a run stay in it. FLORVANE_BENCH_ORDERS replaces the number of orders (say 1000000
+// on a busy machine). Generation prints its time on stderr.
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTableView>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "data/transaction.h"
+#include "members/stored_value.h"
+#include "orders/order_actions.h"
+#include "orders/order_edit.h"
+#include "orders/posting.h"
+#include "session/session.h"
+#include "support/large_db.h"
+#include "ui/orders/order_query.h"
+
+using namespace fv;
+
+namespace {
+
+const QDate WorkDay(2026, 12, 13);
+const Actor Clerk{WorkDay.toString(Qt::ISODate), "系统管理员", "总店"};
+const QString Warehouse = "总店仓库";
+constexpr int Persons = 1000000;
+constexpr int Materials = 100000;
+constexpr int MembersUsed = 500;
+
+int orderCount() {
+    const int n = qEnvironmentVariableIntValue("FLORVANE_BENCH_ORDERS");
+    return n > 0 ? n : 5000000;
+}
+
+// The shop's file, generated once and kept.
+QString shopFile() {
+    const QString file = QString("%1/florvane-bench-order-management-%2_%3_%4.ehb")
+                             .arg(QDir::tempPath())
+                             .arg(orderCount())
+                             .arg(Persons)
+                             .arg(Materials);
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Db db = bench::newShopDatabase(part);
+        bench::addShopOrders(db, orderCount(), WorkDay);
+        bench::addShopPersons(db, Persons, WorkDay);
+        bench::addStock(db, Materials);
+        bench::addArrangementBills(db, 5);
+        db.exec("ANALYZE");
+        std::fprintf(stderr, "generated %d orders in %.1f s\n", orderCount(), timer.elapsed() / 1000.0);
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
+}
+
+Db& shopDb() {
+    static Db db = [] {
+        Db d = Db::openSqlite(shopFile());
+        if (!d.scalar("SELECT 1 FROM MDLevel WHERE UName = '系统管理员' AND MDName = '分店'").isValid())
+            d.run("INSERT INTO MDLevel (UName, MDName) VALUES ('系统管理员', '分店')");
+        return d;
+    }();
+    return db;
+}
+
+struct Item {
+    qint64 id;
+    QString code, name;
+};
+struct Member {
+    qint64 id;
+    QString card, type;
+};
+
+// What the posted orders are made of, read once; the members used get a balance no run spends.
+struct Shop {
+    QList<Member> members;
+    QList<Item> materials, arrangements;
+
+    explicit Shop(Db& db) {
+        QSqlQuery m = db.exec("SELECT CID, CNum, CType FROM BCustom WHERE theType = '会员' AND theDel = '否' "
+                              "ORDER BY CID LIMIT ?",
+                              {MembersUsed});
+        while (m.next()) members.append({m.value(0).toLongLong(), m.value(1).toString(), m.value(2).toString()});
+        materials = items(db, "BHC");
+        arrangements = items(db, "BSP");
+        Transaction tx(db);
+        for (const Member& member : members)
+            db.run("UPDATE BCustom SET AMoney = ? WHERE CID = ?", {Money::yuan(100000000).toVariant(), member.id});
+        tx.commit();
+    }
+    static QList<Item> items(Db& db, const QString& table) {
+        QList<Item> list;
+        QSqlQuery q = db.exec("SELECT ID, theNum, theName FROM " + table + " WHERE theDel = '否' ORDER BY ID");
+        while (q.next()) list.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        return list;
+    }
+};
+
+orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& state) {
+    const Member& member = shop.members[random() % shop.members.size()];
+    orders::Order o;
+    o.orderDate = Clerk.workDate;
+    o.memberId = member.id;
+    o.cardNumber = member.card;
+    o.memberType = member.type;
+    o.discount = "95";
+    o.pointsRatio = "1";
+    o.DName = "王芳", o.DSex = "女士", o.DPhone = "13900000001";
+    o.SName = "李明", o.SSex = "先生", o.SPhone = "13900000002";
+    o.SArea = "城区", o.SAdd = "幸福路8号", o.YYt = "生日", o.YWP = "朋友";
+    o.YDate = Clerk.workDate;
+    o.timeSlot = "上午";
+    o.deliveryFee = "20";
+    o.orderTaker = "小李", o.florist = "小王", o.deliverer = "小张", o.BType = "电话订单";
+    o.state = state;
+    o.warehouse = Warehouse;
+    o.takeStock = true;
+    auto line = [&](const QString& kind, const QList<Item>& items, int count, Money price) {
+        const Item& item = items[random() % items.size()];
+        o.lines.append({kind, item.id, item.name, "枝", count, price, "", price - Money::yuan(1), "主花", Warehouse,
+                        item.code, "小王"});
+    };
+    for (int i = 0; i < 2; ++i) line(orders::ArrangementLine, shop.arrangements, 1, Money::yuan(199));
+    for (int i = 0; i < 2; ++i) line(orders::MaterialLine, shop.materials, 3 + i, Money::fen(550));
+    const Money sum = orders::total(o);
+    const Money byCard = Money::yuan(50);
+    o.received = sum.toString();
+    o.receipts = {{0, members::CardMethod, byCard, "", ""}, {0, "现金", sum - byCard, "", ""}};
+    return o;
+}
+
+orders::PostingContext context() { return {Clerk, {"100", "1"}, members::Points::whole(1), false}; }
+
+// Posts one order; 0 (the benchmark stopped with the reason) when it was not saved.
+qint64 postOne(benchmark::State& state, Db& db, const orders::Order& o) {
+    try {
+        const orders::PostResult r = orders::post(db, o, context());
+        if (r.saved()) return r.orderId;
+        state.SkipWithError(r.problem.message.toStdString().c_str());
+    } catch (const DbError& e) {
+        state.SkipWithError(e.what());
+    }
+    return 0;
+}
+
+std::string durabilityLabel(Db& db) {
+    return QString("%1 orders, journal_mode=%2 synchronous=%3")
+        .arg(orderCount())
+        .arg(db.scalar("PRAGMA journal_mode").toString(), db.scalar("PRAGMA synchronous").toString())
+        .toStdString();
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+void VoidOrder(benchmark::State& state) {
+    Db& db = shopDb();
+    const Shop shop(db);
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        const qint64 id = postOne(state, db, makeOrder(shop, random, orders::Delivered));
+        if (!id) break;
+        const auto t0 = Clock::now();
+        const orders::Problem p = orders::voidOrder(db, id, Clerk);
+        state.SetIterationTime(secondsSince(t0));
+        if (p) {
+            state.SkipWithError(p.message.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetLabel(durabilityLabel(db));
+}
+BENCHMARK(VoidOrder)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+void EditSave(benchmark::State& state) {
+    Db& db = shopDb();
+    const Shop shop(db);
+    std::mt19937 random(12);
+    for (auto _ : state) {
+        const qint64 id = postOne(state, db, makeOrder(shop, random, orders::ToDeliver));
+        if (!id) break;
+        orders::Order edited = *orders::readOrder(db, id);
+        edited.state = orders::Delivered;
+        edited.SName = "赵强", edited.SPhone = "13900000003";
+        edited.lines[2].count += 1;
+        const auto t0 = Clock::now();
+        const orders::PostResult r = orders::saveEdit(db, id, edited, context());
+        state.SetIterationTime(secondsSince(t0));
+        if (!r.saved()) {
+            state.SkipWithError(r.problem.message.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetLabel(durabilityLabel(db));
+}
+BENCHMARK(EditSave)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+void logIn(Db& db) { Session() = loadSession(db, "系统管理员", QString(), WorkDay, bench::scratchFolder() + "/"); }
+
+// 订单查询 with its order-date range set to the year up to the work day.
+void setOneYear(TfrmDD_Q& screen) {
+    screen.findChild<QDateEdit*>("edmyDateFrom")->setDate(WorkDay.addYears(-1).addDays(1));
+    screen.findChild<QDateEdit*>("edmyDateTo")->setDate(WorkDay);
+    screen.findChild<QCheckBox*>("chkmyDate")->setChecked(true);
+}
+
+void waitForTotals(const ui::QueryScreen& screen) {
+    while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// "查询" until the grid has its first screenful (and the first order's lines); the totals still
+// run meanwhile and are let finish, untimed, before the next "查询".
+void OrderQueryFirstScreenful(benchmark::State& state) {
+    Db& db = shopDb();
+    logIn(db);
+    TfrmDD_Q screen(db);
+    setOneYear(screen);
+    auto* grid = screen.findChild<QTableView*>("grid");
+    for (auto _ : state) {
+        screen.runQuery();
+        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        state.PauseTiming();
+        waitForTotals(screen);
+        state.ResumeTiming();
+    }
+    state.SetLabel("one year");
+    state.counters["rows"] = double(screen.rowCount());
+    state.counters["fetched"] = grid->model()->rowCount();
+}
+BENCHMARK(OrderQueryFirstScreenful)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OrderQueryTotals(benchmark::State& state) {
+    Db& db = shopDb();
+    logIn(db);
+    TfrmDD_Q screen(db);
+    setOneYear(screen);
+    for (auto _ : state) {
+        screen.runQuery();
+        waitForTotals(screen);
+    }
+    state.SetLabel("one year");
+    state.counters["rows"] = double(screen.rowCount());
+}
+BENCHMARK(OrderQueryTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

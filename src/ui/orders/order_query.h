@@ -1,0 +1,33 @@
+// 订单查询: the live orders of the stores the user may see, newest first, by order date
+// (the last month of the work date by default), customer, orderer and recipient, store, staff,
+// order type, warehouse, delivery date and remark; the totals of the listed orders with their
+// cost and profit; under the list the lines of the current order. A click on a column title
+// sorts by it. "查看订单 &V" (or a double-click) shows the order without letting it change.
+// Exported as "订单信息报表".
+#pragma once
+
+#include "ui/kit/document_manage_screen.h"
+
+namespace fv {
+
+namespace ui {
+class ChoiceFilter;
+}
+
+class TfrmDD_Q : public ui::DocumentManageScreen {
+    Q_OBJECT
+public:
+    explicit TfrmDD_Q(Db& db, QWidget* parent = nullptr);
+
+    static ListQuery query();
+    static ListQuery lines();
+
+private:
+    // The staff and warehouse lists offer those of this store.
+    void offerStoreLists(const QString& store);
+    void viewOrder();
+
+    ui::ChoiceFilter *orderTaker_, *florist_, *deliverer_, *warehouse_;
+};
+
+}  // namespace fv
