@@ -1,5 +1,5 @@
 // Speed of the list screens on large databases, measured through the screens themselves
-// (会员查询: see below):
+// (会员查询 and the opening of 订单录入: see below):
 // 资金流动记录 over 2,000,000 ledger rows (three years), "查询" under each filter below, timed
 // twice: until the first screenful of rows is in the grid (the window's own work), and until the
 // totals line, computed off the window's thread, is shown. Goals: first screenful under 100 ms,
@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include "session/session.h"
 #include "support/large_db.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/members/member_query.h"
+#include "ui/orders/order_entry.h"
 
 using namespace fv;
 
@@ -159,5 +161,28 @@ void MemberQueryTotals(benchmark::State& state) {
     state.counters["rows"] = double(screen.rowCount());
 }
 BENCHMARK(MemberQueryTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 订单录入 opening on the same 1,000,000 persons: the screen built with its lists filled, shown,
+// and the events of its showing handled, until the card box has the focus for the first key.
+// Goal: under 150 ms.
+void OrderEntryOpening(benchmark::State& state) {
+    Db& db = personDatabase();
+    Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
+    QString focused;
+    for (auto _ : state) {
+        auto screen = std::make_unique<TfrmF_In>(db);
+        screen->show();
+        QCoreApplication::processEvents();
+        QWidget* first = screen->focusWidget();
+        focused = first ? first->objectName() : QString();
+        state.PauseTiming();
+        screen.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (focused.isEmpty()) state.SkipWithError("no box has the focus after opening");
+    state.SetLabel(("focus in " + focused).toStdString());
+}
+BENCHMARK(OrderEntryOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
