@@ -3,15 +3,19 @@
 // also see), 1,000,000 persons and 100,000 materials with as many arrangements (bills of five
 // materials): the shop of the order posting benchmark.
 //
-// - VoidOrder / EditSave: orders::voidOrder and orders::saveEdit, durable (WAL with the engine's
-//   own synchronous setting, shown in the label). Each iteration first posts, untimed, a member
-//   order of two arrangements and two materials, paid 50 yuan by card and the rest in cash: the
-//   void takes it back whole (delivered, stock taken: every line goes back); the edit delivers a
-//   waiting order (every line leaves stock), changes its recipient and a quantity. Goal: under
-//   3 ms each.
+// - VoidOrder / EditSave: orders::voidOrder and orders::saveEdit. Each iteration first posts,
+//   untimed, a member order of two arrangements and two materials, paid 50 yuan by card and the
+//   rest in cash: the void takes it back whole (delivered, stock taken: every line goes back); the
+//   edit delivers a waiting order (every line leaves stock), changes its recipient and a quantity.
+//   durable:1 runs with the engine's own synchronous setting (WAL; shown in the label), durable:0
+//   with synchronous OFF: the code's own cost. Goal: under 3 ms each, durable.
+// - DurableCommitFloor: what the disk asks of any durable transaction, one update by key.
 // - OrderQueryFirstScreenful / OrderQueryTotals: 订单查询 over the year up to the work day
 //   (about 146,000 orders), "查询" until the first screenful is in the grid (goal: under 100 ms),
 //   and until the totals line, computed off the window's thread, is shown (goal: under 1 s).
+// - FirstScreenful<screen>: 订单管理 with its default filter (the month up to today by the
+//   computer's clock) and each reminder list as it opens (no filter): "查询" until the first
+//   screenful and the current order's lines are in. Goal: under 100 ms.
 //
 // The generated file is kept between runs under the temporary folder, named by its sizes; orders
 // posted by a run stay in it. FLORVANE_BENCH_ORDERS replaces the number of orders (say 1000000
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <random>
 
+#include "data/schema/upgrade.h"
 #include "data/transaction.h"
 #include "members/stored_value.h"
 #include "orders/order_actions.h"
@@ -37,7 +42,9 @@
 #include "orders/posting.h"
 #include "session/session.h"
 #include "support/large_db.h"
+#include "ui/orders/order_management.h"
 #include "ui/orders/order_query.h"
+#include "ui/orders/order_reminders.h"
 
 using namespace fv;
 
@@ -82,6 +89,13 @@ QString shopFile() {
 Db& shopDb() {
     static Db db = [] {
         Db d = Db::openSqlite(shopFile());
+        // A kept file gets the indexes added to the schema since it was generated, and the
+        // planner's statistics of the orders' indexes, as the generation left them.
+        schema::completeSchema(d);
+        if (d.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'UOrder' AND sql IS "
+                     "NOT NULL AND name NOT IN (SELECT idx FROM sqlite_stat1 WHERE idx IS NOT NULL)")
+                .toInt() > 0)
+            d.exec("ANALYZE UOrder");
         if (!d.scalar("SELECT 1 FROM MDLevel WHERE UName = '系统管理员' AND MDName = '分店'").isValid())
             d.run("INSERT INTO MDLevel (UName, MDName) VALUES ('系统管理员', '分店')");
         return d;
@@ -95,7 +109,7 @@ struct Item {
 };
 struct Member {
     qint64 id;
-    QString card, type;
+    QString card, type, discount, pointsRatio;
 };
 
 // What the posted orders are made of, read once; the members used get a balance no run spends.
@@ -104,10 +118,12 @@ struct Shop {
     QList<Item> materials, arrangements;
 
     explicit Shop(Db& db) {
-        QSqlQuery m = db.exec("SELECT CID, CNum, CType FROM BCustom WHERE theType = '会员' AND theDel = '否' "
-                              "ORDER BY CID LIMIT ?",
+        QSqlQuery m = db.exec("SELECT CID, CNum, CType, theZK, theJFType FROM BCustom WHERE theType = '会员' AND "
+                              "theDel = '否' ORDER BY CID LIMIT ?",
                               {MembersUsed});
-        while (m.next()) members.append({m.value(0).toLongLong(), m.value(1).toString(), m.value(2).toString()});
+        while (m.next())
+            members.append({m.value(0).toLongLong(), m.value(1).toString(), m.value(2).toString(),
+                            m.value(3).toString(), m.value(4).toString()});
         materials = items(db, "BHC");
         arrangements = items(db, "BSP");
         Transaction tx(db);
@@ -130,8 +146,8 @@ orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& s
     o.memberId = member.id;
     o.cardNumber = member.card;
     o.memberType = member.type;
-    o.discount = "95";
-    o.pointsRatio = "1";
+    o.discount = member.discount;  // as order entry takes them from the member
+    o.pointsRatio = member.pointsRatio;
     o.DName = "王芳", o.DSex = "女士", o.DPhone = "13900000001";
     o.SName = "李明", o.SSex = "先生", o.SPhone = "13900000002";
     o.SArea = "城区", o.SAdd = "幸福路8号", o.YYt = "生日", o.YWP = "朋友";
@@ -180,9 +196,24 @@ std::string durabilityLabel(Db& db) {
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// durable:1 keeps the engine's synchronous setting; durable:0 turns it OFF for the run, leaving
+// the code's own cost without the disk's flush.
+class Durability {
+public:
+    Durability(Db& db, benchmark::State& state) : db_(db), was_(db.scalar("PRAGMA synchronous").toInt()) {
+        if (state.range(0) == 0) db_.exec("PRAGMA synchronous = OFF");
+    }
+    ~Durability() { db_.exec("PRAGMA synchronous = " + QString::number(was_)); }
+
+private:
+    Db& db_;
+    int was_;
+};
+
 void VoidOrder(benchmark::State& state) {
     Db& db = shopDb();
     const Shop shop(db);
+    const Durability durability(db, state);
     std::mt19937 random(11);
     for (auto _ : state) {
         const qint64 id = postOne(state, db, makeOrder(shop, random, orders::Delivered));
@@ -197,11 +228,12 @@ void VoidOrder(benchmark::State& state) {
     }
     state.SetLabel(durabilityLabel(db));
 }
-BENCHMARK(VoidOrder)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(VoidOrder)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 void EditSave(benchmark::State& state) {
     Db& db = shopDb();
     const Shop shop(db);
+    const Durability durability(db, state);
     std::mt19937 random(12);
     for (auto _ : state) {
         const qint64 id = postOne(state, db, makeOrder(shop, random, orders::ToDeliver));
@@ -220,7 +252,20 @@ void EditSave(benchmark::State& state) {
     }
     state.SetLabel(durabilityLabel(db));
 }
-BENCHMARK(EditSave)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(EditSave)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The disk's floor under the two: a transaction of one update by key, committed durably.
+void DurableCommitFloor(benchmark::State& state) {
+    Db& db = shopDb();
+    qint64 n = 0;
+    for (auto _ : state) {
+        Transaction tx(db);
+        db.run("UPDATE BStore SET thePhone = ? WHERE ID = 1", {QString::number(++n)});
+        tx.commit();
+    }
+    state.SetLabel(durabilityLabel(db));
+}
+BENCHMARK(DurableCommitFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void logIn(Db& db) { Session() = loadSession(db, "系统管理员", QString(), WorkDay, bench::scratchFolder() + "/"); }
 
@@ -269,5 +314,29 @@ void OrderQueryTotals(benchmark::State& state) {
     state.counters["rows"] = double(screen.rowCount());
 }
 BENCHMARK(OrderQueryTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "查询" as the screen runs it when it opens (the reminder lists) or with its default filter.
+template <class Screen>
+void FirstScreenful(benchmark::State& state) {
+    Db& db = shopDb();
+    logIn(db);
+    Screen screen(db);
+    auto* grid = screen.template findChild<QTableView*>("grid");
+    for (auto _ : state) {
+        screen.runQuery();
+        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        state.PauseTiming();
+        waitForTotals(screen);
+        state.ResumeTiming();
+    }
+    state.SetLabel(screen.windowTitle().toStdString());
+    state.counters["rows"] = double(screen.rowCount());
+    state.counters["fetched"] = grid->model()->rowCount();
+}
+BENCHMARK_TEMPLATE(FirstScreenful, TfrmDDGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(FirstScreenful, TfrmWS)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(FirstScreenful, TfrmWQ)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(FirstScreenful, TfrmHS)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(FirstScreenful, TfrmWF)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

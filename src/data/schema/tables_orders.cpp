@@ -11,8 +11,9 @@ const std::vector<Table>& orderTables() {
         // a store by state (undelivered, not picked up), by what is still owed and by vases out;
         // the store-first indexes let the main window's counters read the index alone. Order
         // management reads a store's live orders newest number first along (MDName, theDel,
-        // theNum), without sorting them. Order entry's address lookup reads the delivery
-        // addresses of an area along (SArea, SAdd).
+        // theNum), without sorting them. The order query reads the live orders of an order-date
+        // range along (theDel, myDate), day by day in order, whatever stores it may see. Order
+        // entry's address lookup reads the delivery addresses of an area along (SArea, SAdd).
         {"UOrder",
          {key(), text("theDate", 10), text("myDate", 10), text("theNum", 12), text("TNum", 12),
           integer("CID"), text("DDType", 10), text("CNum", 12), text("CType", 10),
@@ -31,7 +32,7 @@ const std::vector<Table>& orderTables() {
           index({"theState", "theDel", "YDate"}), index({"theDel", "MYE"}),
           index({"theHQ", "theDel"}), index({"MDName", "theState", "theDel"}),
           index({"MDName", "theDel", "MYE"}), index({"MDName", "theHQ", "theDel"}),
-          index({"MDName", "theDel", "theNum"}), index({"CID", "theDel"}),
+          index({"MDName", "theDel", "theNum"}), index({"theDel", "myDate"}), index({"CID", "theDel"}),
           index({"SArea", "SAdd"})}},
 
         // Order lines; replaced as a whole when an order is edited. theBH is the line number as
