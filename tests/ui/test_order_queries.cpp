@@ -1,11 +1,13 @@
 // 订单查询, 订单收款查询 and 坏帐查询 over orders saved by the posting code: the order query lists
 // only live orders of the stores the user may see, newest first, with the totals of what it
-// lists and the lines of the current order; choosing a store offers its staff and warehouses.
+// lists and the lines of the current order; a title click sorts by its column; choosing a store
+// offers its staff and warehouses.
 // The receipt query lists receipts of live orders of every store; the bad-debt query every
 // write-off, by date only when asked.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -140,6 +142,16 @@ private slots:
         // The first order is current and its line is listed under the orders.
         QCOMPARE(listed(&s, 2, "lineGrid"), QStringList{"红玫瑰"});
         QVERIFY(rec.messages.isEmpty());
+    }
+
+    void aTitleClickSortsByItsColumn() {
+        fv::TfrmDD_Q s(*home->db);
+        QVERIFY(query(s));
+        auto* header = s.findChild<QTableView*>("grid")->horizontalHeader();
+        emit header->sectionClicked(3);  // 订单编号, ascending
+        QCOMPARE(listed(&s, 7), (QStringList{"张三", "王五"}));
+        emit header->sectionClicked(3);  // and again, descending
+        QCOMPARE(listed(&s, 7), (QStringList{"王五", "张三"}));
     }
 
     void choosingAStoreOffersItsStaffAndWarehouses() {
