@@ -35,6 +35,15 @@ int firstTwo(Db& db, const SqlFragment& s, Read read) {
     return found;
 }
 
+// Serialises the saves of one person (PostgreSQL; SQLite runs one writer at a time anyway), so that
+// orders for different persons do not wait for each other.
+void lockPerson(Db& db, const PersonKey& key, const QString& kind) {
+    constexpr int PersonSaveLock = 0x50657273;  // "Pers"
+    if (db.engine() == Engine::PostgreSQL)
+        db.scalar(QString("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(PersonSaveLock),
+                  {kind + "|" + key.name + "|" + key.phone});
+}
+
 }  // namespace
 
 bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
@@ -43,7 +52,7 @@ bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, con
     if (key.isEmpty()) return false;
     return inTransaction(db, [&] {
         // Two workstations saving orders for the same new person must not both insert it.
-        lockMemberSaves(db);
+        lockPerson(db, key, kind);
         if (db.rowCount("SELECT CID FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}) > 0) return false;
         db.run("INSERT INTO BCustom (CName, CSex, CPhone, CArea, CAddress, theType, thePY, theDate, MDName, theZK, "
                "theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, UseDate, CMob, "

@@ -25,13 +25,13 @@ inline QString yesNo(bool b) { return b ? Yes : No; }
 
 QDate workDay(const Actor& actor) { return QDate::fromString(actor.workDate, "yyyy-MM-dd"); }
 
-QString orderNumber(Db& db, const Order& o, const Actor& actor) {
-    if (o.autoNumber) return numbering::NewDDNum(db, workDay(actor));
+// A typed number (自动编号 off) must name a file and be unused; the unique index on theNum stops
+// a second order taking it between this check and the insert.
+void checkTypedNumber(Db& db, const Order& o) {
+    if (o.autoNumber) return;
     const QString typed = o.number.trimmed();
     if (!pictures::codeProblem(typed).isEmpty()) throw Refused{{NumberNotAFileName, field::Number}};
-    if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0)
-        throw Refused{{NumberTaken, field::Number}};
-    return typed;
+    if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0) throw Refused{{NumberTaken, field::Number}};
 }
 
 QString temporaryNumber(Db& db, const Actor& actor) {
@@ -40,15 +40,17 @@ QString temporaryNumber(Db& db, const Actor& actor) {
     return temp;
 }
 
-// The lines in grid order, numbered from 1; goods handed over at once leave stock here.
+// Goods handed over at once leave stock (from a stock-taking order).
+void takeFromStock(Db& db, const Order& o) {
+    if (!handedOver(o.state) || !o.takeStock) return;
+    for (const OrderLine& line : o.lines) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
+}
+
+// The lines in grid order, numbered from 1, issued when the goods were handed over.
 void saveLines(Db& db, const QString& number, const Order& o, const Actor& actor) {
     const bool issued = handedOver(o.state);
-    const QString issueDate = issued ? actor.workDate : QString();
     int n = 0;
-    for (const OrderLine& line : o.lines) {
-        insertLine(db, number, ++n, line, issued, issueDate, false);
-        if (issued && o.takeStock) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
-    }
+    for (const OrderLine& line : o.lines) insertLine(db, number, ++n, line, issued, actor.workDate, false);
 }
 
 qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
@@ -73,8 +75,9 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
          o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString()}));
 }
 
+// Each receipt with its own ledger row (card receipts were taken from the balance before).
 void saveReceipts(Db& db, const QString& number, const QString& temp, const Order& o, const Actor& actor) {
-    for (const Receipt& r : o.receipts) addReceipt(db, number, temp, r, o.walkIn ? 0 : o.memberId, o.orderTaker, actor);
+    for (const Receipt& r : o.receipts) SaveUO_SK(db, number, r, temp, o.orderTaker, actor);
 }
 
 // The "mm-dd" reminder of the delivery day, a year on.
@@ -85,8 +88,9 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
     members::addAnniversary(db, cid, day.toString("MM-dd"), memo, number);
 }
 
-void updatePersons(Db& db, const QString& number, const Order& o, members::Points points,
-                   const PostingContext& ctx) {
+// The orderer and recipient rows and counts and the member's consumption, points and type.
+// Returns the person the next year's reminder belongs to (0: none).
+qint64 updatePersons(Db& db, const Order& o, members::Points points, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
     const Money sum = total(o);
     members::SaveCustom_All(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
@@ -95,36 +99,43 @@ void updatePersons(Db& db, const QString& number, const Order& o, members::Point
     members::SDhr_Up(db, o.SName, o.SPhone, sum, members::RecipientKind, actor.workDate);
     if (!o.walkIn) {
         members::HY_Up(db, o.memberId, sum, points, actor.workDate);
-        if (o.nextYearReminder) remindNextYear(db, o.memberId, number, o);
         if (ctx.autoUpgrade) members::CustomUp(db, o.memberId);
-        return;
+        return o.memberId;
     }
     const QString name = o.DName.trimmed(), phone = o.DPhone.trimmed();
-    if (name.isEmpty() || phone.isEmpty()) return;
+    if (name.isEmpty() || phone.isEmpty()) return 0;
     const QStringList orderer = db.column(
         "SELECT CID FROM BCustom WHERE theDel = '否' AND theType = ? AND CName = ? AND CPhone = ?",
         {members::OrdererKind, name, phone});
-    if (orderer.size() != 1) return;
-    if (o.nextYearReminder) remindNextYear(db, orderer.first().toLongLong(), number, o);
+    if (orderer.size() != 1) return 0;
     members::SDhr_Up(db, name, phone, sum, members::OrdererKind, actor.workDate);
+    return orderer.first().toLongLong();
 }
 
+// The save, in two halves. What needs no order number comes first: stock, card payments,
+// persons and the member. The day's number counters are taken only then, so that another
+// workstation saving at the same moment waits for the short second half (the rows that carry
+// the number) rather than for the whole save.
 PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
     if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
-    const QString number = orderNumber(db, o, actor);
+    checkTypedNumber(db, o);
+    takeFromStock(db, o);
+    for (const Receipt& r : o.receipts) takeCardPayment(db, r, o.walkIn ? 0 : o.memberId);
+    const members::Points points = orderPoints(o, ctx.pointsMultiplier);
+    if (!o.walkIn && points.isZero() && !total(o).isZero() &&
+        members::Points::parse(o.pointsRatio).value_or(members::Points()) <= members::Points())
+        logLine(QString("member %1 has points ratio '%2'; the order earns no points").arg(o.memberId).arg(o.pointsRatio));
+    const qint64 remindedPerson = updatePersons(db, o, points, ctx);
+
     const QString temp = temporaryNumber(db, actor);
+    const QString number = o.autoNumber ? numbering::NewDDNum(db, workDay(actor)) : o.number.trimmed();
     saveLines(db, number, o, actor);
     mySaveDD_HC(db, number);
-    const members::Points points = orderPoints(o, ctx.pointsMultiplier);
-    if (!o.walkIn && points.isZero() && !total(o).isZero() && members::Points::parse(o.pointsRatio).value_or(
-                                                                  members::Points()) <= members::Points())
-        logLine(QString("order %1: member %2 has points ratio '%3'; the order earns no points")
-                    .arg(number).arg(o.memberId).arg(o.pointsRatio));
     const qint64 id = saveHeader(db, number, temp, o, points, actor);
     saveReceipts(db, number, temp, o, actor);
-    updatePersons(db, number, o, points, ctx);
+    if (o.nextYearReminder && remindedPerson > 0) remindNextYear(db, remindedPerson, number, o);
     return {number, id, {}};
 }
 

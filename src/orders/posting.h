@@ -1,11 +1,11 @@
 // Posting a new order: the whole save as one transaction, and the shared services the order
 // screens use (receipts with their ledger rows, the material consumption of an order).
 //
-// post() writes, in this order: the number (drawn again with autoNumber), the temporary number
-// and its UTemp row, the lines with their stock moves, the material consumption, the header, the
-// receipts (each with its own ledger row, card receipts lowering the member's balance only where
-// it covers them), the orderer and recipient rows and counts, the member's consumption, points,
-// anniversary reminder and upgrade. Any failure rolls everything back; nothing outside the
+// post() writes the stock moves, the card payments (each lowering the member's balance only where
+// it covers it), the orderer and recipient rows and counts, the member's consumption, points and
+// upgrade; then the temporary number and its UTemp row, the number (drawn again with autoNumber),
+// the lines, the material consumption, the header, the receipts (each with its own ledger row) and
+// the anniversary reminder. Any failure rolls everything back; nothing outside the
 // database is touched, so the screen can simply try again. The order's files (picture, message
 // document) are written afterwards by writeOrderFiles.
 #pragma once

@@ -52,10 +52,14 @@ QList<StoredLine> readStoredLines(Db& db, const QString& number) {
     return lines;
 }
 
-qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
-                  const QString& payee, const Actor& actor) {
+void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId) {
     if (receipt.method == members::CardMethod && (memberId <= 0 || !members::payByCard(db, memberId, receipt.amount)))
         throw Refused{{CardNoLongerCovers, field::Receipts}};
+}
+
+qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
+                  const QString& payee, const Actor& actor) {
+    takeCardPayment(db, receipt, memberId);
     return SaveUO_SK(db, number, receipt, tempNumber, payee, actor);
 }
 

@@ -55,8 +55,10 @@ void insertLine(Db& db, const QString& number, int n, const OrderLine& line, boo
                 bool returned);
 
 struct Receipt;
-// Adds one receipt with its ledger row; a card receipt first takes its amount from the member's
-// balance where it still covers it, else the whole action is refused (CardNoLongerCovers).
+// A card receipt takes its amount from the member's balance where it still covers it, else the
+// whole action is refused (CardNoLongerCovers); other receipts take nothing.
+void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId);
+// Adds one receipt with its ledger row, a card receipt after takeCardPayment.
 qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
                   const QString& payee, const Actor& actor);
 
