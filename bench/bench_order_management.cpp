@@ -52,6 +52,12 @@ namespace {
 
 const QDate WorkDay(2026, 12, 13);
 const Actor Clerk{WorkDay.toString(Qt::ISODate), "系统管理员", "总店"};
+// The orders the benchmark posts to void or edit are dated a day of 2000 to 2009 each, in turn,
+// so that the runs do not pile them up in the days the screens list.
+Actor postingClerk() {
+    static int posted = 0;
+    return {QDate(2000, 1, 1).addDays(posted++ % 3650).toString(Qt::ISODate), "系统管理员", "总店"};
+}
 const QString Warehouse = "总店仓库";
 constexpr int Persons = 1000000;
 constexpr int Materials = 100000;
@@ -139,10 +145,10 @@ struct Shop {
     }
 };
 
-orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& state) {
+orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& state, const Actor& clerk) {
     const Member& member = shop.members[random() % shop.members.size()];
     orders::Order o;
-    o.orderDate = Clerk.workDate;
+    o.orderDate = clerk.workDate;
     o.memberId = member.id;
     o.cardNumber = member.card;
     o.memberType = member.type;
@@ -151,7 +157,7 @@ orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& s
     o.DName = "王芳", o.DSex = "女士", o.DPhone = "13900000001";
     o.SName = "李明", o.SSex = "先生", o.SPhone = "13900000002";
     o.SArea = "城区", o.SAdd = "幸福路8号", o.YYt = "生日", o.YWP = "朋友";
-    o.YDate = Clerk.workDate;
+    o.YDate = clerk.workDate;
     o.timeSlot = "上午";
     o.deliveryFee = "20";
     o.orderTaker = "小李", o.florist = "小王", o.deliverer = "小张", o.BType = "电话订单";
@@ -172,12 +178,13 @@ orders::Order makeOrder(const Shop& shop, std::mt19937& random, const QString& s
     return o;
 }
 
-orders::PostingContext context() { return {Clerk, {"100", "1"}, members::Points::whole(1), false}; }
+orders::PostingContext context(const Actor& clerk) { return {clerk, {"100", "1"}, members::Points::whole(1), false}; }
 
-// Posts one order; 0 (the benchmark stopped with the reason) when it was not saved.
-qint64 postOne(benchmark::State& state, Db& db, const orders::Order& o) {
+// Posts one order of the state; 0 (the benchmark stopped with the reason) when it was not saved.
+qint64 postOne(benchmark::State& state, Db& db, const Shop& shop, std::mt19937& random, const QString& orderState) {
+    const Actor clerk = postingClerk();
     try {
-        const orders::PostResult r = orders::post(db, o, context());
+        const orders::PostResult r = orders::post(db, makeOrder(shop, random, orderState, clerk), context(clerk));
         if (r.saved()) return r.orderId;
         state.SkipWithError(r.problem.message.toStdString().c_str());
     } catch (const DbError& e) {
@@ -216,7 +223,7 @@ void VoidOrder(benchmark::State& state) {
     const Durability durability(db, state);
     std::mt19937 random(11);
     for (auto _ : state) {
-        const qint64 id = postOne(state, db, makeOrder(shop, random, orders::Delivered));
+        const qint64 id = postOne(state, db, shop, random, orders::Delivered);
         if (!id) break;
         const auto t0 = Clock::now();
         const orders::Problem p = orders::voidOrder(db, id, Clerk);
@@ -236,14 +243,14 @@ void EditSave(benchmark::State& state) {
     const Durability durability(db, state);
     std::mt19937 random(12);
     for (auto _ : state) {
-        const qint64 id = postOne(state, db, makeOrder(shop, random, orders::ToDeliver));
+        const qint64 id = postOne(state, db, shop, random, orders::ToDeliver);
         if (!id) break;
         orders::Order edited = *orders::readOrder(db, id);
         edited.state = orders::Delivered;
         edited.SName = "赵强", edited.SPhone = "13900000003";
         edited.lines[2].count += 1;
         const auto t0 = Clock::now();
-        const orders::PostResult r = orders::saveEdit(db, id, edited, context());
+        const orders::PostResult r = orders::saveEdit(db, id, edited, context(Clerk));
         state.SetIterationTime(secondsSince(t0));
         if (!r.saved()) {
             state.SkipWithError(r.problem.message.toStdString().c_str());
