@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,10 +19,12 @@
 
 #include "data/money.h"
 #include "members/sms_recipients.h"
+#include "modal_answers.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/members/member_query.h"
+#include "ui/orders/order_query.h"
 
 namespace {
 
@@ -195,17 +198,42 @@ private slots:
 
     void popupNeedsRightsAndLaterScreensStayDisabled() {
         fv::TfrmCustom_Q s(*home->db);
-        for (const char* name : {"actOrders", "actMail"}) {
-            auto* a = s.findChild<QAction*>(name);
-            QVERIFY(a && !a->toolTip().isEmpty());
-        }
+        auto* mail = s.findChild<QAction*>("actMail");
+        QVERIFY(mail && !mail->toolTip().isEmpty());
         fv::Session().RightM = "否";
         QVERIFY(query(s));
         for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
         fv::Session().RightM = "是";
         QVERIFY(query(s));
         for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(s.findChild<QAction*>(name)->isEnabled());
-        for (const char* name : {"actOrders", "actMail"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
+        QVERIFY(!mail->isEnabled());
+    }
+
+    // "查看 订单" lists the orders of the row's card, of any date, in the order query.
+    void ordersOfTheRowsCard() {
+        fv::Db& db = *home->db;
+        addMember(db, {"Z9", "总店", "2024-03-05", 2, "0", "0"});
+        for (const auto& [number, card, date] : {std::tuple{"24010200001", "Z9", "2020-05-01"},
+                                                 std::tuple{"24010200002", "Z9", "2024-03-01"},
+                                                 std::tuple{"24010200003", "A1", "2024-03-01"}})
+            fv::insertRow(db, "UOrder", {{"theNum", number}, {"CNum", card}, {"myDate", date}, {"theDel", "否"},
+                                         {"MDName", "总店"}}, true);
+        fv::TfrmCustom_Q s(db);
+        QVERIFY(query(s));
+        QStringList listed;
+        fv::test::ModalAnswers answers([&](QWidget* w) {
+            auto* orders = w->findChild<fv::TfrmDD_Q*>();
+            auto* model = orders ? orders->findChild<QTableView*>("grid")->model() : nullptr;
+            if (model && QTest::qWaitFor([&] { return model->rowCount() > 0; })) {
+                for (int r = 0; r < model->rowCount(); ++r)
+                    listed << model->index(r, 3).data().toString();  // 订单编号
+            }
+            static_cast<QDialog*>(w)->reject();
+        });
+        s.findChild<QTableView*>("grid")->selectRow(int(cards(s).indexOf("Z9")));
+        s.findChild<QAction*>("actOrders")->trigger();
+        QCOMPARE(answers.shown, QStringList{"memberOrders"});
+        QCOMPARE(listed, (QStringList{"24010200002", "24010200001"}));
     }
 
 private:

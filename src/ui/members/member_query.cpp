@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "data/services.h"
 #include "members/member_records.h"
@@ -13,6 +14,7 @@
 #include "ui/members/add_points.h"
 #include "ui/members/card_password_dialogs.h"
 #include "ui/members/member_edit_dialog.h"
+#include "ui/orders/order_query.h"
 
 namespace fv {
 
@@ -101,7 +103,7 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
     connect(sms, &QPushButton::clicked, this, &TfrmCustom_Q::prepareSms);
     connect(this, &QueryScreen::queried, sms, [sms] { sms->setEnabled(true); });
 
-    addUnavailablePopupAction("查看 订单 &V", "actOrders", "订单查询尚未开放");
+    addPopupAction("查看 订单 &V", "actOrders", ui::Right::None, [this] { showOrders(); });
     addPopupAction("修改 &X", "actEdit", ui::Right::Modify, [this] { editMember(); });
     addPopupAction("修改密码 &P", "actPassword", ui::Right::Modify, [this] { changePassword(); });
     addPopupAction("增加积分 &Z", "actAddPoints", ui::Right::Modify, [this] { addPoints(); });
@@ -109,6 +111,17 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
 }
 
 TfrmCustom_Q::~TfrmCustom_Q() { ui::recountReminders(); }
+
+void TfrmCustom_Q::showOrders() {
+    const QString card = selectedValue("卡号").toString();
+    if (card.isEmpty()) return;
+    QDialog dialog(this);
+    dialog.setObjectName("memberOrders");
+    dialog.setWindowTitle("订单查询");
+    (new QVBoxLayout(&dialog))->addWidget(new TfrmDD_Q(db(), card, &dialog));
+    dialog.resize(1000, 600);
+    dialog.exec();
+}
 
 void TfrmCustom_Q::editMember() {
     TfrmC_M dialog(db(), selectedValue("CID").toLongLong(), this);

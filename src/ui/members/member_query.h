@@ -20,6 +20,7 @@ public:
     static QList<ui::SortChoice> sortChoices();
 
 private:
+    void showOrders();
     void editMember();
     void addPoints();
     void changePassword();

@@ -48,13 +48,24 @@ ListQuery TfrmDD_Q::lines() {
             .orderBy = "myBH, ID"};
 }
 
-TfrmDD_Q::TfrmDD_Q(Db& db, QWidget* parent)
+namespace {
+
+SqlFragment scope(const QString& card) {
+    SqlFragment s = ui::userStoresScope("MDName");
+    if (!card.isEmpty()) s += {" AND CNum = ?", {card}};
+    return s;
+}
+
+}  // namespace
+
+TfrmDD_Q::TfrmDD_Q(Db& db, const QString& card, QWidget* parent)
     : DocumentManageScreen(db,
                            {.list = {.caption = "订单查询",
                                      .query = query(),
                                      .exportTitle = "订单信息报表",
                                      .sortable = true,
-                                     .scope = ui::userStoresScope("MDName")},
+                                     .scope = scope(card)},
+                            .listOnOpen = !card.isEmpty(),
                             .documentKey = "订单编号",
                             .lines = lines(),
                             .linesKey = "theNum"},
@@ -65,7 +76,7 @@ TfrmDD_Q::TfrmDD_Q(Db& db, QWidget* parent)
     using ui::TextFilter;
     const SessionData& s = Session();
     const QDate work = s.workDate().isValid() ? s.workDate() : QDate::currentDate();
-    addFilter(new DateRangeFilter("订单日期", "myDate", work.addMonths(-1), work))->setOn(true);
+    addFilter(new DateRangeFilter("订单日期", "myDate", work.addMonths(-1), work))->setOn(card.isEmpty());
     addFilter(new ChoiceFilter("客户类型", "DDType", {orders::MemberOrder, orders::WalkInOrder}));
     addFilter(new TextFilter("会员卡号", "CNum"));
     addFilter(new TextFilter("订  花  人", "DName"));

@@ -4,6 +4,7 @@
 // cost and profit; under the list the lines of the current order. A click on a column title
 // sorts by it. "查看订单 &V" (or a double-click) shows the order without letting it change.
 // Exported as "订单信息报表".
+// Opened for one member's card, it lists that card's orders of any date at once.
 #pragma once
 
 #include "ui/kit/document_manage_screen.h"
@@ -17,7 +18,9 @@ class ChoiceFilter;
 class TfrmDD_Q : public ui::DocumentManageScreen {
     Q_OBJECT
 public:
-    explicit TfrmDD_Q(Db& db, QWidget* parent = nullptr);
+    explicit TfrmDD_Q(Db& db, QWidget* parent = nullptr) : TfrmDD_Q(db, QString(), parent) {}
+    // The orders of one member card (会员查询's "查看 订单"), every date, listed at once.
+    TfrmDD_Q(Db& db, const QString& card, QWidget* parent);
 
     static ListQuery query();
     static ListQuery lines();
