@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -31,5 +33,13 @@ private:
     QTimer timer_;
     QList<QPointer<QWidget>> seen_;
 };
+
+// Clicks a dialog's button after the current answer has returned, so that a dialog the click opens
+// runs on its own rather than inside the answer.
+inline void click(QWidget* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(button);
+    QVERIFY2(b, button);
+    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+}
 
 }  // namespace fv::test

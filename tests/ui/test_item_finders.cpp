@@ -19,6 +19,7 @@
 
 #include "data/money.h"
 #include "data/rows.h"
+#include "modal_answers.h"
 #include "shell_fixture.h"
 #include "stock/materials.h"
 #include "stock/stock_ledger.h"
@@ -37,34 +38,6 @@ namespace {
 const QString Warehouse = "总店仓库";
 
 Money yuan(const QString& text) { return *Money::parse(text); }
-
-// Answers each modal dialog once, as it comes up, while the call under test runs. Clicks that open
-// a further dialog are queued (see click()), so that the answer returns before that dialog runs.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || seen_.contains(w)) return;
-            seen_ << w;
-            shown << w->objectName();
-            answer_(w);
-        });
-        timer_.start(0);
-    }
-    QStringList shown;  // object names of the dialogs answered, in order
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QList<QPointer<QWidget>> seen_;
-};
-
-void click(QWidget* dialog, const char* button) {
-    auto* b = dialog->findChild<QPushButton*>(button);
-    QVERIFY2(b, button);
-    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
-}
 
 QStringList column(const QTableView* grid, const QString& caption) {
     const QAbstractItemModel* m = grid->model();
@@ -87,7 +60,7 @@ void fillNewMaterial(QWidget* dialog) {
     choose("theUnit", "扎");
     type("theJJ", "6.5");
     type("theFJ", "12");
-    click(dialog, "btnSave");
+    fv::test::click(dialog, "btnSave");
 }
 
 }  // namespace
@@ -149,7 +122,7 @@ private slots:
             {"满天", "花材", "满天星", "1240300007", "辅花", "扎", "满天星师", yuan("20"), yuan("10")},
         };
         for (const Case& c : cases) {
-            ModalAnswers none([](QWidget* w) {
+            fv::test::ModalAnswers none([](QWidget* w) {
                 static_cast<QDialog*>(w)->reject();
                 QFAIL(qPrintable("unexpected dialog " + w->objectName()));
             });
@@ -173,7 +146,7 @@ private slots:
     // materials and materials without stock are left out; Enter gives the row's item to the caller.
     void orderFinderReturnsTheChosenItem() {
         QStringList listed, arrangementsListed;
-        auto answers = std::make_unique<ModalAnswers>([&](QWidget* w) {
+        auto answers = std::make_unique<fv::test::ModalAnswers>([&](QWidget* w) {
             auto* finder = qobject_cast<fv::TfrmFindSP*>(w);
             QVERIFY(finder);
             QCOMPARE(finder->windowTitle(), QString("商品查找"));
@@ -208,7 +181,7 @@ private slots:
 
         // Without the stock rule the material without stock is offered too.
         QStringList unrestricted;
-        ModalAnswers close([&](QWidget* w) {
+        fv::test::ModalAnswers close([&](QWidget* w) {
             unrestricted = column(static_cast<fv::TfrmFindSP*>(w)->grid(), "名称");
             static_cast<QDialog*>(w)->reject();
         });
@@ -221,10 +194,10 @@ private slots:
     // "新增" on 花材 opens "新增花材"; its saved material is the finder's pick.
     void finderQuickAddGivesTheNewItem() {
         QString caption;
-        ModalAnswers answers([&](QWidget* w) {
+        fv::test::ModalAnswers answers([&](QWidget* w) {
             if (auto* finder = qobject_cast<fv::TfrmFindSP*>(w)) {
                 finder->findChild<QRadioButton*>("rbHC")->click();
-                click(finder, "btnNew");
+                fv::test::click(finder, "btnNew");
             } else {
                 caption = w->windowTitle();
                 QCOMPARE(w->findChild<QLineEdit*>("theJJ")->text(), QString("0"));
@@ -278,7 +251,7 @@ private slots:
         QFETCH(QStringList, messages);
         fv::ui::MessageRecorder rec;
         QStringList listed;
-        ModalAnswers answers([&](QWidget* w) {
+        fv::test::ModalAnswers answers([&](QWidget* w) {
             if (auto* finder = qobject_cast<fv::TfrmFindHC*>(w)) {
                 listed = column(finder->grid(), "花材名称");
                 QTest::keyClick(finder->grid(), Qt::Key_Down);

@@ -8,10 +8,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDateEdit>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +17,7 @@
 #include "members/sms_recipients.h"
 #include "modal_answers.h"
 #include "shell_fixture.h"
+#include "sheet_rows.h"
 #include "ui/kit/message.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/members/member_query.h"
@@ -63,24 +60,6 @@ QStringList cards(fv::TfrmCustom_Q& s) {
     QStringList out;
     for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, 1).data().toString();
     return out;
-}
-
-// The first sheet of an .xlsx as openpyxl reads it: each row's values as text ("-" for none).
-QList<QStringList> sheetRows(const QString& path) {
-    QProcess reader;
-    reader.start("/usr/bin/python3", {QString(FLORVANE_SOURCE_DIR) + "/tests/export/check_xlsx.py", path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
-    QList<QStringList> rows;
-    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    for (const QJsonValue& row : sheet.value("rows").toArray()) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray()) {
-            const QJsonValue v = cell.toObject().value("v");
-            cells << (v.isNull() ? "-" : v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
-        }
-        rows << cells;
-    }
-    return rows;
 }
 
 }  // namespace
@@ -156,7 +135,7 @@ private slots:
         fv::ui::setSpreadsheetOpener({});
         QVERIFY(!opened.isEmpty());
 
-        const QList<QStringList> rows = sheetRows(opened);
+        const QList<QStringList> rows = fv::test::sheetRows(opened);
         QVERIFY(rows.size() >= 3);
         QVERIFY(rows.first().first().endsWith("会员信息报表"));  // after the shop's name
         QStringList headings;

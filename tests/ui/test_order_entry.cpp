@@ -34,12 +34,6 @@ namespace {
 
 Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
-void click(QWidget* dialog, const char* button) {
-    auto* b = dialog->findChild<QPushButton*>(button);
-    QVERIFY2(b, button);
-    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
-}
-
 QWidget* focused() { return QApplication::focusWidget(); }
 // Where a key goes: the focused box, or the open cell editor of the focused grid.
 QWidget* keyTarget() {
@@ -298,8 +292,8 @@ private slots:
         child<QLineEdit>(s.get(), "theNum")->setText("A001");
         {
             fv::test::ModalAnswers answers([](QWidget* w) {
-                click(w, "add");
-                click(w, "saveButton");
+                fv::test::click(w, "add");
+                fv::test::click(w, "saveButton");
             });
             child<QPushButton>(s.get(), "pay")->click();
         }
@@ -379,8 +373,8 @@ private slots:
         QCOMPARE(focused()->objectName(), QString("pay"));
 
         fv::test::ModalAnswers answers([](QWidget* w) {
-            click(w, "add");
-            click(w, "saveButton");
+            fv::test::click(w, "add");
+            fv::test::click(w, "saveButton");
         });
         press(Qt::Key_Return);
         QCOMPARE(answers.shown, QStringList{"TfrmDD_SK"});

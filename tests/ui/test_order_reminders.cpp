@@ -5,12 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -24,6 +20,7 @@
 #include "orders/posting.h"
 #include "session/reminders.h"
 #include "shell_fixture.h"
+#include "sheet_rows.h"
 #include "ui/kit/message.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/collection_dialog.h"
@@ -35,24 +32,6 @@ using namespace fv;
 namespace {
 
 Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-
-// The cells of an exported sheet, read by an independent reader; an empty cell reads "-".
-QList<QStringList> sheetRows(const QString& path) {
-    QProcess reader;
-    reader.start("/usr/bin/python3", {QString(FLORVANE_SOURCE_DIR) + "/tests/export/check_xlsx.py", path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
-    QList<QStringList> rows;
-    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    for (const QJsonValue& row : sheet.value("rows").toArray()) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray()) {
-            const QJsonValue v = cell.toObject().value("v");
-            cells << (v.isNull() ? "-" : v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
-        }
-        rows << cells;
-    }
-    return rows;
-}
 
 // Clicks a dialog's button once its exec() has started.
 void clickLater(QWidget* dialog, const char* button) {
@@ -233,7 +212,7 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QVERIFY(rec.messages.isEmpty());
 
-        const QList<QStringList> lines = sheetRows(opened[0]);
+        const QList<QStringList> lines = fv::test::sheetRows(opened[0]);
         QVERIFY(lines.value(0).value(0).endsWith("应收订单报表"));
         const QStringList headings = lines.value(1);
         const int owed = headings.indexOf("应收金额"), name = headings.indexOf("名称"), count = headings.indexOf("数量");
@@ -244,7 +223,7 @@ private slots:
                                             {"100", "玫瑰花束", "2"},
                                             {"-", "玫瑰花束", "1"}}));
 
-        const QList<QStringList> customers = sheetRows(opened[1]);
+        const QList<QStringList> customers = fv::test::sheetRows(opened[1]);
         QVERIFY(customers.value(0).value(0).endsWith("-应收订单报表"));
         QCOMPARE(customers.mid(1), (QList<QStringList>{{"序号", "订花人", "应收金额"},
                                                        {"1", "散客王五", "150"},

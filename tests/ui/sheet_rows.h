@@ -1,0 +1,32 @@
+// Reading an exported .xlsx with an independent reader (openpyxl, tests/export/check_xlsx.py).
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+
+namespace fv::test {
+
+// The cells of the first sheet, row by row, as text: numbers in their shortest form, an empty
+// cell "-". No rows when the reader fails.
+inline QList<QStringList> sheetRows(const QString& path) {
+    QProcess reader;
+    reader.start("/usr/bin/python3", {QString(FLORVANE_SOURCE_DIR) + "/tests/export/check_xlsx.py", path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+    QList<QStringList> rows;
+    const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    for (const QJsonValue& row : sheet.value("rows").toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray()) {
+            const QJsonValue v = cell.toObject().value("v");
+            cells << (v.isNull() ? "-" : v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+}  // namespace fv::test
