@@ -138,17 +138,6 @@ void addCatalogue(Db& db) {
     tx.commit();
 }
 
-std::optional<ServerSettings> benchServer() {
-    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_PG").split(u':');
-    if (parts.size() != 3) return std::nullopt;
-    ServerSettings s;
-    s.host = parts[0];
-    s.port = parts[1].toInt();
-    s.user = parts[2];
-    s.database = "postgres";
-    return s;
-}
-
 // The catalogue on one engine: 0 SQLite, 1 PostgreSQL.
 Db& catalogueDatabase(int engine) {
     static std::unique_ptr<Db> sqlite, postgres;
@@ -158,7 +147,7 @@ Db& catalogueDatabase(int engine) {
         if (engine == 0) {
             db = std::make_unique<Db>(bench::newShopDatabase(bench::scratchFolder() + "/item_finder.ehb"));
         } else {
-            db = std::make_unique<Db>(Db::openPostgres(*benchServer()));
+            db = std::make_unique<Db>(Db::openPostgres(*bench::benchServer()));
             schema = "bench_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
             db->exec("CREATE SCHEMA " + schema);
             db->exec("SET search_path TO " + schema);
@@ -251,7 +240,7 @@ void OrderLookup(benchmark::State& state) {
                        .toStdString());
 }
 
-int engines() { return benchServer() ? 2 : 1; }
+int engines() { return bench::benchServer() ? 2 : 1; }
 
 void finderCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"finder", "text", "engine"})->Unit(benchmark::kMillisecond)->UseRealTime();

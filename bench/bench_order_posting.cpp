@@ -109,29 +109,18 @@ QString sqliteFile(const Sizes& sizes) {
     return file;
 }
 
-std::optional<ServerSettings> benchServer() {
-    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_PG").split(u':');
-    if (parts.size() != 3) return std::nullopt;
-    ServerSettings s;
-    s.host = parts[0];
-    s.port = parts[1].toInt();
-    s.user = parts[2];
-    s.database = "postgres";
-    return s;
-}
-
 QString postgresSchema() { return "bench_order_posting_" + PostgresSizes.name(); }
 
 // A connection to the PostgreSQL shop; the first call generates it unless a finished one is there.
 Db openPostgresShop(const QString& connectionName = {}) {
-    Db db = Db::openPostgres(*benchServer(), connectionName);
+    Db db = Db::openPostgres(*bench::benchServer(), connectionName);
     db.exec("SET search_path TO " + postgresSchema());
     return db;
 }
 
 void preparePostgresShop() {
     static bool ready = [] {
-        Db db = Db::openPostgres(*benchServer());
+        Db db = Db::openPostgres(*bench::benchServer());
         const QString schema = postgresSchema();
         if (db.scalar("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = 'bench_ready'",
                       {schema})
@@ -376,7 +365,7 @@ std::string serverDurability(Db& db) {
 }
 
 void PostgresPost(benchmark::State& state) {
-    if (!benchServer()) {
+    if (!bench::benchServer()) {
         state.SkipWithError("FLORVANE_BENCH_PG is not set");
         return;
     }
@@ -395,7 +384,7 @@ BENCHMARK(PostgresPost)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 // Each client posts for its own members, so that only the shared rows (the day's order
 // counter, the person-save lock) make them wait for each other.
 void PostgresClients(benchmark::State& state) {
-    if (!benchServer()) {
+    if (!bench::benchServer()) {
         state.SkipWithError("FLORVANE_BENCH_PG is not set");
         return;
     }

@@ -13,6 +13,18 @@
 
 namespace fv::bench {
 
+std::optional<ServerSettings> benchServer() {
+    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_PG").split(u':');
+    if (parts.size() != 3) return std::nullopt;
+    ServerSettings s;
+    s.host = parts[0];
+    s.port = parts[1].toInt();
+    s.user = parts[2];
+    s.database = "postgres";
+    return s;
+}
+
+
 QString scratchFolder() {
     static QTemporaryDir dir(QDir::tempPath() + "/florvane-bench-XXXXXX");
     return dir.path();

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "data/db.h"
 
@@ -10,6 +11,10 @@ namespace fv::bench {
 
 // A folder under /tmp that lives as long as the benchmark process.
 QString scratchFolder();
+
+// The PostgreSQL server FLORVANE_BENCH_PG names ("host:port:user", database "postgres"); none
+// when it is not set.
+std::optional<ServerSettings> benchServer();
 
 // A new SQLite database with the full schema and default rows.
 Db newShopDatabase(const QString& file);
