@@ -231,3 +231,20 @@ TEST_F(UpgradeTest, CardPasswordsLeaveTheClearText) {
     EXPECT_TRUE(own.startsWith("pbkdf2-sha256$")) << own.toStdString();
     EXPECT_TRUE(db->scalar("SELECT CPass FROM BDept").toString().startsWith("pbkdf2-sha256$"));
 }
+
+// Documents saved before the stock record existed moved stock exactly when the shop kept stock.
+TEST_F(UpgradeTest, OldStockDocumentsRecordTheShopsStockSwitch) {
+    for (const auto& [keepsStock, recorded] : {std::pair{1, "是"}, std::pair{0, "否"}}) {
+        for (const char* table : {"HC_In", "SP_BS", "BDept", "BStore", "Units"}) db->exec(QString("DROP TABLE IF EXISTS ") + table);
+        makeOldShop();
+        db->exec("ALTER TABLE BDept ADD DKC INTEGER");
+        db->run("UPDATE BDept SET DKC = ?", {keepsStock});
+        oldTable("HC_In", "theNum VARCHAR(10), theDel VARCHAR(2)");
+        oldTable("SP_BS", "theNum VARCHAR(10), theDel VARCHAR(2)");
+        db->exec("INSERT INTO HC_In (theNum, theDel) VALUES ('240105-001', '否'), ('240105-002', '是')");
+        db->exec("INSERT INTO SP_BS (theNum, theDel) VALUES ('240105-001', '否')");
+        schema::runUpgradeSteps(*db);
+        EXPECT_EQ(db->column("SELECT theKC FROM HC_In ORDER BY ID"), QStringList({recorded, recorded}));
+        EXPECT_EQ(db->column("SELECT theKC FROM SP_BS"), QStringList({recorded}));
+    }
+}

@@ -3,7 +3,8 @@
 // Every stock document is a header numbered yymmdd-NNN and a "_List" table of lines joined to
 // it by theNum. Material lines (HC_*) refer to BHC through HCID, arrangement lines (SP_*) to BSP
 // through SPID. Headers carry two dates: theDate, the business date that numbering counts by,
-// and myDate (BZDate for rentals), the document date the lists and reports filter on.
+// and myDate (BZDate for rentals), the document date the lists and reports filter on. theKC
+// records whether the save moved stock ('是' / '否'), so that the void moves back exactly that.
 #include "data/schema/schema.h"
 
 namespace fv::schema {
@@ -83,7 +84,8 @@ const std::vector<Table>& stockTables() {
           text("Remark", 50),
           text("UName", 10),
           text("MDName", 10),
-          text("theDel", 2)},
+          text("theDel", 2),
+          text("theKC", 2)},
          documentIndexes()},
         {"HC_In_List",
          {key(),
@@ -113,6 +115,7 @@ const std::vector<Table>& stockTables() {
           text("UName", 10),
           text("MDName", 10),
           text("theDel", 2),
+          text("theKC", 2),
           money("theJJ")},
          documentIndexes()},
         {"HC_XS_List",
@@ -141,6 +144,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("BZDate", 10),
@@ -170,6 +174,7 @@ const std::vector<Table>& stockTables() {
           text("UName", 10),
           text("MDName", 10),
           text("theDel", 2),
+          text("theKC", 2),
           text("myDate", 10)},
          documentIndexes()},
         {"HC_DB_List",
@@ -193,6 +198,7 @@ const std::vector<Table>& stockTables() {
           text("UName", 10),
           text("MDName", 10),
           text("theDel", 2),
+          text("theKC", 2),
           text("myDate", 10)},
          documentIndexes()},
         {"HC_BS_List",
@@ -214,6 +220,7 @@ const std::vector<Table>& stockTables() {
           text("UName", 10),
           text("MDName", 10),
           text("theDel", 2),
+          text("theKC", 2),
           text("myDate", 10)},
          documentIndexes()},
         {"HC_BY_List",
@@ -272,6 +279,7 @@ const std::vector<Table>& stockTables() {
           text("theHYJS", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("myDate", 10)},
@@ -300,6 +308,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("myDate", 10)},
@@ -326,6 +335,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           money("theJJ"),
@@ -352,6 +362,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("myDate", 10)},
@@ -375,6 +386,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("myDate", 10)},
@@ -396,6 +408,7 @@ const std::vector<Table>& stockTables() {
           text("theJSR", 10),
           text("Remark", 50),
           text("theDel", 2),
+          text("theKC", 2),
           text("UName", 10),
           text("MDName", 10),
           text("myDate", 10)},

@@ -54,6 +54,26 @@ void dropNarrowCatalogueIndexes(Db& db) {
         db.exec(QString("DROP INDEX IF EXISTS ") + index);
 }
 
+// The stock documents' record of whether their save moved stock (theKC). A document saved before
+// the record existed moved stock exactly when the shop kept stock, as its void assumed: it gets the
+// shop's switch. Only rows without a record are filled, so running it again changes nothing.
+constexpr const char* StockDocuments[] = {"HC_In", "HC_XS", "HC_BZ", "HC_DB", "HC_BS", "HC_BY",
+                                          "SP_ZZ", "SP_JH", "SP_XS", "SP_DB", "SP_BS", "SP_BY"};
+constexpr const char* StockRecord = "theKC VARCHAR(2)";
+
+void recordStockOfOldDocuments(Db& db) {
+    const QVariant keepsStock = db.scalar("SELECT DKC FROM BDept WHERE ID = 1");
+    const QString moved = !keepsStock.isValid() || keepsStock.isNull() || keepsStock.toInt() != 0 ? "是" : "否";
+    const QStringList tables = db.tables();
+    for (const char* table : StockDocuments) {
+        if (!tables.contains(table, Qt::CaseInsensitive)) continue;
+        bool hasRecord = false;
+        for (const ColumnInfo& c : db.columns(table)) hasRecord |= c.name.compare("theKC", Qt::CaseInsensitive) == 0;
+        if (hasRecord)
+            db.run(QString("UPDATE %1 SET theKC = ? WHERE theKC IS NULL OR theKC = ''").arg(table), {moved});
+    }
+}
+
 void hashCardPasswords(Db& db) {
     const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
     const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
@@ -232,6 +252,18 @@ const std::vector<UpgradeStep>& upgradeSteps() {
          "UName VARCHAR(10), MDName VARCHAR(10), theType VARCHAR(10)"},
         {104, "BHC", Add, "", dropNarrowCatalogueIndexes},
         {105, "UAList", Add, "SKID INT =0"},
+        {106, StockDocuments[0], Add, StockRecord, recordStockOfOldDocuments},
+        {107, StockDocuments[1], Add, StockRecord, recordStockOfOldDocuments},
+        {108, StockDocuments[2], Add, StockRecord, recordStockOfOldDocuments},
+        {109, StockDocuments[3], Add, StockRecord, recordStockOfOldDocuments},
+        {110, StockDocuments[4], Add, StockRecord, recordStockOfOldDocuments},
+        {111, StockDocuments[5], Add, StockRecord, recordStockOfOldDocuments},
+        {112, StockDocuments[6], Add, StockRecord, recordStockOfOldDocuments},
+        {113, StockDocuments[7], Add, StockRecord, recordStockOfOldDocuments},
+        {114, StockDocuments[8], Add, StockRecord, recordStockOfOldDocuments},
+        {115, StockDocuments[9], Add, StockRecord, recordStockOfOldDocuments},
+        {116, StockDocuments[10], Add, StockRecord, recordStockOfOldDocuments},
+        {117, StockDocuments[11], Add, StockRecord, recordStockOfOldDocuments},
     };
     return steps;
 }

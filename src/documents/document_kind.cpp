@@ -1,0 +1,24 @@
+#include "documents/document_kind.h"
+
+namespace fv::documents {
+
+const DocumentKind& materialPurchase() {
+    static const DocumentKind kind{
+        .table = "HC_In",
+        .caption = "花材进货",
+        .items = stock::StockKind::Material,
+        .stock = StockDirection::In,
+        .partner = PartnerBalance::Payable,
+        .posting = funds::PostingKind::MaterialPurchase,
+        .catalogueCostColumn = "theJJ",
+        .partnerCaption = "供货商",
+        .linesCaption = "花材明细",
+        .paidCaption = "实付金额",
+        .totalCaption = "合计金额",
+        .methodCaption = "付款方式",
+        .voidedNote = "花材的进货价格保持不变。",
+    };
+    return kind;
+}
+
+}  // namespace fv::documents

@@ -1,0 +1,52 @@
+// A kind of stock document, as a declaration: its tables and number series, the
+// partner balance it moves, the direction of its stock and money, and its
+// captions and messages. One save and one void (documents.h) serve every kind;
+// a kind adds nothing but this description.
+//
+// Every kind keeps a header table and a line table named header + "_List",
+// joined by theNum. Only the columns a kind's tables have are written, so a
+// kind without partner or money simply has no such columns.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "funds/posting_kinds.h"
+#include "stock/stock_ledger.h"
+
+namespace fv::documents {
+
+enum class PartnerBalance { None, Payable, Receivable };  // Units.theYF / Units.theYS
+enum class StockDirection { None, In, Out };
+
+struct DocumentKind {
+    QString table;    // header table and number series, e.g. "HC_In"; lines in table
+                      // + "_List"
+    QString caption;  // e.g. "花材进货"
+    stock::StockKind items = stock::StockKind::Material;
+    StockDirection stock = StockDirection::None;
+    PartnerBalance partner = PartnerBalance::None;
+    std::optional<funds::PostingKind> posting;  // the money ledger row of the amount paid
+    // Set on the save: the catalogue column that takes the line's unit price (the
+    // purchase price). Never restored by a void.
+    QString catalogueCostColumn;
+
+    // Captions of the fields the checks name; empty: the kind has no such field.
+    QString partnerCaption;  // "供货商"
+    QString linesCaption;    // "花材明细"
+    QString paidCaption;     // "实付金额"
+    QString totalCaption;    // "合计金额"
+    QString methodCaption;   // "付款方式"
+    QString voidedNote;      // added to the void's message (what the void does not undo)
+
+    QString lineTable() const { return table + "_List"; }
+    QString savedMessage() const { return caption + " 保存成功！"; }
+    QString voidedMessage() const { return caption + " 注销成功！" + voidedNote; }
+    QString alreadyVoidedMessage() const { return caption + " 已注销！"; }
+};
+
+// Material purchase: stock in, paid money out, the rest owed to the supplier;
+// each line's unit price becomes the material's purchase price.
+const DocumentKind& materialPurchase();
+
+}  // namespace fv::documents

@@ -1,0 +1,174 @@
+#include "documents/documents.h"
+
+#include "data/numbering.h"
+#include "data/rows.h"
+#include "data/schema/schema.h"
+#include "data/transaction.h"
+#include "funds/money_ledger.h"
+#include "funds/partners.h"
+
+namespace fv::documents {
+
+namespace {
+
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+
+// A refusal found inside the transaction: thrown to roll it back, returned to
+// the caller.
+struct Refused {
+    Problem problem;
+};
+
+bool isMaterial(const DocumentKind& kind) { return kind.items == stock::StockKind::Material; }
+QString itemColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCID" : "SPID"; }
+QString countColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCCount" : "SPCount"; }
+QString warehouseColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HName" : "WName"; }
+QString catalogueTable(const DocumentKind& kind) { return isMaterial(kind) ? "BHC" : "BSP"; }
+
+void moveBalance(Db& db, PartnerBalance b, qint64 partner, Money delta) {
+    if (b == PartnerBalance::Payable) funds::movePayable(db, partner, delta);
+    if (b == PartnerBalance::Receivable) funds::moveReceivable(db, partner, delta);
+}
+
+// The fields the table has, in the given order: a kind's tables differ in their
+// columns.
+Fields existing(const QString& table, const Fields& fields) {
+    const schema::Table* t = schema::findTable(table.toStdString());
+    Fields kept;
+    for (const auto& f : fields)
+        if (t && t->column(f.first.toStdString())) kept.append(f);
+    return kept;
+}
+
+// "0." and ".0" read as empty, as the paid box is cleared before its check.
+QString paidText(const QString& typed) {
+    const QString t = typed.trimmed();
+    return t == "0." || t == ".0" ? QString() : t;
+}
+
+Money paidAmount(const Document& d) { return Money::parse(paidText(d.paid)).value_or(Money()); }
+
+void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
+               bool reverse) {
+    const bool in = (kind.stock == StockDirection::In) != reverse;
+    QList<stock::StockMove> moves;
+    for (const auto& [item, count] : lines) moves.append({item, warehouse, in ? count : -qint64(count)});
+    stock::moveStocks(db, kind.items, moves);
+}
+
+}  // namespace
+
+Money documentTotal(const Document& d) {
+    Money total;
+    for (const DocumentLine& l : d.lines) total += l.sum;
+    return total;
+}
+
+Problem checkDocument(const DocumentKind& kind, const Document& d) {
+    if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
+    if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
+    if (!kind.paidCaption.isEmpty()) {
+        const QString paid = paidText(d.paid);
+        if (paid.isEmpty()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
+        const std::optional<Money> amount = Money::parse(paid);
+        if (!amount || *amount < Money()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
+    }
+    if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
+    if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
+    if (d.warehouse.isEmpty()) return {"请选择 仓库名称！", warehouseColumn(kind)};
+    if (!kind.paidCaption.isEmpty() && paidAmount(d) > documentTotal(d))
+        return {kind.paidCaption + " 不能大于 " + kind.totalCaption + "！", "theMoney"};
+    return {};
+}
+
+SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor) {
+    if (Problem p = checkDocument(kind, d)) return {p, {}, 0};
+    const Money total = documentTotal(d);
+    const Money paid = paidAmount(d);
+    const Money owed = total - paid;
+    return inTransaction(db, [&] {
+        const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
+        QList<QPair<qint64, int>> moved;
+        int k = 0;
+        for (const DocumentLine& l : d.lines) {
+            insertRow(db, kind.lineTable(),
+                      existing(kind.lineTable(), {{"theNum", number},
+                                                  {itemColumn(kind), l.item},
+                                                  {countColumn(kind), l.count},
+                                                  {isMaterial(kind) ? "HCPrice" : "SPPrice", l.price.toVariant()},
+                                                  {isMaterial(kind) ? "HCSum" : "SPSum", l.sum.toVariant()},
+                                                  {"Remark", l.remark},
+                                                  {"theBH", ++k}}));
+            if (!kind.catalogueCostColumn.isEmpty())
+                db.run(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
+                       {l.price.toVariant(), l.item});
+            moved.append({l.item, l.count});
+        }
+        const bool movesStock = keepStock && kind.stock != StockDirection::None;
+        if (movesStock) moveLines(db, kind, moved, d.warehouse, false);
+        const qint64 id = insertRow(db, kind.table,
+                                    existing(kind.table, {{"theDate", actor.workDate},
+                                                          {"theNum", number},
+                                                          {"theHJ", total.toVariant()},
+                                                          {"theMoney", paid.toVariant()},
+                                                          {"theYE", owed.toVariant()},
+                                                          {"ACName", d.method},
+                                                          {"UName", actor.userName},
+                                                          {"Remark", d.remark},
+                                                          {"CID", d.partner},
+                                                          {warehouseColumn(kind), d.warehouse},
+                                                          {"theDel", No},
+                                                          {"MDName", actor.storeName},
+                                                          {"theJSR", d.handler},
+                                                          {"myDate", d.date},
+                                                          {"theKC", movesStock ? Yes : No}}),
+                                    true);
+        moveBalance(db, kind.partner, d.partner, owed);
+        if (kind.posting) funds::post(db, actor, {*kind.posting, paid, d.method, number, d.handler});
+        return SaveResult{{}, number, id};
+    });
+}
+
+Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
+    const Fields wanted = existing(
+        kind.table,
+        {{"theNum", {}}, {"CID", {}}, {"theYE", {}}, {warehouseColumn(kind), {}}, {"theKC", {}}, {"theDel", {}}});
+    QStringList columns;
+    for (const auto& f : wanted) columns << f.first;
+    try {
+        inTransaction(db, [&] {
+            QSqlQuery h = db.exec(QString("SELECT %1 FROM %2 WHERE ID = ?").arg(columns.join(", "), kind.table), {id});
+            // Read by position: the engines spell the column names differently.
+            const auto value = [&](const QString& column) { return h.value(int(columns.indexOf(column))); };
+            if (!h.next() || value("theDel").toString() == Yes) throw Refused{{kind.alreadyVoidedMessage(), {}}};
+            const QString number = value("theNum").toString();
+            const QString warehouse = value(warehouseColumn(kind)).toString();
+            const bool movedStock = value("theKC").toString() == Yes;
+            const bool hasPartner = kind.partner != PartnerBalance::None;
+            const qint64 partner = hasPartner ? value("CID").toLongLong() : 0;
+            const Money owed = hasPartner ? Money::fromVariant(value("theYE")) : Money();
+            h.finish();
+            if (kind.posting) funds::AccountDel(db, *kind.posting, number);
+            moveBalance(db, kind.partner, partner, -owed);
+            // Guarded: a second void from another workstation finds it voided and
+            // rolls back.
+            if (db.run(QString("UPDATE %1 SET theDel = ? WHERE ID = ? AND theDel = ?").arg(kind.table),
+                       {Yes, id, No}) != 1)
+                throw Refused{{kind.alreadyVoidedMessage(), {}}};
+            if (!movedStock) return;
+            QList<QPair<qint64, int>> lines;
+            QSqlQuery l = db.exec(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
+                                      .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
+                                  {number});
+            while (l.next()) lines.append({l.value(0).toLongLong(), l.value(1).toInt()});
+            l.finish();
+            moveLines(db, kind, lines, warehouse, true);
+        });
+    } catch (const Refused& r) {
+        return r.problem;
+    }
+    return {};
+}
+
+}  // namespace fv::documents

@@ -1,0 +1,68 @@
+// Saving and voiding stock documents of any kind (document_kind.h).
+//
+// A save checks what was entered, then in one transaction writes the lines, the
+// header and the effects: stock (when the shop keeps stock), the catalogue
+// cost, the partner balance and the money ledger. The header records whether
+// stock was moved (theKC '是' / '否'), and the void reverses exactly that from
+// the stored document and its stored lines, whatever the switch says by then.
+// The void is one transaction too; a document already voided is refused.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "data/actor.h"
+#include "data/db.h"
+#include "data/money.h"
+#include "documents/document_kind.h"
+#include "stock/problem.h"
+
+namespace fv::documents {
+
+using stock::Problem;
+
+struct DocumentLine {
+    qint64 item = 0;  // BHC.ID / BSP.ID
+    int count = 0;
+    Money price;
+    Money sum;  // amount as computed on the screen
+    QString remark;
+};
+
+// A document as entered. `paid` is the text typed in the paid box ("0." and
+// ".0" count as empty).
+struct Document {
+    QString date;  // document date "yyyy-MM-dd" (myDate)
+    qint64 partner = 0;
+    QString paid;
+    QString method;  // payment method
+    QString handler;
+    QString warehouse;
+    QString remark;
+    QList<DocumentLine> lines;
+};
+
+// 合计: the sum of the line amounts.
+Money documentTotal(const Document& d);
+
+// The checks before anything is written, in the screen's order; the first
+// failure is returned with the header column of the field to focus ("lines" for
+// the line grid).
+Problem checkDocument(const DocumentKind& kind, const Document& d);
+
+struct SaveResult {
+    Problem problem;
+    QString number;
+    qint64 id = 0;
+};
+
+// Checks and saves; `keepStock` is the shop's stock switch (Session.DKC) at the
+// time of the save.
+SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor);
+
+// Voids the document with header key `id`: money ledger rows removed, partner
+// balance back, header marked '是', and when the save moved stock, the stored
+// lines' stock moved back.
+Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id);
+
+}  // namespace fv::documents
