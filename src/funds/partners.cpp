@@ -102,13 +102,18 @@ std::optional<Unit> readUnit(Db& db, qint64 id) {
     return unitOf(q);
 }
 
-QList<Unit> findUnits(Db& db, const QString& text) {
-    const SqlFragment match = containsAny({"UName", "thePY"}, text.trimmed());
-    QVariantList values{Live};
-    values += match.values;
-    QSqlQuery q = db.exec("SELECT " + UnitColumns + " FROM Units WHERE theDel = ? AND " + match.sql +
-                              " ORDER BY UName, ID",
-                          values);
+SqlFragment unitsContaining(const QString& text, const QString& store) {
+    SqlFragment where{"theDel = ?", {Live}};
+    if (!store.isEmpty()) where += {" AND MDName = ?", {store}};
+    where += {" AND ", {}};
+    where += containsAny({"UName", "thePY"}, text.trimmed());
+    return where;
+}
+
+QList<Unit> findUnits(Db& db, const QString& text, const QString& store) {
+    const SqlFragment where = unitsContaining(text, store);
+    QSqlQuery q = db.exec("SELECT " + UnitColumns + " FROM Units WHERE " + where.sql + " ORDER BY UName, ID",
+                          where.values);
     QList<Unit> units;
     while (q.next()) units << unitOf(q);
     return units;

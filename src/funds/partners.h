@@ -15,6 +15,7 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
+#include "data/sql_fragment.h"
 
 namespace fv::funds {
 
@@ -62,9 +63,11 @@ void deleteUnit(Db& db, qint64 id);
 
 std::optional<Unit> readUnit(Db& db, qint64 id);
 
-// Live units of every store whose name or initials contain the text, by name: what the entry
-// screens' unit search offers.
-QList<Unit> findUnits(Db& db, const QString& text);
+// Live units whose name or initials contain the text, by name: of one store, or of every store
+// when `store` is empty. What the entry screens' unit search offers.
+QList<Unit> findUnits(Db& db, const QString& text, const QString& store = {});
+// The condition on Units rows that findUnits lists, for the pickers' own statements.
+SqlFragment unitsContaining(const QString& text, const QString& store);
 
 // Adds the (signed) amount to the unit's receivable / payable in one relative update. Throws
 // DbError when there is no such unit, so that the document's save or void rolls back.

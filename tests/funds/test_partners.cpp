@@ -139,7 +139,7 @@ TEST_F(PartnersTest, DeleteKeepsTheRowAndItsBalancesAndLeavesTheSearch) {
     EXPECT_TRUE(findUnits(*db, "花源").isEmpty());
 }
 
-TEST_F(PartnersTest, SearchFindsLiveUnitsOfEveryStoreByNameOrInitials) {
+TEST_F(PartnersTest, SearchFindsLiveUnitsByNameOrInitialsInOneStoreOrAll) {
     const qint64 ours = add(Clerk, "花源");
     const qint64 theirs = add(Branch, "花源");
     add(Clerk, "绿叶");
@@ -150,6 +150,8 @@ TEST_F(PartnersTest, SearchFindsLiveUnitsOfEveryStoreByNameOrInitials) {
         EXPECT_EQ(found[0].id, ours);
         EXPECT_EQ(found[1].id, theirs);
     }
+    EXPECT_EQ(findUnits(*db, "hy", "分店").size(), 1);
+    EXPECT_EQ(findUnits(*db, "hy", "分店")[0].id, theirs);
     EXPECT_TRUE(findUnits(*db, "%").isEmpty());
     EXPECT_EQ(findUnits(*db, "").size(), 3);
 }
