@@ -1,7 +1,9 @@
 // 往来单位管理 and the partner lookup of the entry screens: units added, renamed and deleted on
-// the record panel of the user's store, with the form checks and the duplicate-name refusal; a
+// the record panel of the user's store, with the form checks and the duplicate-name refusal, and
+// narrowed by the query dialog; a
 // lookup takes one match at once, opens the picker (captioned by caller) on several, and on none
 // refuses (receipt, payment) or opens the quick add, whose unit gets the key of its insert.
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -101,6 +103,29 @@ private slots:
         QCOMPARE(gridRows(&s), 1);
         QCOMPARE(fv::funds::readUnit(db, id)->live, false);
         QCOMPARE(fv::funds::readUnit(db, id)->theYF, *fv::Money::parse(u"50"));
+    }
+
+    void queryNarrowsTheListAndAllListsEveryUnitAgain() {
+        fv::Db& db = *home->db;
+        const fv::Actor here{"2024-03-07", "系统管理员", "总店"};
+        fv::funds::UnitFields contactPhone = unit("花源");
+        contactPhone.L_Phone = "139-0001";
+        fv::funds::addUnit(db, here, contactPhone);
+        fv::funds::addUnit(db, here, unit("绿叶"));
+        fv::TfrmUnits s(db);
+        QCOMPARE(gridRows(&s), 2);
+
+        // The phone criterion looks at the contact's phone too; typing ticks the row.
+        fv::test::ModalAnswers answers([](QWidget* w) {
+            QTest::keyClicks(w->findChild<QLineEdit*>("edF_Phone"), "0001");
+            fv::test::click(w, "queryButton");
+        });
+        s.findChild<QAction*>("actQuery")->trigger();
+        QCOMPARE(answers.shown, QStringList{"TfrmUnits_Q"});
+        QCOMPARE(gridRows(&s), 1);
+        QCOMPARE(s.currentValue("UName"), QString("花源"));
+        s.findChild<QAction*>("actAll")->trigger();
+        QCOMPARE(gridRows(&s), 2);
     }
 
     void lookupTakesOneMatchOrPicksAmongSeveral() {

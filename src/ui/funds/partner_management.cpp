@@ -5,6 +5,7 @@
 #include "data/services.h"
 #include "funds/partners.h"
 #include "session/session.h"
+#include "ui/funds/partner_filter_dialog.h"
 #include "ui/funds/partner_lookup.h"
 #include "ui/kit/form_helpers.h"
 
@@ -55,8 +56,15 @@ ui::MasterDataDef unitsDef() {
 
 TfrmUnits::TfrmUnits(Db& db, QWidget* parent) : MasterDataScreen(db, unitsDef(), parent) {
     setObjectName("TfrmUnits");
-    addPopupAction("查询 &Q", "actQuery", [] {}, PopupWhen::Later)->setToolTip("查询尚未开放");
+    addPopupAction("查询 &Q", "actQuery", [this] { query(); }, PopupWhen::Browsing);
     addPopupAction("全部 &A", "actAll", [this] { setFilter({}); relist(); }, PopupWhen::Browsing);
+}
+
+void TfrmUnits::query() {
+    TfrmUnits_Q dialog(db(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    setFilter(dialog.filter());
+    relist();
 }
 
 }  // namespace fv
