@@ -11,6 +11,7 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/funds/partner_management.h"
+#include "ui/funds/partner_query.h"
 #include "ui/members/add_money.h"
 #include "ui/members/batch_settings_screen.h"
 #include "ui/members/card_payments.h"
@@ -164,7 +165,7 @@ constexpr Row kRows[] = {
     {"资金", "资金流动记录", "TfrmA_List", C, makeScreen<TfrmA_List>},
 
     {"往来单位", "往来单位管理", "TfrmUnits", C, makeScreen<TfrmUnits>},
-    {"往来单位", "往来单位查询", "TfrmUnits_Q1", C},
+    {"往来单位", "往来单位查询", "TfrmUnits_Q1", C, makeScreen<TfrmUnits_Q1>},
     {"往来单位", "应收应付查询", "TfrmYSYF_Q", C},
     {"往来单位", "付款录入", "TfrmA_Out", M},
     {"往来单位", "付款管理", "TfrmA_Out_GL", C},

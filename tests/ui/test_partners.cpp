@@ -1,6 +1,6 @@
 // 往来单位管理 and the partner lookup of the entry screens: units added, renamed and deleted on
 // the record panel of the user's store, with the form checks and the duplicate-name refusal, and
-// narrowed by the query dialog; a
+// narrowed by the query dialog; 往来单位查询 lists the live units of every store and exports them; a
 // lookup takes one match at once, opens the picker (captioned by caller) on several, and on none
 // refuses (receipt, payment) or opens the quick add, whose unit gets the key of its insert.
 #include <QAction>
@@ -17,6 +17,10 @@
 #include "shell_fixture.h"
 #include "ui/funds/partner_lookup.h"
 #include "ui/funds/partner_management.h"
+#include "ui/funds/partner_query.h"
+#include "ui/kit/spreadsheet_export.h"
+#include "session/session.h"
+#include "sheet_rows.h"
 #include "ui/kit/message.h"
 
 using fv::ui::PartnerCaller;
@@ -126,6 +130,39 @@ private slots:
         QCOMPARE(s.currentValue("UName"), QString("花源"));
         s.findChild<QAction*>("actAll")->trigger();
         QCOMPARE(gridRows(&s), 2);
+    }
+
+    void queryListsLiveUnitsOfEveryStoreAndExportsThem() {
+        fv::Db& db = *home->db;
+        fv::funds::addUnit(db, {"2024-03-07", "系统管理员", "总店"}, unit("花源"));
+        fv::funds::addUnit(db, {"2024-03-06", "他人", "分店"}, unit("花海"));
+        fv::funds::deleteUnit(db, fv::funds::addUnit(db, {"2024-03-07", "他人", "分店"}, unit("花园")).id);
+        fv::funds::addUnit(db, {"2024-03-07", "系统管理员", "总店"}, unit("绿叶"));
+        fv::ui::MessageRecorder rec;
+        QString opened;
+        fv::ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        fv::TfrmUnits_Q1 s(db);
+        QTest::keyClicks(s.findChild<QLineEdit*>("edUName"), "h");  // initials tick the row
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        QCOMPARE(s.rowCount(), 2);
+        QVERIFY(s.totalsText().startsWith("记录数：2"));
+
+        fv::Session().RightE = "是";
+        s.findChild<QPushButton*>("btnExcel")->click();
+        fv::ui::setSpreadsheetOpener({});
+        const QList<QStringList> rows = fv::test::sheetRows(opened);
+        QStringList cells;
+        for (const QStringList& row : rows) cells << row.join("|");
+        const QString sheet = cells.join("\n");
+        QVERIFY2(sheet.contains("往来单位信息报表"), qPrintable(sheet));
+        QVERIFY2(sheet.contains("花海|李|1|-|-|浙江|杭州|路|-|-|-|-|花|-|分店|2024-03-06"), qPrintable(sheet));
+        QVERIFY(sheet.contains("花源|"));
+        QVERIFY(!sheet.contains("花园") && !sheet.contains("绿叶"));
+        QVERIFY(rec.messages.isEmpty());
     }
 
     void lookupTakesOneMatchOrPicksAmongSeveral() {
