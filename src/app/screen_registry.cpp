@@ -166,7 +166,7 @@ constexpr Row kRows[] = {
 
     {"往来单位", "往来单位管理", "TfrmUnits", C, makeScreen<TfrmUnits>},
     {"往来单位", "往来单位查询", "TfrmUnits_Q1", C, makeScreen<TfrmUnits_Q1>},
-    {"往来单位", "应收应付查询", "TfrmYSYF_Q", C},
+    {"往来单位", "应收应付查询", "TfrmYSYF_Q", C, makeScreen<TfrmYSYF_Q>},
     {"往来单位", "付款录入", "TfrmA_Out", M},
     {"往来单位", "付款管理", "TfrmA_Out_GL", C},
     {"往来单位", "付款查询", "TfrmA_Out_Q", C},

@@ -1,6 +1,7 @@
 // 往来单位管理 and the partner lookup of the entry screens: units added, renamed and deleted on
 // the record panel of the user's store, with the form checks and the duplicate-name refusal, and
-// narrowed by the query dialog; 往来单位查询 lists the live units of every store and exports them; a
+// narrowed by the query dialog; 往来单位查询 lists the live units of every store and exports them;
+// 应收应付查询 totals the balances of the store's listed units; a
 // lookup takes one match at once, opens the picker (captioned by caller) on several, and on none
 // refuses (receipt, payment) or opens the quick add, whose unit gets the key of its insert.
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "funds/partners.h"
 #include "modal_answers.h"
@@ -162,6 +164,40 @@ private slots:
         QVERIFY2(sheet.contains("花海|李|1|-|-|浙江|杭州|路|-|-|-|-|花|-|分店|2024-03-06"), qPrintable(sheet));
         QVERIFY(sheet.contains("花源|"));
         QVERIFY(!sheet.contains("花园") && !sheet.contains("绿叶"));
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void balancesListTheStoresUnitsWithTotalsOfTheListedRows() {
+        fv::Db& db = *home->db;
+        const fv::Actor here{"2024-03-07", "系统管理员", "总店"};
+        const qint64 a = fv::funds::addUnit(db, here, unit("花源")).id;
+        const qint64 b = fv::funds::addUnit(db, here, unit("花海")).id;
+        const qint64 c = fv::funds::addUnit(db, here, unit("绿叶")).id;
+        const qint64 other = fv::funds::addUnit(db, {"2024-03-07", "他人", "分店"}, unit("花田")).id;
+        for (const auto& [id, ys, yf] : {std::tuple{a, u"100.5", u"20"}, {b, u"-30", u"0"}, {c, u"7", u"9"},
+                                         {other, u"1000", u"1000"}}) {
+            fv::funds::moveReceivable(db, id, *fv::Money::parse(ys));
+            fv::funds::movePayable(db, id, *fv::Money::parse(yf));
+        }
+        fv::ui::MessageRecorder rec;
+        QString opened;
+        fv::ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        fv::TfrmYSYF_Q s(db);
+        QTest::keyClicks(s.findChild<QLineEdit*>("edUName"), "h");
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        QCOMPARE(s.rowCount(), 2);
+        QCOMPARE(s.totalsText(), QString("记录数：2    应收金额：70.5    应付金额：20"));
+
+        fv::Session().RightE = "是";
+        s.findChild<QPushButton*>("btnExcel")->click();
+        fv::ui::setSpreadsheetOpener({});
+        QStringList cells;
+        for (const QStringList& row : fv::test::sheetRows(opened)) cells << row.join("|");
+        QVERIFY2(cells.mid(1) == QStringList({"序号|单位名称|应收金额|应付金额", "1|花海|-30|0", "2|花源|100.5|20", "合计|-|70.5|20"}), qPrintable(cells.join("\n")));
         QVERIFY(rec.messages.isEmpty());
     }
 

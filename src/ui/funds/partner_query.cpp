@@ -1,6 +1,7 @@
 #include "ui/funds/partner_query.h"
 
 #include "data/services.h"
+#include "session/session.h"
 
 namespace fv {
 
@@ -21,6 +22,39 @@ ListQuery unitsQuery() {
     };
 }
 
+ListQuery balancesQuery() {
+    return {
+        .from = "Units",
+        .columns = {{"ID", "ID", 0, true},
+                    {"UName", "单位名称"},
+                    {"theYS", "应收金额", 80, false, ColumnKind::Money},
+                    {"theYF", "应付金额", 80, false, ColumnKind::Money},
+                    {"F_Name", "负责人"},
+                    {"F_Phone", "单位电话"},
+                    {"L_Name", "联系人"},
+                    {"L_Phone", "联系电话"}},
+        .where = "ID > 0",
+        .orderBy = "UName, ID",
+        .countLabel = "记录数：",
+        .totals = {{"应收金额：", "SUM(theYS)", ColumnKind::Money, "应收金额"},
+                   {"应付金额：", "SUM(theYF)", ColumnKind::Money, "应付金额"}},
+    };
+}
+
+// The fourteen filters of the partner queries.
+void addUnitFilters(ui::QueryScreen& screen, Db& db) {
+    using ui::TextFilter;
+    screen.addFilter(new TextFilter("单位名称", "UName", TextFilter::Match::Contains, true, "thePY"));
+    for (const auto& [caption, column] : {std::pair{"负责人", "F_Name"}, {"单位电话", "F_Phone"}, {"联系人", "L_Name"},
+                                          {"联系电话", "L_Phone"}})
+        screen.addFilter(new TextFilter(caption, column));
+    screen.addFilter(new ui::ChoiceFilter("省份", "SName", lookup::DBComBS(db)));
+    for (const auto& [caption, column] :
+         {std::pair{"城市", "SCity"}, {"联系地址", "U_Add"}, {"邮政编码", "U_Ems"}, {"网址", "WebPage"},
+          {"电子邮箱", "theEMail"}, {"QQ号码", "theQQ"}, {"经营范围", "theMemo"}, {"备注", "Remark"}})
+        screen.addFilter(new TextFilter(caption, column));
+}
+
 }  // namespace
 
 TfrmUnits_Q1::TfrmUnits_Q1(Db& db, QWidget* parent)
@@ -31,16 +65,21 @@ TfrmUnits_Q1::TfrmUnits_Q1(Db& db, QWidget* parent)
                    .scope = {" AND theDel = ?", {"否"}}},
                   parent) {
     setObjectName("TfrmUnits_Q1");
-    using ui::TextFilter;
-    addFilter(new TextFilter("单位名称", "UName", TextFilter::Match::Contains, true, "thePY"));
-    for (const auto& [caption, column] : {std::pair{"负责人", "F_Name"}, {"单位电话", "F_Phone"}, {"联系人", "L_Name"},
-                                          {"联系电话", "L_Phone"}})
-        addFilter(new TextFilter(caption, column));
-    addFilter(new ui::ChoiceFilter("省份", "SName", lookup::DBComBS(db)));
-    for (const auto& [caption, column] :
-         {std::pair{"城市", "SCity"}, {"联系地址", "U_Add"}, {"邮政编码", "U_Ems"}, {"网址", "WebPage"},
-          {"电子邮箱", "theEMail"}, {"QQ号码", "theQQ"}, {"经营范围", "theMemo"}, {"备注", "Remark"}})
-        addFilter(new TextFilter(caption, column));
+    addUnitFilters(*this, db);
+}
+
+TfrmYSYF_Q::TfrmYSYF_Q(Db& db, QWidget* parent)
+    : QueryScreen(db,
+                  {.caption = "应收应付查询",
+                   .query = balancesQuery(),
+                   .exportTitle = "往来单位信息报表",
+                   .scope = {" AND theDel = ? AND MDName = ?", {"否", Session().StoreName}},
+                   .unexported = {"负责人", "单位电话", "联系人", "联系电话"}},
+                  parent) {
+    setObjectName("TfrmYSYF_Q");
+    addUnitFilters(*this, db);
+    addUnavailablePopupAction("收款 &S", "actReceipt", "收款录入尚未开放");
+    addUnavailablePopupAction("付款 &F", "actPayment", "付款录入尚未开放");
 }
 
 }  // namespace fv
