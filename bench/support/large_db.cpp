@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include "data/scratch_server.h"
 #include <algorithm>
 #include <random>
 
@@ -14,14 +16,7 @@
 namespace fv::bench {
 
 std::optional<ServerSettings> benchServer() {
-    const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_PG").split(u':');
-    if (parts.size() != 3) return std::nullopt;
-    ServerSettings s;
-    s.host = parts[0];
-    s.port = parts[1].toInt();
-    s.user = parts[2];
-    s.database = "postgres";
-    return s;
+    return scratchServer("FLORVANE_BENCH_PG");
 }
 
 

@@ -7,6 +7,7 @@
 #include "data/money.h"
 #include "documents/documents.h"
 #include "stock/stock_ledger.h"
+#include "support/failure_injection.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -162,21 +163,13 @@ TEST_F(DocumentsTest, AFailureAtAnyStatementOfASaveOrVoidWritesNothing) {
     };
     for (const auto& action : actions) {
         const QStringList before = snapshot();
-        int failures = 0;
-        for (int n = 1; n < 100; ++n) {
-            db->failStatement(n);
-            try {
-                const Problem p = action();
-                db->failStatement(0);
-                EXPECT_FALSE(p) << p.message.toStdString();
-                EXPECT_NE(snapshot(), before);
-                break;
-            } catch (const DbError&) {
-                db->failStatement(0);
-                ++failures;
-                ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n;
-            }
-        }
+        Problem p;
+        const int failures = fv::test::failEachStatementInTurn(
+            *db, [&] { p = action(); },
+            [&](int n, const DbError&) { ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n; },
+            100);
+        EXPECT_FALSE(p) << p.message.toStdString();
+        EXPECT_NE(snapshot(), before);
         EXPECT_GT(failures, 4);
     }
 }

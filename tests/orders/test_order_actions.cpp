@@ -8,6 +8,7 @@
 #include "orders/order_actions.h"
 #include "orders/order_edit.h"
 #include "orders/order_fixture.h"
+#include "support/failure_injection.h"
 
 using namespace fv;
 using namespace fv::orders;
@@ -203,21 +204,12 @@ TEST_F(OrderActionsTest, AFailureAtAnyStatementOfAVoidOrAnEditWritesNothing) {
     };
     for (const auto& action : actions) {
         const QStringList before = snapshot();
-        int failures = 0;
-        for (int n = 1; n < 400; ++n) {
-            db->failStatement(n);
-            try {
-                const members::Problem p = action();
-                db->failStatement(0);
-                ok(p);
-                EXPECT_NE(snapshot(), before);
-                break;
-            } catch (const DbError&) {
-                db->failStatement(0);
-                ++failures;
-                ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n;
-            }
-        }
+        members::Problem p;
+        const int failures = fv::test::failEachStatementInTurn(
+            *db, [&] { p = action(); },
+            [&](int n, const DbError&) { ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n; });
+        ok(p);
+        EXPECT_NE(snapshot(), before);
         EXPECT_GT(failures, 10);
     }
     EXPECT_EQ(roses(), 50);

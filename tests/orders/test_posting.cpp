@@ -10,6 +10,7 @@
 #include "orders/order_checks.h"
 #include "orders/posting.h"
 #include "orders/order_fixture.h"
+#include "support/failure_injection.h"
 
 using namespace fv;
 using namespace fv::orders;
@@ -192,24 +193,17 @@ TEST_F(PostingTest, AFailureAtAnyStatementWritesNothing) {
         return s;
     };
     const QStringList before = snapshot();
-    int failures = 0;
-    for (int n = 1; n < 400; ++n) {
-        db->failStatement(n);
-        try {
-            const PostResult r = post(*db, o, context());
-            db->failStatement(0);
-            ASSERT_TRUE(r.saved()) << r.problem.message.toStdString();
-            EXPECT_EQ(money("SELECT AMoney FROM BCustom WHERE CID = ?", {member}), yuan("100"));
-            EXPECT_EQ(roses(), 45);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0"), 2);
-            break;
-        } catch (const DbError& e) {
-            db->failStatement(0);
-            ++failures;
+    PostResult r;
+    const int failures = fv::test::failEachStatementInTurn(
+        *db, [&] { r = post(*db, o, context()); },
+        [&](int n, const DbError& e) {
             EXPECT_TRUE(e.message().contains("模拟故障")) << e.message().toStdString();
             ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n;
-        }
-    }
+        });
+    ASSERT_TRUE(r.saved()) << r.problem.message.toStdString();
+    EXPECT_EQ(money("SELECT AMoney FROM BCustom WHERE CID = ?", {member}), yuan("100"));
+    EXPECT_EQ(roses(), 45);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0"), 2);
     EXPECT_GT(failures, 20) << "the save runs more statements than that";
     EXPECT_EQ(count("SELECT COUNT(*) FROM UOrder"), 1);
 }

@@ -3,18 +3,12 @@
 #include <QUuid>
 
 #include "data/schema/upgrade.h"
+#include "data/scratch_server.h"
 
 namespace fv::test {
 
 std::optional<ServerSettings> testServer() {
-    const QStringList parts = qEnvironmentVariable("FLORVANE_TEST_PG").split(u':');
-    if (parts.size() != 3) return std::nullopt;
-    ServerSettings s;
-    s.host = parts[0];
-    s.port = parts[1].toInt();
-    s.user = parts[2];
-    s.database = "postgres";
-    return s;
+    return scratchServer("FLORVANE_TEST_PG");
 }
 
 bool onPostgres() { return testServer().has_value(); }
