@@ -15,6 +15,9 @@ const DocumentKind& materialPurchase() {
         .linesCaption = "花材明细",
         .paidCaption = "实付金额",
         .totalCaption = "合计金额",
+        .owedCaption = "应付金额",
+        .dateCaption = "进货日期",
+        .linesVerb = "进货",
         .methodCaption = "付款方式",
         .voidedNote = "花材的进货价格保持不变。",
     };

@@ -36,6 +36,9 @@ struct DocumentKind {
     QString linesCaption;    // "花材明细"
     QString paidCaption;     // "实付金额"
     QString totalCaption;    // "合计金额"
+    QString owedCaption;     // "应付金额": what the partner balance takes
+    QString dateCaption;     // "进货日期": the document date chosen on the screen
+    QString linesVerb;       // "进货": the entry frame "进货明细", the manage pop-up "打印进货单"
     QString methodCaption;   // "付款方式"
     QString voidedNote;      // added to the void's message (what the void does not undo)
 
