@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 
 #include "data/sqlite_file.h"
@@ -94,13 +95,25 @@ Db::~Db() {
 Db Db::openSqlite(const QString& file, const QString& connectionName) {
     // A database is created only where there is no file at all.
     if (!QFileInfo::exists(file)) createSqliteFile(file);
+    return openSqliteThroughVfs(file, {}, connectionName);
+}
+
+Db Db::openSqliteThroughVfs(const QString& file, const QString& vfs, const QString& connectionName) {
     requireSqliteFile(file);
     Db result(Engine::SQLite, uniqueName(connectionName));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", result.connection_);
-    db.setDatabaseName(file);
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    if (vfs.isEmpty()) {
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    } else {
+        const QString path = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/"));
+        db.setDatabaseName("file:" + path + "?vfs=" + vfs);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
+    }
     if (!db.open()) throw DbError("无法打开数据库文件 " + file + "：" + db.lastError().text());
     result.exec("PRAGMA journal_mode=WAL");
+    // A commit returns only once its log is on the disk: a saved order survives a power loss.
+    result.exec("PRAGMA synchronous=FULL");
     result.exec("PRAGMA foreign_keys=OFF");
     return result;
 }

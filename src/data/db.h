@@ -64,6 +64,9 @@ public:
     // no file at all. A file that is empty, unreadable or not an SQLite database is refused and
     // left untouched.
     static Db openSqlite(const QString& file, const QString& connectionName = {});
+    // For tests: opens an existing SQLite file like openSqlite, through the SQLite VFS registered
+    // in this process under the name `vfs` (one that injects disk faults).
+    static Db openSqliteThroughVfs(const QString& file, const QString& vfs, const QString& connectionName = {});
     // Connects to a PostgreSQL server; an unreachable server names host and port in the error.
     static Db openPostgres(const ServerSettings& s, const QString& connectionName = {});
 
