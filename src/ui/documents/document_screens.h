@@ -1,0 +1,33 @@
+// The screens of each stock-document kind, as declarations: what the generated entry, manage,
+// query and line-query screens need beyond the kind itself (documents/document_kind.h): their
+// classes and titles, which partner lookup and which item lookup they use, and the frames'
+// captions. A new kind adds a declaration here, not a screen.
+#pragma once
+
+#include <QString>
+
+#include "documents/document_kind.h"
+#include "ui/catalogue/material_lookup.h"
+#include "ui/funds/partner_lookup.h"
+
+namespace fv::ui {
+
+struct DocumentScreens {
+    const documents::DocumentKind* kind = nullptr;
+
+    // The entry screen.
+    QString entryClass;    // "TfrmHC_In"
+    QString entryTitle;    // "花材进货录入"
+    PartnerCaller partnerCaller = PartnerCaller::MaterialPurchase;
+    QString partnerFrame;  // "供货商"; the kinds without a partner have no partner frame
+    QString partnerName;   // the label of the looked-up name: "单位名称"
+    MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
+    QString item;          // what the lines hold: "花材" (the grid's column "花材名称")
+    QString moneyFrame;    // "付款信息"
+    bool closesAfterSave = false;  // else the screen is cleared for the next document
+};
+
+// 进货: the material purchase.
+const DocumentScreens& materialPurchaseScreens();
+
+}  // namespace fv::ui
