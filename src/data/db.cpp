@@ -78,7 +78,8 @@ Db::Db(Engine e, QString connectionName) : engine_(e), connection_(std::move(con
 
 Db::Db(Db&& other) noexcept
     : engine_(other.engine_), connection_(std::move(other.connection_)), depth_(other.depth_),
-      statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)) {
+      statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)),
+      connectionLost_(other.connectionLost_), sessionSettings_(std::move(other.sessionSettings_)) {
     other.connection_.clear();
 }
 
@@ -126,7 +127,10 @@ Db Db::openPostgres(const ServerSettings& s, const QString& connectionName) {
     db.setDatabaseName(s.database);
     db.setUserName(s.user);
     db.setPassword(s.password);
-    db.setConnectOptions("connect_timeout=10");
+    // Keepalives find a silent server of an idle connection in about 9 s; the user time-out ends a
+    // statement whose data the server has not acknowledged for 9 s.
+    db.setConnectOptions("connect_timeout=10;keepalives=1;keepalives_idle=5;keepalives_interval=2;"
+                         "keepalives_count=2;tcp_user_timeout=9000");
     // Sums of BIGINT come back as NUMERIC: read them as exact text, never through double.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
@@ -153,10 +157,47 @@ QSqlDatabase Db::handle() const { return QSqlDatabase::database(connection_, fal
 void Db::fail(const QString& sql, const QSqlError& error) const {
     const QString code = error.nativeErrorCode().trimmed();
     const QString primary = primaryMessage(error, engine_);
+    if (connectionIsLost(code)) {
+        connectionLost_ = true;
+        logLine(QString("connection lost (%1): %2 | %3").arg(code, primary, sql.simplified()));
+        throw DbError(sql == "COMMIT" ? CommitUnknownMessage : ConnectionLostMessage, code);
+    }
     logLine(QString("SQL error %1: %2 | %3").arg(code, primary, sql.simplified()));
     throw DbError(code.isEmpty() ? "数据库操作失败：" + primary
                                  : QString("数据库操作失败：%1（错误代码 %2）").arg(primary, code),
                   code, isRetryable(code, engine_));
+}
+
+bool Db::connectionIsLost(const QString& code) const {
+    if (engine_ != Engine::PostgreSQL) return false;
+    // Connection exceptions, and the server shutting down or killing this session.
+    if (code.startsWith("08") || code == "57P01" || code == "57P02" || code == "57P03") return true;
+    if (!code.isEmpty()) return false;  // any other answer came from a live server
+    QSqlQuery probe(handle());
+    return !probe.exec("SELECT 1") && probe.lastError().nativeErrorCode().trimmed().isEmpty();
+}
+
+void Db::reconnect() {
+    statements_.clear();  // prepared on the old connection
+    QSqlDatabase db = handle();
+    db.close();
+    if (!db.open()) {
+        logLine("reconnect failed: " + db.lastError().databaseText().trimmed());
+        throw DbError(QString("仍然无法连接数据库服务器 %1:%2，请检查网络和服务器后再试。")
+                          .arg(db.hostName()).arg(db.port()));
+    }
+    connectionLost_ = false;
+    for (const QString& setting : std::as_const(sessionSettings_)) QSqlQuery(db).exec(setting);
+    logLine("reconnected to " + describe());
+}
+
+void Db::noteSessionSetting(const QString& sql) {
+    if (engine_ != Engine::PostgreSQL || depth_ > 0) return;
+    const QStringList words = sql.simplified().split(u' ');
+    if (words.size() < 2) return;
+    const QString verb = words[0].toUpper();
+    if (verb == "SET") sessionSettings_.insert(words[1].toLower(), sql);
+    else if (verb == "RESET") sessionSettings_.remove(words[1].toLower());
 }
 
 void Db::checkValues(const QString& sql, const QVariantList& values) const {
@@ -185,6 +226,7 @@ void Db::countStatement(const QString& sql) {
 }
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
+    if (connectionLost_ && depth_ == 0) reconnect();
     checkValues(sql, values);
     countStatement(sql);
     noteSchemaChange(sql);
@@ -193,6 +235,7 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     if (values.isEmpty()) {
         // Direct execution: the PostgreSQL driver cannot prepare utility statements (SET, BEGIN, DDL).
         if (!q.exec(sql)) fail(sql, q.lastError());
+        noteSessionSetting(sql);
         return q;
     }
     if (!q.prepare(sql)) fail(sql, q.lastError());
@@ -202,6 +245,7 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
 }
 
 QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
+    if (connectionLost_ && depth_ == 0) reconnect();
     checkValues(sql, values);
     countStatement(sql);
     auto it = statements_.find(sql);
@@ -345,6 +389,7 @@ void Db::commit() {
 void Db::rollback() {
     if (depth_ == 0) return;
     --depth_;
+    if (connectionLost_) return;  // the server ended the transaction with the connection
     if (depth_ == 0) run("ROLLBACK");
     else run(QString("ROLLBACK TO SAVEPOINT fv_sp%1").arg(depth_));
 }

@@ -33,6 +33,12 @@ struct ServerSettings {
     QString password;  // never logged or shown
 };
 
+inline const QString ConnectionLostMessage =
+    QStringLiteral("与数据库服务器的连接已中断，本次操作没有完成，已做的改动都没有保存。请检查网络和服务器后再试。");
+// A COMMIT whose answer never came: the server may or may not have committed it.
+inline const QString CommitUnknownMessage =
+    QStringLiteral("与数据库服务器的连接在保存的最后一步中断，无法确认是否已经保存。请在服务器恢复后查看记录，再决定是否重新录入。");
+
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, QString code = {}, bool retryable = false)
@@ -68,6 +74,10 @@ public:
     // in this process under the name `vfs` (one that injects disk faults).
     static Db openSqliteThroughVfs(const QString& file, const QString& vfs, const QString& connectionName = {});
     // Connects to a PostgreSQL server; an unreachable server names host and port in the error.
+    // A server that stops answering is noticed within seconds (connect time-out, TCP keepalives
+    // and a TCP user time-out), so a window waits for it only that long. The statement then fails
+    // with ConnectionLostMessage, whatever was written in the open transaction is gone with it, and
+    // the next statement outside a transaction connects again.
     static Db openPostgres(const ServerSettings& s, const QString& connectionName = {});
 
     Db(Db&& other) noexcept;
@@ -131,6 +141,10 @@ public:
 private:
     Db(Engine e, QString connectionName);
     [[noreturn]] void fail(const QString& sql, const QSqlError& error) const;
+    // A PostgreSQL failure without a server's answer: the connection is gone when a probe fails too.
+    bool connectionIsLost(const QString& code) const;
+    // Opens the connection again after it was lost; throws DbError while the server is still away.
+    void reconnect();
     void checkValues(const QString& sql, const QVariantList& values) const;
     // Runs the statement on the connection's prepared copy; the caller reads it and calls finish().
     QSqlQuery& runCached(const QString& sql, const QVariantList& values);
@@ -146,6 +160,10 @@ private:
     int depth_ = 0;
     QHash<QString, QSqlQuery> statements_;  // prepared statements by SQL text, bounded
     QHash<QString, bool> schemaFacts_;
+    mutable bool connectionLost_ = false;  // set by fail(), cleared by reconnect()
+    // Session settings run outside transactions ("SET name TO …"), by name, replayed on reconnect.
+    QHash<QString, QString> sessionSettings_;
+    void noteSessionSetting(const QString& sql);
     int failAt_ = 0;
     int statementsInTransactions_ = 0;
 };

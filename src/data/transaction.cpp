@@ -3,10 +3,13 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <atomic>
 
 namespace fv {
 
 namespace {
+
+std::atomic<int> g_retries{0};
 
 // A pause that grows with the attempt and differs between clients, so that two clients that
 // just deadlocked do not meet again at once.
@@ -38,11 +41,14 @@ void runInTransaction(Db& db, const std::function<void()>& work) {
                 logLine(QString("transaction given up after %1 attempts (error %2)").arg(attempt).arg(e.code()));
                 throw DbError(BusyMessage, e.code(), true);
             }
+            ++g_retries;
             logLine(QString("transaction retried after error %1 (attempt %2 of %3)")
                         .arg(e.code()).arg(attempt + 1).arg(TransactionAttempts));
         }
         pauseBeforeRetry(attempt);
     }
 }
+
+int transactionRetries() { return g_retries.load(); }
 
 }  // namespace fv

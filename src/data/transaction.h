@@ -30,6 +30,9 @@ inline constexpr int RetryTimeBudgetMs = 15000;
 
 void runInTransaction(Db& db, const std::function<void()>& work);
 
+// How many times this process has run a transaction's work again (for the load tests' figures).
+int transactionRetries();
+
 // Runs `work` in a transaction, as described above, and returns what it returns.
 template <class Work>
 auto inTransaction(Db& db, Work&& work) -> std::invoke_result_t<Work&> {

@@ -1,6 +1,7 @@
 // Transactions that fail on commit, deadlock or find the database busy; what errors may say.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <latch>
 #include <thread>
 
@@ -214,4 +215,44 @@ TEST_F(TransactionTest, OppositeOrderDeadlockIsRetriedAndBothSavesCount) {
     EXPECT_EQ(runsA + runsB, 3) << "one client ran twice";
     EXPECT_EQ(db->column("SELECT n FROM counts ORDER BY id"), QStringList({"2", "2"}));
     EXPECT_TRUE(log.text().contains("retried after error 40P01")) << log.text().toStdString();
+}
+
+// The server ends this client's session (as a server that restarts or a cut connection does) in
+// the middle of a save, then once more while the COMMIT is on its way. Each time the save fails
+// with a message that says what happened, nothing of it is stored, and the next statement
+// connects again by itself.
+TEST_F(TransactionTest, LostConnectionFailsTheSaveClearlyAndTheNextStatementReconnects) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+    db->exec("CREATE TABLE saves (id INTEGER PRIMARY KEY)");
+    Db victim = connect();
+    auto endSession = [&] {
+        const QVariant pid = victim.scalar("SELECT pg_backend_pid()");
+        db->scalar("SELECT pg_terminate_backend(?)", {pid});
+        // The server ends the backend asynchronously: wait until it is gone.
+        for (int i = 0; i < 200 && db->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {pid}).toInt(); ++i)
+            QThread::msleep(10);
+    };
+    struct Case {
+        bool atCommit;
+        QString message;
+    };
+    for (const Case& c : {Case{false, ConnectionLostMessage}, Case{true, CommitUnknownMessage}}) {
+        SCOPED_TRACE(c.atCommit ? "lost before COMMIT" : "lost mid-save");
+        QString error;
+        try {
+            Transaction tx(victim);
+            victim.run("INSERT INTO saves (id) VALUES (?)", {1});
+            endSession();
+            if (!c.atCommit) victim.run("INSERT INTO saves (id) VALUES (?)", {2});
+            tx.commit();
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(victim.transactionDepth(), 0);
+        EXPECT_EQ(count("saves"), 0);
+        inTransaction(victim, [&] { victim.run("INSERT INTO saves (id) VALUES (?)", {3}); });
+        EXPECT_EQ(count("saves"), 1);
+        db->run("DELETE FROM saves");
+    }
 }
