@@ -43,6 +43,8 @@ protected:
         // them, and enough of both for thousands of orders.
         db->run("UPDATE HCKC SET HCCount = 0");
         db->run("UPDATE SPKC SET SPCount = 0");
+        db->run("DELETE FROM UAddMeony");
+        db->run("UPDATE BCustom SET AMoney = 0");
         for (const auto& [kind, item] : {std::pair{stock::StockKind::Material, rose}, {stock::StockKind::Material, ribbon},
                                          {stock::StockKind::Arrangement, bouquet}})
             stock::moveStockWithJournal(*db, kind, item, 1000000, Warehouse, Clerk, stock::JournalOpeningStock);
