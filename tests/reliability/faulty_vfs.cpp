@@ -106,14 +106,13 @@ int xSync(sqlite3_file* f, int flags) {
     ++g.syncs;
     if (powerFailsNow()) return SQLITE_IOERR_FSYNC;
     if (faultHere(Operation::Sync, g.syncs)) return g.faultCode;
-    const int rc = realOf(f)->pMethods->xSync(realOf(f), flags);
-    if (Unsynced* u = fileOf(f)->unsynced; u && rc == SQLITE_OK) {
-        // A sync makes durable what every handle of the file wrote, like fsync.
-        if (const int sized = realOf(f)->pMethods->xFileSize(realOf(f), &u->syncedSize); sized != SQLITE_OK)
-            return sized;
+    // What survives a power loss is this VFS's business, so the real disk needs no flush. A sync
+    // makes durable what every handle of the file wrote, like fsync.
+    if (Unsynced* u = fileOf(f)->unsynced) {
+        if (const int rc = realOf(f)->pMethods->xFileSize(realOf(f), &u->syncedSize); rc != SQLITE_OK) return rc;
         u->replaced.clear();
     }
-    return rc;
+    return SQLITE_OK;
 }
 
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
