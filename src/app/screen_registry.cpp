@@ -11,6 +11,8 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/funds/partner_management.h"
+#include "ui/funds/partner_money_entry.h"
+#include "ui/funds/partner_money_lists.h"
 #include "ui/funds/partner_query.h"
 #include "ui/members/add_money.h"
 #include "ui/members/batch_settings_screen.h"
@@ -167,12 +169,12 @@ constexpr Row kRows[] = {
     {"往来单位", "往来单位管理", "TfrmUnits", C, makeScreen<TfrmUnits>},
     {"往来单位", "往来单位查询", "TfrmUnits_Q1", C, makeScreen<TfrmUnits_Q1>},
     {"往来单位", "应收应付查询", "TfrmYSYF_Q", C, makeScreen<TfrmYSYF_Q>},
-    {"往来单位", "付款录入", "TfrmA_Out", M},
-    {"往来单位", "付款管理", "TfrmA_Out_GL", C},
-    {"往来单位", "付款查询", "TfrmA_Out_Q", C},
-    {"往来单位", "收款录入", "TfrmA_In", M},
-    {"往来单位", "收款管理", "TfrmA_In_GL", C},
-    {"往来单位", "收款查询", "TfrmA_In_Q", C},
+    {"往来单位", "付款录入", "TfrmA_Out", M, makeScreen<TfrmA_Out>},
+    {"往来单位", "付款管理", "TfrmA_Out_GL", C, makeScreen<TfrmA_Out_GL>},
+    {"往来单位", "付款查询", "TfrmA_Out_Q", C, makeScreen<TfrmA_Out_Q>},
+    {"往来单位", "收款录入", "TfrmA_In", M, makeScreen<TfrmA_In>},
+    {"往来单位", "收款管理", "TfrmA_In_GL", C, makeScreen<TfrmA_In_GL>},
+    {"往来单位", "收款查询", "TfrmA_In_Q", C, makeScreen<TfrmA_In_Q>},
 
     {"报表", "综合统计", "TfrmZHTJ", C},
     {"报表", "营业报表", "TfrmZHBB", M},

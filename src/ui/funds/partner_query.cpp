@@ -2,6 +2,8 @@
 
 #include "data/services.h"
 #include "session/session.h"
+#include "ui/funds/partner_money_entry.h"
+#include "ui/kit/form_helpers.h"
 
 namespace fv {
 
@@ -78,8 +80,17 @@ TfrmYSYF_Q::TfrmYSYF_Q(Db& db, QWidget* parent)
                   parent) {
     setObjectName("TfrmYSYF_Q");
     addUnitFilters(*this, db);
-    addUnavailablePopupAction("收款 &S", "actReceipt", "收款录入尚未开放");
-    addUnavailablePopupAction("付款 &F", "actPayment", "付款录入尚未开放");
+    addPopupAction("收款 &S", "actReceipt", ui::Right::None, [this] { enter<TfrmA_In>(); });
+    addPopupAction("付款 &F", "actPayment", ui::Right::None, [this] { enter<TfrmA_Out>(); });
+}
+
+template <class Entry>
+void TfrmYSYF_Q::enter() {
+    std::optional<funds::Unit> unit;
+    if (!ui::runGuarded(this, [&] { unit = funds::readUnit(db(), selectedValue("ID").toLongLong()); }) || !unit) return;
+    Entry entry(db(), this);
+    entry.takeUnit(*unit);
+    if (entry.exec() == QDialog::Accepted) refresh();
 }
 
 }  // namespace fv
