@@ -128,6 +128,7 @@ TEST_F(CommandLine, CheckNamesEachMemberWhoseBalanceDiffersAndChangesNothing) {
     Outcome r = florvane({"--home", home, "--check"});
     EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("没有发现问题")) << r.out.toStdString();
+    EXPECT_EQ(florvane({"--home", home, "--check", "--full"}).code, 0) << "the full engine check as well";
 
     {
         Db db = Db::openSqlite(database());
@@ -137,6 +138,8 @@ TEST_F(CommandLine, CheckNamesEachMemberWhoseBalanceDiffersAndChangesNothing) {
         db.run("INSERT INTO UAddMeony (CID, theNum, AMoney, ZMoney, theDel) "
                "SELECT CID, 'CZ1', ?, ?, '否' FROM BCustom WHERE CNum = 'HY78'",
                {Money::yuan(40).toVariant(), Money::yuan(10).toVariant()});
+        db.run("INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) VALUES ('UAddMeony', 'CZ1', ?, 0, 0)",
+               {Money::yuan(40).toVariant()});
     }
     const QByteArray before = contentOf(database());
     r = florvane({"--home", home, "--check"});

@@ -11,6 +11,7 @@ void addOptions(QCommandLineParser& cli) {
     cli.addOption({"maintain", "建立或升级数据库，显示数据库状态后退出"});
     cli.addOption({"status", "只显示数据库状态，不做任何改动"});
     cli.addOption({"check", "检查数据是否一致（只读），每个问题一行；有问题时退出码为 3"});
+    cli.addOption({"full", "与 --check 一起：完整检查数据库文件（大文件要几分钟），而不是快速检查"});
     cli.addOption({"set-server", "改用 PostgreSQL 服务器：HOST PORT DATABASE USER，密码从标准输入读取；连接成功才保存"});
     cli.addOption({"use-local", "删除服务器设置，改回使用主目录里的本机数据库"});
     cli.addPositionalArgument("args", "--set-server 的参数");

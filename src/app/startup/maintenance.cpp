@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
+#include "app/startup/checks/integrity_checks.h"
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
-#include "members/stored_value.h"
 
 namespace fv {
 
@@ -27,10 +27,10 @@ int status(const QString& home, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-int check(const QString& home, QTextStream& out, QTextStream& err) {
+int check(const QString& home, bool full, QTextStream& out, QTextStream& err) {
     if (!hasDatabase(home, err)) return 1;
     Db db = openHomeDatabase(home);
-    const int findings = checkDatabase(db, out);
+    const int findings = checkDatabase(db, out, full);
     out << (findings == 0 ? QString("检查完毕，没有发现问题。\n") : QString("检查完毕，发现 %1 个问题。\n").arg(findings));
     return findings == 0 ? 0 : 3;
 }
@@ -71,7 +71,7 @@ int setServer(const QString& home, const QStringList& args, QTextStream& out, QT
 int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const QString home = resolveHome(cli.value("home"));
     if (cli.isSet("status")) return status(home, out, err);
-    if (cli.isSet("check")) return check(home, out, err);
+    if (cli.isSet("check")) return check(home, cli.isSet("full"), out, err);
     if (cli.isSet("use-local")) return useLocal(home, out);
     if (!cli.isSet("set-server")) prepareHomeAndLog(home);
     else if (const int refused = setServer(home, cli.positionalArguments(), out, err)) return refused;
@@ -81,6 +81,26 @@ int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) 
     describeDatabase(db, out);
     return 0;
 }
+
+// One read-only transaction around the checks, so that they all see the same state while other
+// clients write. Not Db::begin: on SQLite that takes the write lock, which a reader must not hold.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Db& db) : db_(db) {
+        db_.run(db_.engine() == Engine::SQLite ? "BEGIN DEFERRED" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    ~ReadSnapshot() {
+        try {
+            db_.run("ROLLBACK");
+        } catch (const DbError&) {
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Db& db_;
+};
 
 }  // namespace
 
@@ -127,16 +147,11 @@ void describeDatabase(Db& db, QTextStream& out) {
     }
 }
 
-int checkDatabase(Db& db, QTextStream& out) {
-    int findings = 0;
-    for (const members::BalanceMismatch& m : members::checkBalances(db)) {
-        out << QString("储值余额不符：会员 %1（%2，CID %3）账户余额 %4，按储值与消费记录应为 %5\n")
-                   .arg(m.cardNumber, m.name)
-                   .arg(m.cid)
-                   .arg(m.stored.toString2(), m.recomputed.toString2());
-        ++findings;
-    }
-    return findings;
+int checkDatabase(Db& db, QTextStream& out, bool fullEngineCheck) {
+    ReadSnapshot snapshot(db);
+    return checks::checkEngine(db, out, fullEngineCheck) + checks::checkNumbers(db, out) +
+           checks::checkLedger(db, out) + checks::checkStock(db, out) + checks::checkMembers(db, out) +
+           checks::checkPartners(db, out);
 }
 
 }  // namespace fv

@@ -17,7 +17,8 @@ int runMaintenance(const QCommandLineParser& cli);
 void prepareDatabase(Db& db, QTextStream& out);
 // Writes the engine, the schema version and the row count of every table.
 void describeDatabase(Db& db, QTextStream& out);
-// Audits the stored data without changing it: writes one line per finding and returns how many.
-int checkDatabase(Db& db, QTextStream& out);
+// Audits the stored data without changing it (checks/integrity_checks.h): writes one line per
+// finding and returns how many. The engine's check is its quick one unless `fullEngineCheck`.
+int checkDatabase(Db& db, QTextStream& out, bool fullEngineCheck = false);
 
 }  // namespace fv

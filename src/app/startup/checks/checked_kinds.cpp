@@ -1,0 +1,15 @@
+#include "app/startup/checks/checked_kinds.h"
+
+namespace fv::checks {
+
+const std::vector<const documents::DocumentKind*>& stockDocumentKinds() {
+    static const std::vector<const documents::DocumentKind*> kinds = {&documents::materialPurchase()};
+    return kinds;
+}
+
+const std::vector<const funds::PartnerMoneyKind*>& partnerMoneyKinds() {
+    static const std::vector<const funds::PartnerMoneyKind*> kinds = {&funds::receiptKind(), &funds::paymentKind()};
+    return kinds;
+}
+
+}  // namespace fv::checks

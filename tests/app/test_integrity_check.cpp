@@ -1,0 +1,101 @@
+// The integrity check: a shop after a seeded mix of the program's real writes has nothing to
+// find; each kind of damage done on purpose afterwards is found, once, and named.
+#include <QTextStream>
+
+#include "app/startup/maintenance.h"
+#include "reliability/shop_writes.h"
+#include "support/test_db.h"
+
+using namespace fv;
+
+namespace {
+
+struct Damage {
+    const char* what;
+    const char* sql;
+    const char* finding;  // a text of the finding's line
+    int findings;
+};
+
+class IntegrityCheck : public fv::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        freshDatabase();
+        shop = test::makeShop(*db);
+        std::mt19937 random(20260520);
+        for (int i = 0; i < 80; ++i) test::randomWrite(*db, shop, random);
+    }
+    int check(QString& report) {
+        QTextStream out(&report);
+        const int findings = checkDatabase(*db, out);
+        out.flush();
+        return findings;
+    }
+    int rows(const char* sql) { return db->scalar(sql).toInt(); }
+
+    test::Shop shop;
+};
+
+TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
+    // The mix did each kind of write, voids included, so the check had something to account for.
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UOrder WHERE theDel = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UOrder WHERE theDel = '否' AND theKC = '是' AND theState = '已送'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UO_YS"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UO_SK WHERE theType = '会员卡'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theDel = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theKC = '否'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UA_In"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UA_Out"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);
+    QString report;
+    EXPECT_EQ(check(report), 0) << report.toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+class DamagedShop : public IntegrityCheck, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedShop, IsFoundAndNamed) {
+    const Damage& d = GetParam();
+    ASSERT_GT(db->run(QString::fromUtf8(d.sql)), 0) << "the damage changed nothing";
+    QString report;
+    EXPECT_EQ(check(report), d.findings) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8(d.finding))) << report.toStdString();
+}
+
+// The newest receipt of a live order, and the newest live purchase.
+#define LIVE_RECEIPT "(SELECT MAX(k.ID) FROM UO_SK k JOIN UOrder o ON o.theNum = k.theNum WHERE o.theDel = '否')"
+
+const Damage Damages[] = {
+    {"a receipt's ledger row deleted", "DELETE FROM UAList WHERE SKID = " LIVE_RECEIPT, "收款与资金台账不符", 1},
+    {"a receipt's ledger row booking no receipt", "UPDATE UAList SET SKID = 0 WHERE SKID = " LIVE_RECEIPT,
+     "资金台账记录没有对应的收款", 2},
+    {"a ledger row of a document that does not exist",
+     "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) VALUES ('UA_Out', '991231-999', 0, 10000, 0)",
+     "资金台账记录没有有效单据", 1},
+    {"a purchase's ledger row changed",
+     "UPDATE UAList SET OutMoney = OutMoney + 10000 WHERE ID = (SELECT MAX(ID) FROM UAList WHERE theT = 'HC_In')",
+     "单据金额与资金台账不符", 1},
+    {"a stock count off by one", "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC)",
+     "库存不符", 1},
+    {"a stock change without its journal row", "DELETE FROM KC_JL WHERE theKind = '花艺'", "库存不符", 1},
+    {"a duplicate number", "INSERT INTO UAddMeony (CID, theNum, AMoney, ZMoney, theDel) "
+                           "SELECT CID, theNum, AMoney, ZMoney, '是' FROM UAddMeony WHERE ID = (SELECT MIN(ID) FROM UAddMeony)",
+     "单据编号重复", 1},
+    {"a member's total changed", "UPDATE BCustom SET theMoney = theMoney + 10000 WHERE CNum = 'HY1'", "会员消费不符", 1},
+    {"a member's order count changed", "UPDATE BCustom SET theCount = theCount - 1 WHERE CNum = 'HY1'", "会员消费不符", 1},
+    {"a member's points changed", "UPDATE BCustom SET theJF = theJF + 0.5 WHERE CNum = 'HY1'", "会员积分不符", 1},
+    {"a member's stored value changed", "UPDATE BCustom SET AMoney = AMoney - 10000 WHERE CNum = 'HY1'", "储值余额不符", 1},
+    {"a supplier's payable changed", "UPDATE Units SET theYF = theYF + 10000 WHERE UName = '花卉批发'", "应付", 1},
+    {"a customer's receivable changed", "UPDATE Units SET theYS = theYS - 10000 WHERE UName = '喜来酒店'", "应收", 1},
+    {"an issued line of a stock-taking order marked not issued", "UPDATE UO_Bill SET theCK = '否' WHERE ID = "
+     "(SELECT MAX(b.ID) FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum WHERE o.theDel = '否' AND o.theKC = '是' "
+     "AND b.theCK = '是')", "库存不符", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedShop, ::testing::ValuesIn(Damages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return "case" + std::to_string(info.index); });
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+
+}  // namespace
