@@ -131,6 +131,7 @@ TEST_F(IoFaultTest, EveryWriteAndSyncOfASaveFailingInTurnLeavesNothingHalfWritte
         ASSERT_TRUE(post(*db, order(), context()).saved());
         const int operations = fault.operation == vfs::Operation::Write ? vfs::writes() : vfs::syncs();
         ASSERT_GT(operations, 0);
+        std::printf("%s: the save makes %d such calls, each failed in turn\n", fault.name, operations);
         for (int n = 1; n <= operations; ++n) {
             SCOPED_TRACE(QString("operation %1 of %2").arg(n).arg(operations).toStdString());
             openFresh();
