@@ -1,7 +1,10 @@
 // The integrity check: a shop after a seeded mix of the program's real writes has nothing to
 // find; each kind of damage done on purpose afterwards is found, once, and named.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include "app/startup/checks/integrity_checks.h"
 #include "app/startup/maintenance.h"
 #include "reliability/shop_writes.h"
 #include "support/test_db.h"
@@ -51,6 +54,34 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     QString report;
     EXPECT_EQ(check(report), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+TEST(EngineCheck, ReportsADamagedPageOfAnSqliteFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("damaged.ehb");
+    {
+        Db db = Db::openSqlite(file);
+        db.run("CREATE TABLE t (a INTEGER, b BLOB)");
+        db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "INSERT INTO t SELECT i, randomblob(100) FROM n");
+        db.run("PRAGMA wal_checkpoint(TRUNCATE)");
+        QString report;
+        QTextStream out(&report);
+        EXPECT_EQ(checks::checkEngine(db, out, true), 0) << report.toStdString();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(2 * 4096);  // the header of the table's third page
+    f.write(QByteArray(8, '\0'));
+    f.close();
+    for (const bool full : {false, true}) {
+        Db db = Db::openSqlite(file);
+        QString report;
+        QTextStream out(&report);
+        EXPECT_GT(checks::checkEngine(db, out, full), 0) << "full " << full;
+        out.flush();
+        EXPECT_TRUE(report.startsWith("数据库文件损坏：")) << report.toStdString();
+    }
 }
 
 class DamagedShop : public IntegrityCheck, public ::testing::WithParamInterface<Damage> {};

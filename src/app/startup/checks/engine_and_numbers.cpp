@@ -1,4 +1,5 @@
 // The engine's own check of the file, and document numbers that repeat within their series.
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "app/startup/checks/integrity_checks.h"
@@ -8,13 +9,19 @@ namespace fv::checks {
 
 int checkEngine(Db& db, QTextStream& out, bool full) {
     if (db.engine() != Engine::SQLite) return 0;
-    QSqlQuery q = db.exec(full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
     int findings = 0;
-    while (q.next()) {
-        const QString line = q.value(0).toString();
-        if (line == "ok") continue;
+    const auto finding = [&](const QString& line) {
         out << "数据库文件损坏：" << line << "\n";
         ++findings;
+    };
+    try {
+        // The engine lists what it found, one row each, and may stop at damage it cannot read past.
+        QSqlQuery q = db.exec(full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+        while (q.next())
+            if (const QString line = q.value(0).toString(); line != "ok") finding(line);
+        if (q.lastError().isValid()) finding(q.lastError().text());
+    } catch (const DbError& e) {
+        finding(e.message());
     }
     return findings;
 }
