@@ -1,0 +1,122 @@
+// Time of the integrity check (`florvane --check`) on the large shop of the order posting
+// benchmark: 5,000,000 orders, 1,000,000 persons, 100,000 materials with as many arrangements.
+//
+// - EngineCheck/quick: PRAGMA quick_check, what --check runs by default.
+// - EngineCheck/full: PRAGMA integrity_check (--check --full); minutes on a file of some GB.
+// - ApplicationCheck/<n>: each of the application's own checks (numbers, ledger, stock,
+//   members, partners) and all of them together (n = 5). Goal: all together under 30 s.
+// Each runs once (the figures are seconds); the findings counter is what the check reported: the
+// generated rows are written in bulk, not through the program's saves, so many of them are
+// findings (stock without its journal, member totals the generator set), which is more work for
+// the check, not less.
+//
+// The check reads a copy of the posting benchmark's file, made once and kept under the temporary
+// folder (brought to the current schema), so that the original stays as it was; when that file is
+// missing, the shop is generated as that benchmark does. FLORVANE_BENCH_SIZES as there.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+
+#include "app/startup/checks/integrity_checks.h"
+#include "app/startup/maintenance.h"
+#include "data/schema/upgrade.h"
+#include "support/large_db.h"
+
+using namespace fv;
+
+namespace {
+
+QString sizesName() {
+    const QString sizes = qEnvironmentVariable("FLORVANE_BENCH_SIZES");
+    return sizes.isEmpty() ? QString("5000000_1000000_100000") : QString(sizes).replace(':', '_');
+}
+
+// The posting benchmark's shop, generated here when that benchmark has not made it yet.
+QString postingShop() {
+    const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QStringList n = sizesName().split('_');
+    const QString part = file + ".part";
+    {
+        Db db = bench::newShopDatabase(part);
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        bench::addShopOrders(db, n[0].toInt(), QDate(2026, 12, 13));
+        bench::addShopPersons(db, n[1].toInt(), QDate(2026, 12, 13));
+        bench::addStock(db, n[2].toInt());
+        bench::addArrangementBills(db, 5);
+        db.exec("ANALYZE");
+        db.exec("PRAGMA journal_mode = WAL");
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
+}
+
+// The copy the check reads, in the current schema (the upgrade's own backup copy is removed).
+QString checkedCopy() {
+    const QString file = QDir::tempPath() + "/florvane-bench-check-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    QFile::remove(part);
+    const QString source = postingShop();
+    // The original is never opened: its write-ahead log, if any, is copied with it.
+    QFile::remove(part + "-wal");
+    if (!QFile::copy(source, part) || (QFile::exists(source + "-wal") && !QFile::copy(source + "-wal", part + "-wal")))
+        throw DbError("cannot copy " + source);
+    {
+        Db db = Db::openSqlite(part, "bench_check_upgrade");
+        const schema::SchemaReport r = schema::ensureSchema(db);
+        if (!r.backupFile.isEmpty()) QFile::remove(r.backupFile);
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the copy " + file);
+    return file;
+}
+
+Db& shop() {
+    static Db db = Db::openSqlite(checkedCopy(), "bench_check");
+    return db;
+}
+
+// Runs `check` once per iteration into a discarded stream and reports its findings.
+void timeCheck(benchmark::State& state, const std::function<int(Db&, QTextStream&)>& check) {
+    Db& db = shop();
+    QFile sink("/dev/null");
+    sink.open(QIODevice::WriteOnly);
+    QTextStream out(&sink);
+    int findings = 0;
+    for (auto _ : state) findings = check(db, out);
+    state.counters["findings"] = findings;
+}
+
+void EngineCheck(benchmark::State& state) {
+    const bool full = state.range(0) == 1;
+    state.SetLabel(full ? "integrity_check" : "quick_check");
+    timeCheck(state, [full](Db& db, QTextStream& out) { return checks::checkEngine(db, out, full); });
+}
+BENCHMARK(EngineCheck)->ArgName("full")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+void ApplicationCheck(benchmark::State& state) {
+    using Check = int (*)(Db&, QTextStream&);
+    static const std::vector<std::pair<const char*, Check>> each = {
+        {"numbers", checks::checkNumbers}, {"ledger", checks::checkLedger}, {"stock", checks::checkStock},
+        {"members", checks::checkMembers}, {"partners", checks::checkPartners}};
+    const size_t n = size_t(state.range(0));
+    if (n < each.size()) {
+        state.SetLabel(each[n].first);
+        timeCheck(state, each[n].second);
+        return;
+    }
+    state.SetLabel("all");
+    timeCheck(state, [&](Db& db, QTextStream& out) {
+        int findings = 0;
+        for (const auto& [name, check] : each) findings += check(db, out);
+        return findings;
+    });
+}
+BENCHMARK(ApplicationCheck)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
