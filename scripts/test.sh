@@ -21,3 +21,5 @@ export FLORVANE_TEST_PG="127.0.0.1:$port:postgres"
 [ ! -x ./build/tests/app_tests ] || ./build/tests/app_tests
 [ ! -x ./build/tests/domain_tests ] || ./build/tests/domain_tests
 ./build/tests/kit_tests
+# Eight clients writing on the same member, items and partner units at once, then the check.
+./build/tests/pg_clients --clients 8 --seconds 10

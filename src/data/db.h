@@ -112,6 +112,11 @@ public:
     // and remembered until this connection changes the schema (CREATE, ALTER, DROP).
     bool schemaFact(const QString& name, const std::function<bool()>& read);
 
+    // Appended to a SELECT of the row a transaction is about to change on the strength of what it
+    // read: on PostgreSQL the row stays locked until the end of the transaction, so two clients
+    // acting on one document take turns and each reads the other's result. SQLite needs nothing:
+    // its transactions hold the write lock from BEGIN.
+    QString forUpdate() const { return engine_ == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
     // Catalogue: user tables and their columns (names as the engine spells them).
     QStringList tables();
     QList<ColumnInfo> columns(const QString& table);

@@ -138,7 +138,7 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
     for (const auto& f : wanted) columns << f.first;
     try {
         inTransaction(db, [&] {
-            QSqlQuery h = db.exec(QString("SELECT %1 FROM %2 WHERE ID = ?").arg(columns.join(", "), kind.table), {id});
+            QSqlQuery h = db.exec(QString("SELECT %1 FROM %2 WHERE ID = ?").arg(columns.join(", "), kind.table) + db.forUpdate(), {id});
             // Read by position: the engines spell the column names differently.
             const auto value = [&](const QString& column) { return h.value(int(columns.indexOf(column))); };
             if (!h.next() || value("theDel").toString() == Yes) throw Refused{{kind.alreadyVoidedMessage(), {}}};

@@ -46,6 +46,11 @@ void lockPerson(Db& db, const PersonKey& key, const QString& kind) {
 
 }  // namespace
 
+void lockPersonSave(Db& db, const QString& name, const QString& phone, const QString& kind) {
+    const PersonKey key = keyOf(name, phone);
+    if (!key.isEmpty()) lockPerson(db, key, kind);
+}
+
 bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
                     const NewPersonTerms& shop) {
     const PersonKey key = keyOf(person.CName, person.CPhone);

@@ -31,6 +31,10 @@ struct NewPersonTerms {
 // and theDate / MDName from the actor. Returns whether a row was inserted.
 bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
                     const NewPersonTerms& terms);
+// Takes, for the rest of the transaction, the lock SaveCustom_All takes for the person (PostgreSQL;
+// nothing on SQLite). An order save takes it before any row lock, so that two saves never wait
+// for each other's person and rows crosswise.
+void lockPersonSave(Db& db, const QString& name, const QString& phone, const QString& kind);
 // One order of the person: UseDate := workDate, theCount + 1, theMoney + amount on the rows of
 // that name, phone and kind. Nothing when name or phone is empty.
 void SDhr_Up(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind,

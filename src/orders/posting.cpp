@@ -121,6 +121,8 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     // The screen's checks once more: post() never saves what the screen would refuse.
     if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
     checkTypedNumber(db, o);
+    members::lockPersonSave(db, o.DName, o.DPhone, members::OrdererKind);
+    members::lockPersonSave(db, o.SName, o.SPhone, members::RecipientKind);
     takeFromStock(db, o);
     for (const Receipt& r : o.receipts) takeCardPayment(db, r, o.walkIn ? 0 : o.memberId);
     const members::Points points = orderPoints(o, ctx.pointsMultiplier);

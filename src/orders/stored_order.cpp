@@ -13,7 +13,7 @@ namespace fv::orders {
 std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId) {
     QSqlQuery q = db.exec(
         "SELECT ID, CID, theNum, TNum, theState, DDType, CNum, UName, theDel, theKC, MHJ, MSJ, MYE, theJF, "
-        "DName, DPhone, SName, SPhone FROM UOrder WHERE ID = ?",
+        "DName, DPhone, SName, SPhone FROM UOrder WHERE ID = ?" + db.forUpdate(),
         {orderId});
     if (!q.next()) return std::nullopt;
     StoredOrder o;
