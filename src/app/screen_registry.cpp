@@ -14,6 +14,8 @@
 #include "ui/funds/partner_money_entry.h"
 #include "ui/funds/partner_money_lists.h"
 #include "ui/funds/partner_query.h"
+#include "ui/maintenance/backup_dialog.h"
+#include "ui/maintenance/recover_dialog.h"
 #include "ui/members/add_money.h"
 #include "ui/members/batch_settings_screen.h"
 #include "ui/members/card_payments.h"
@@ -62,8 +64,8 @@ constexpr Row kRows[] = {
     {"花店", "员工管理", "TfrmArtificer", C, makeScreen<TfrmArtificer>},
     {"花店", "仓库管理", "TfrmBWare", C, makeScreen<TfrmBWare>},
     {"花店", "修改密码", "TfrmChangePass", M, makeScreen<TfrmChangePass>},
-    {"花店", "数据备份", "TfrmBackup", M},
-    {"花店", "数据恢复", "TfrmRecover", M},
+    {"花店", "数据备份", "TfrmBackup", M, makeScreen<TfrmBackup>},
+    {"花店", "数据恢复", "TfrmRecover", M, makeScreen<TfrmRecover>},
 
     {"订单", "订单录入", "TfrmF_In", M, makeScreen<TfrmF_In>},
     {"订单", "订单管理", "TfrmDDGL", C, makeScreen<TfrmDDGL>},

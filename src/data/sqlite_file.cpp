@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -84,30 +85,109 @@ void checkIntegrity(Db& db) {
                       .arg(sqliteFileOf(db), findings.value(0)));
 }
 
+namespace {
+
+// The first column of every row of a statement; sets why when the statement fails.
+QStringList firstColumn(Sqlite3& db, const char* sql, QString& why) {
+    QStringList rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        why = db.error();
+        return rows;
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    if (rc != SQLITE_DONE) why = db.error();
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// Copies every page of source into target; returns why it failed or was stopped (empty: done).
+QString copyPages(Sqlite3& source, Sqlite3& target, const CopyProgress& progress) {
+    // A read transaction held across the steps keeps one snapshot: what other connections write
+    // meanwhile neither enters the copy nor makes it start over.
+    if (sqlite3_exec(source.handle, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return source.error();
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle, "main", source.handle, "main");
+    if (!backup) return target.error();
+    int rc = SQLITE_OK;
+    bool stopped = false;
+    while (rc == SQLITE_OK && !stopped) {
+        rc = sqlite3_backup_step(backup, 1024);
+        const int total = sqlite3_backup_pagecount(backup);
+        if (rc == SQLITE_OK && progress) stopped = !progress(total - sqlite3_backup_remaining(backup), total);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    sqlite3_exec(source.handle, "COMMIT", nullptr, nullptr, nullptr);
+    if (stopped) return QStringLiteral("已取消");
+    if (rc != SQLITE_DONE) return QString::fromUtf8(sqlite3_errstr(finished != SQLITE_OK ? finished : rc));
+    if (sqlite3_exec(target.handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return target.error();
+    return {};
+}
+
+}  // namespace
+
+QString renameOver(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // The new directory entry reaches the disk with the folder.
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return {};
+}
+
+namespace {
+// copySqliteDatabase, returning why it failed (empty when done).
+QString copyDatabase(const QString& from, const QString& to, const CopyProgress& progress) {
+    const QString part = to + ".part";
+    QFile::remove(part);
+    QString why;
+    {
+        Sqlite3 source(from, SQLITE_OPEN_READONLY);
+        Sqlite3 target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!source.ok()) why = source.error();
+        else if (!target.ok()) why = target.error();
+        else why = copyPages(source, target, progress);
+    }
+    if (why.isEmpty()) why = renameOver(part, to);
+    if (!why.isEmpty()) QFile::remove(part);
+    return why;
+}
+}  // namespace
+
+void copySqliteDatabase(const QString& from, const QString& to, const CopyProgress& progress) {
+    if (const QString why = copyDatabase(from, to, progress); !why.isEmpty())
+        throw DbError(QString("无法把数据库 %1 复制到 %2：%3").arg(absolute(from), absolute(to), why));
+}
+
+SqliteFileFacts inspectSqliteFile(const QString& file) {
+    requireSqliteFile(file);
+    Sqlite3 db(file, SQLITE_OPEN_READONLY);
+    QString why = db.ok() ? QString() : db.error();
+    SqliteFileFacts facts;
+    if (why.isEmpty()) {
+        const QStringList check = firstColumn(db, "PRAGMA quick_check", why);
+        if (why.isEmpty() && check != QStringList{"ok"}) why = check.value(0);
+    }
+    if (why.isEmpty()) facts.tables = firstColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", why);
+    if (why.isEmpty() && facts.tables.contains("SVersion", Qt::CaseInsensitive))
+        facts.version = firstColumn(db, "SELECT MAX(theVersion) FROM SVersion", why).value(0).toInt();
+    if (!why.isEmpty())
+        throw DbError(QString("数据库文件 %1 已损坏或无法读取（%2），已保持原样未作改动。").arg(absolute(file), why));
+    return facts;
+}
+
 QString backupSqlite(Db& db, int version) {
     const QString file = sqliteFileOf(db);
     const QString target =
         QString("%1.v%2-%3.bak").arg(file).arg(version).arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
-    const QString part = target + ".part";
-    QString why;
-    {
-        Sqlite3 from(file, SQLITE_OPEN_READONLY);
-        Sqlite3 to(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (!from.ok()) why = from.error();
-        else if (!to.ok()) why = to.error();
-        else if (sqlite3_backup* b = sqlite3_backup_init(to.handle, "main", from.handle, "main")) {
-            const int stepped = sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            if (stepped != SQLITE_DONE) why = to.error();
-        } else {
-            why = to.error();
-        }
-    }
-    if (why.isEmpty() && !QFile::rename(part, target)) why = "无法改名";
-    if (!why.isEmpty()) {
-        QFile::remove(part);
+    if (const QString why = copyDatabase(file, target, {}); !why.isEmpty())
         throw DbError(QString("升级前无法备份数据库 %1 到 %2：%3。数据库没有升级。").arg(file, target, why));
-    }
     return target;
 }
 

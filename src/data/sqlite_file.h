@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace fv {
 
@@ -20,6 +22,30 @@ void requireSqliteFile(const QString& file);
 // Runs PRAGMA quick_check on an SQLite database; throws DbError naming the file when it reports
 // damage. Does nothing on PostgreSQL.
 void checkIntegrity(Db& db);
+
+// Called between the steps of a long copy with the pages copied and the pages in all; returning
+// false stops the copy.
+using CopyProgress = std::function<bool(int done, int total)>;
+
+// Copies the whole database at `from` to `to` with SQLite's online backup: one read transaction
+// holds its snapshot from the first page to the last, so the copy is consistent while other
+// connections write. The copy is written under a temporary name, switched to a rollback journal
+// (a lone file that opens read-only without side files) and then renamed over `to`, replacing a
+// file there; a failed or stopped copy leaves `to` as it was. Throws DbError with the reason.
+void copySqliteDatabase(const QString& from, const QString& to, const CopyProgress& progress = {});
+
+// What a database file holds, read without changing it.
+struct SqliteFileFacts {
+    QStringList tables;  // as the file spells them
+    int version = 0;     // the schema version record; 0 when there is none
+};
+// Opens the file read-only, checks it (PRAGMA quick_check) and reads its tables and schema
+// version. Throws DbError naming the file when it is not an SQLite database or is damaged.
+SqliteFileFacts inspectSqliteFile(const QString& file);
+
+// Renames from over to in one step (replacing a file there) and makes the change durable;
+// returns why it failed, empty when done.
+QString renameOver(const QString& from, const QString& to);
 
 // Copies the whole SQLite database with SQLite's online backup beside it, as
 // "<file>.v<version>-<yyyyMMdd-HHmmss>.bak", and returns the copy's path. The copy is written

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "app/startup/maintenance.h"
+#include "data/backup.h"
 #include "data/home.h"
 #include "data/sqlite_file.h"
 
@@ -39,6 +40,9 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
                            << "\nstarted=" << QDateTime::currentDateTime().toString(Qt::ISODate) << "\n";
         note.close();
 
+        // A restore chosen in the last run takes the place of the file before anything opens it.
+        if (const DatabaseConfig config = readDatabaseConfig(home_); !config.postgres)
+            backup::applyStagedRestore(config.sqliteFile);
         db_ = std::make_unique<Db>(openHomeDatabase(home_));
         if (uncleanStop) {
             logLine("the last run did not end cleanly: checking the database");
