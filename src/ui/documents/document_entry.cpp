@@ -1,0 +1,321 @@
+#include "ui/documents/document_entry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/services.h"
+#include "session/session.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/line_grid.h"
+#include "ui/kit/reminder_recount.h"
+
+namespace fv::ui {
+
+namespace {
+
+// The partner fields the frame shows, in its order; the first is looked up.
+const QStringList kPartnerColumns = {"UName", "F_Name", "F_Phone", "L_Name", "L_Phone", "SName", "SCity"};
+
+QString unitValue(const funds::UnitFields& f, const QString& column) {
+    const QHash<QString, QString> values = {{"UName", f.UName},   {"F_Name", f.F_Name},   {"F_Phone", f.F_Phone},
+                                            {"L_Name", f.L_Name}, {"L_Phone", f.L_Phone}, {"SName", f.SName},
+                                            {"SCity", f.SCity}};
+    return values.value(column);
+}
+
+LineGridDef gridDef(const DocumentScreens& s) {
+    LineGridDef def{.columns = {{"name", s.item + "名称", 200},
+                                {"unit", "单位", 40, CellKind::Fixed},
+                                {"count", "数量", 60, CellKind::Quantity},
+                                {"price", "单价", 80, CellKind::Price},
+                                {"amount", "金额", 100, CellKind::Amount},
+                                {"remark", "备注", 130, CellKind::Text, 50}},
+                    .hidden = {"HCID"},
+                    .lookupField = "name",
+                    .itemField = "HCID",
+                    .enterOrder = {"name", "count", "price"}};
+    // A sale or rental line keeps the material's purchase price as its cost.
+    if (shownPrice(s.itemLookup) == stock::ShownPrice::Sale) def.hidden << "cost";
+    return def;
+}
+
+QComboBox* listBox(QWidget* parent, const QString& name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLineEdit* amountBox(QWidget* parent, const QString& name, bool typed) {
+    QLineEdit* box = limitedEdit(parent, name, 14, kDecimalPattern);
+    box->setReadOnly(!typed);
+    if (!typed) box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+void choose(QComboBox* box, const QString& text) {
+    if (text.isEmpty()) box->setCurrentIndex(-1);
+    else presetChoice(box, text);
+}
+
+QDate workDate() {
+    const QDate d = Session().workDate();
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* parent)
+    : QDialog(parent), db_(db), screens_(screens), kind_(*screens.kind) {
+    setObjectName(screens_.entryClass);
+    setWindowTitle(screens_.entryTitle);
+    buildLayout();
+    fillLists();
+    const SessionData& s = Session();
+    choose(warehouse_, s.theCK);
+    choose(handler_, s.theJSR);
+    if (method_) choose(method_, s.theSK);
+    date_->setDate(workDate());
+    clear();
+}
+
+void DocumentEntry::buildLayout() {
+    QWidget* first = nullptr;  // where the typing starts
+    QList<QWidget*> order;     // Tab and Enter follow it
+    auto* layout = new QVBoxLayout(this);
+
+    if (!kind_.partnerCaption.isEmpty()) {
+        auto* frame = new QGroupBox(screens_.partnerFrame, this);
+        FieldGrid fields(new QGridLayout(frame));
+        for (const PartnerField& f : partnerFields()) {
+            if (!kPartnerColumns.contains(f.column)) continue;
+            QLineEdit* edit = limitedEdit(frame, f.column, f.maxBytes);
+            partnerFields_.insert(f.column, edit);
+            if (f.column == "UName") {
+                edit->setPlaceholderText("录入" + screens_.partnerName + "拼音首字母，按回车...");
+                edit->installEventFilter(this);
+                // Another name forgets the partner taken: only a lookup chooses one.
+                connect(edit, &QLineEdit::textEdited, this, [this] {
+                    partnerId_ = 0;
+                    for (QLineEdit* other : std::as_const(partnerFields_))
+                        if (other != partnerFields_["UName"]) other->clear();
+                });
+                fields.add(screens_.partnerName + "：", edit);
+                order << edit;
+                first = edit;
+            } else {
+                edit->setReadOnly(true);
+                edit->setFocusPolicy(Qt::ClickFocus);
+                fields.add(f.label, edit);
+            }
+        }
+        layout->addWidget(frame);
+    }
+
+    auto* lines = new QGroupBox(kind_.linesVerb + "明细    鼠标双击或按回车即可选择" + screens_.item + "信息", this);
+    LineGridDef def = gridDef(screens_);
+    def.lookup = [this](const QString& typed) { return lookUpItem(typed); };
+    grid_ = new LineGrid(def, lines);
+    grid_->setObjectName("lines");
+    grid_->setTabKeyNavigation(false);  // Tab leaves the grid; Enter moves inside it
+    grid_->setMinimumHeight(240);
+    (new QVBoxLayout(lines))->addWidget(grid_);
+    layout->addWidget(lines, 1);
+    order << grid_;
+    if (!first) first = grid_;
+
+    auto* money = new QGroupBox(screens_.moneyFrame, this);
+    auto* grid = new QGridLayout(money);
+    QList<std::pair<QString, QWidget*>> fields;
+    if (!kind_.paidCaption.isEmpty()) {
+        total_ = amountBox(money, "theHJ", false);
+        paid_ = amountBox(money, "theMoney", true);
+        owed_ = amountBox(money, "theYE", false);
+        fields << std::pair{kind_.totalCaption, total_} << std::pair{kind_.paidCaption, paid_}
+               << std::pair{kind_.owedCaption, owed_};
+        connect(paid_, &QLineEdit::textEdited, this, &DocumentEntry::paidTyped);
+        order << paid_;
+    }
+    if (!kind_.methodCaption.isEmpty()) {
+        method_ = listBox(money, "ACName");
+        fields << std::pair{kind_.methodCaption, method_};
+        order << method_;
+    }
+    handler_ = listBox(money, "theJSR");
+    remark_ = limitedEdit(money, "Remark", 50);
+    warehouse_ = listBox(money, "warehouse");
+    date_ = new QDateEdit(money);
+    date_->setObjectName("myDate");
+    date_->setDisplayFormat("yyyy-MM-dd");
+    date_->setCalendarPopup(true);
+    fields << std::pair{QString("经手人"), handler_} << std::pair{QString("备注"), remark_}
+           << std::pair{QString("仓库名称"), warehouse_} << std::pair{kind_.dateCaption, date_};
+    order << handler_ << remark_ << warehouse_ << date_;
+    for (int i = 0; i < fields.size(); ++i) {
+        grid->addWidget(new QLabel(fields[i].first, money), i / 4, i % 4 * 2);
+        grid->addWidget(fields[i].second, i / 4, i % 4 * 2 + 1);
+    }
+    layout->addWidget(money);
+
+    save_ = namedButton(this, "保存", "btnSave");
+    exit_ = namedButton(this, "退出", "exitButton");
+    connect(save_, &QPushButton::clicked, this, &DocumentEntry::save);
+    connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(exit_);
+    layout->addLayout(buttons);
+    order << save_ << exit_;
+
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    connect(grid_, &LineGrid::totalsChanged, this, &DocumentEntry::linesChanged);
+    resize(820, 640);
+    first->setFocus();
+}
+
+void DocumentEntry::fillLists() {
+    const QString store = Session().StoreName;
+    runGuarded(this, [&] {
+        warehouse_->addItems(lookup::DBComBWareMD(db_, store));
+        handler_->addItems(lookup::DBComArtificer(db_, store));
+        if (method_) method_->addItems(lookup::DBComAType(db_));
+    });
+}
+
+void DocumentEntry::clear() {
+    partnerId_ = 0;
+    for (QLineEdit* edit : std::as_const(partnerFields_)) edit->clear();
+    LineGridModel* lines = grid_->lineModel();
+    lines->clear();
+    grid_->setCurrentIndex(lines->index(0, lines->column(lines->def().lookupField)));
+    linesChanged();
+    remark_->clear();
+    if (QLineEdit* name = partnerFields_.value("UName")) name->setFocus();
+    else grid_->setFocus();
+}
+
+documents::Document DocumentEntry::document() const {
+    documents::Document d{.date = date_->date().toString("yyyy-MM-dd"),
+                          .partner = partnerId_,
+                          .paid = paid_ ? paid_->text() : QString(),
+                          .method = method_ ? method_->currentText() : QString(),
+                          .handler = handler_->currentText(),
+                          .warehouse = warehouse_->currentText(),
+                          .remark = remark_->text(),
+                          .lines = {}};
+    const QString item = grid_->lineModel()->def().itemField;
+    for (const LineValues& l : grid_->lineModel()->lines())
+        d.lines.append({.item = l.value(item).toLongLong(),
+                        .count = l.value("count").toInt(),
+                        .price = Money::fromVariant(l.value("price")),
+                        .sum = Money::fromVariant(l.value("amount")),
+                        .remark = l.value("remark").toString()});
+    return d;
+}
+
+void DocumentEntry::save() {
+    documents::SaveResult saved;
+    const documents::Document d = document();
+    if (!runGuarded(this, [&] {
+            saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor());
+        }))
+        return;
+    if (saved.problem) {
+        message(this, saved.problem.message);
+        if (QWidget* w = fieldWidget(saved.problem.field)) w->setFocus();
+        return;
+    }
+    message(this, kind_.savedMessage());
+    if (screens_.closesAfterSave) accept();
+    else clear();
+}
+
+QWidget* DocumentEntry::fieldWidget(const QString& field) const {
+    if (field == "CID") return partnerFields_.value("UName");
+    if (field == "HName" || field == "WName") return warehouse_;
+    return findChild<QWidget*>(field);
+}
+
+void DocumentEntry::lookUpPartner() {
+    std::optional<funds::Unit> unit;
+    if (!runGuarded(this, [&] {
+            unit = ui::lookUpPartner(db_, screens_.partnerCaller, partnerFields_["UName"]->text(), this);
+        }))
+        return;
+    takePartner(unit);
+}
+
+void DocumentEntry::takePartner(const std::optional<funds::Unit>& unit) {
+    if (!unit) return;
+    partnerId_ = unit->id;
+    for (auto it = partnerFields_.cbegin(); it != partnerFields_.cend(); ++it)
+        it.value()->setText(unitValue(unit->fields, it.key()));
+    grid_->setFocus();
+}
+
+std::optional<LineValues> DocumentEntry::lookUpItem(const QString& typed) {
+    const QString item = grid_->lineModel()->def().itemField;
+    QList<qint64> onGrid;
+    for (const LineValues& line : grid_->lineModel()->lines()) onGrid << line.value(item).toLongLong();
+    std::optional<LineValues> found;
+    runGuarded(this, [&] { found = lookUpMaterial(db_, this, {screens_.itemLookup, typed, onGrid, {}}); });
+    return found;
+}
+
+// The paid amount follows the total: everything is paid until another amount is typed.
+void DocumentEntry::linesChanged() {
+    if (!total_) return;
+    const QString total = grid_->lineModel()->totals().amount.toString();
+    total_->setText(total);
+    paid_->setText(total);
+    owed_->setText("0");
+}
+
+// An empty or unfinished paid amount counts as nothing paid.
+void DocumentEntry::paidTyped() {
+    const Money paid = Money::parse(paid_->text()).value_or(Money());
+    owed_->setText((grid_->lineModel()->totals().amount - paid).toString());
+}
+
+bool DocumentEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == partnerFields_.value("UName") && (isEnter(event) || event->type() == QEvent::MouseButtonDblClick)) {
+        lookUpPartner();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DocumentEntry::keyPressEvent(QKeyEvent* event) {
+    // Enter moves to the next box (a focused button takes its own Enter and presses itself).
+    if (isEnter(event)) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DocumentEntry::done(int result) {
+    QDialog::done(result);
+    recountReminders();
+}
+
+}  // namespace fv::ui
