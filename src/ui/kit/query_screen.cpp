@@ -324,11 +324,13 @@ void QueryScreen::exportRows() {
     request.layout = def_.exportLayout;
     QList<spreadsheet::QueryField> fields;
     QStringList totalsRow;
+    if (!def_.exportWidths.isEmpty()) request.numberWidth = def_.exportWidths.first();
     for (int i = 0; i < def_.query.columns.size(); ++i) {
         const QueryColumn& c = def_.query.columns[i];
         if (c.hidden || def_.unexported.contains(c.alias)) continue;
-        // Grid pixels to spreadsheet character widths.
-        const double width = (c.width > 0 ? c.width : grid_->columnWidth(i)) / 7.0;
+        // The declared width, or the grid's pixels in spreadsheet character widths.
+        const double width = def_.exportWidths.value(request.columns.size() + 1,
+                                                     (c.width > 0 ? c.width : grid_->columnWidth(i)) / 7.0);
         request.columns.append({c.alias, width,
                                 c.kind == ColumnKind::Text ? spreadsheet::CellKind::Text : spreadsheet::CellKind::Number});
         if (c.kind == ColumnKind::Money) fields.append(spreadsheet::moneyField(i));

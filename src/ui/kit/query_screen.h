@@ -62,6 +62,9 @@ struct QueryScreenDef {
     SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
     QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
     QStringList unexported;         // aliases of grid columns the "Excel" sheet leaves out
+    // The sheet's column widths in characters: "序号" first, then each exported column. Empty:
+    // each column as wide as in the grid.
+    QList<double> exportWidths;
 };
 
 // The scope of rows of the stores the user may see (Session().UserStores) on a store column.

@@ -1,0 +1,282 @@
+#include "ui/documents/document_lists.h"
+
+#include <QComboBox>
+
+#include "data/services.h"
+#include "documents/documents.h"
+#include "session/session.h"
+#include "ui/kit/form_helpers.h"
+#include "ui/kit/message.h"
+
+namespace fv::ui {
+
+using documents::DocumentKind;
+
+namespace {
+
+// The catalogue a kind's lines refer to, and the words its columns and criteria use.
+struct Items {
+    QString catalogue;  // BHC / BSP
+    QString line;       // the line's item column
+    QString count;      // the line's quantity column
+    QString word;       // 花材 / 花艺
+};
+
+Items itemsOf(const DocumentKind& kind) {
+    if (kind.items == stock::StockKind::Material) return {"BHC", "HCID", "HCCount", "花材"};
+    return {"BSP", "SPID", "SPCount", "花艺"};
+}
+
+QString warehouseColumn(const DocumentKind& kind) {
+    return kind.items == stock::StockKind::Material ? "H.HName" : "H.WName";
+}
+
+bool hasPartner(const DocumentKind& kind) { return kind.partner != documents::PartnerBalance::None; }
+bool hasMoney(const DocumentKind& kind) { return !kind.totalCaption.isEmpty(); }
+
+// A criterion's caption as the screens space it: two characters wide apart, three evenly,
+// longer ones as they are ("单        号", "经  手  人", "仓库名称").
+QString criterion(const QString& caption) {
+    if (caption.size() == 2) return caption[0] + QString(8, ' ') + caption[1];
+    if (caption.size() == 3) return caption[0] + QString("  ") + caption[1] + "  " + caption[2];
+    return caption;
+}
+
+// "合计金额" → "合计：": the sum under the list.
+QString sumLabel(const QString& caption) { return caption.left(2) + "："; }
+
+QString headerTables(const DocumentKind& kind) {
+    QString from = kind.table + " H";
+    if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
+    return from;
+}
+
+QueryColumn partnerColumn(const DocumentKind& kind, int width = 0) {
+    return {"U.UName", kind.partnerCaption, width};
+}
+
+QDate workDay() {
+    const QDate work = Session().workDate();
+    return work.isValid() ? work : QDate::currentDate();
+}
+
+// The lists a store criterion reloads.
+struct StoreLists {
+    ChoiceFilter* warehouses = nullptr;
+    ChoiceFilter* staff = nullptr;
+};
+
+// Choosing a store offers its warehouses and staff.
+void followStore(QueryScreen& screen, Db& db, ChoiceFilter* store, StoreLists lists) {
+    QObject::connect(store->combo(), &QComboBox::currentTextChanged, &screen, [&screen, &db, lists](const QString& name) {
+        if (name.isEmpty()) return;
+        QStringList warehouses, staff;
+        if (!runGuarded(&screen, [&] {
+                warehouses = lookup::DBComBWareMD(db, name);
+                staff = lookup::DBComArtificer(db, name);
+            }))
+            return;
+        lists.warehouses->setChoices(warehouses);
+        lists.staff->setChoices(staff);
+    });
+}
+
+DateRangeFilter* addDateFilter(QueryScreen& screen, const DocumentKind& kind) {
+    auto* dates = screen.addFilter(new DateRangeFilter(kind.dateCaption, "H.myDate", workDay().addMonths(-1), workDay()));
+    dates->setOn(true);
+    return dates;
+}
+
+void addPartnerFilter(QueryScreen& screen, const DocumentKind& kind) {
+    if (hasPartner(kind))
+        screen.addFilter(new TextFilter(criterion(kind.partnerCaption), "U.UName", TextFilter::Match::Contains, true,
+                                        "U.thePY"));
+}
+
+void addMethodFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    if (!kind.methodCaption.isEmpty())
+        screen.addFilter(new ChoiceFilter(kind.methodCaption, "H.ACName", lookup::DBComAType(db)));
+}
+
+ChoiceFilter* addStoreFilter(QueryScreen& screen, Db& db) {
+    return screen.addFilter(
+        new ChoiceFilter("门店名称", "H.MDName", lookup::DBComBStoreCKMD(db, Session().userStoreList())));
+}
+
+ChoiceFilter* addWarehouseFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    return screen.addFilter(
+        new ChoiceFilter("仓库名称", warehouseColumn(kind), lookup::DBComBWareMD(db, Session().StoreName)));
+}
+
+// The criteria of the document lists: date, partner, method, handler (the store's staff, or none
+// until a store is chosen), remark, store, warehouse, number.
+void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
+    addDateFilter(screen, kind);
+    addPartnerFilter(screen, kind);
+    addMethodFilter(screen, db, kind);
+    StoreLists lists;
+    lists.staff = screen.addFilter(new ChoiceFilter(
+        "经  手  人", "H.theJSR", staffOfOwnStore ? lookup::DBComArtificer(db, Session().StoreName) : QStringList{}));
+    screen.addFilter(new TextFilter("备        注", "H.Remark"));
+    ChoiceFilter* store = addStoreFilter(screen, db);
+    lists.warehouses = addWarehouseFilter(screen, db, kind);
+    screen.addFilter(new TextFilter("单        号", "H.theNum"));
+    followStore(screen, db, store, lists);
+}
+
+DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) {
+    return {.list = std::move(list), .documentKey = "单号", .lines = documentLines(kind), .linesKey = "L.theNum"};
+}
+
+}  // namespace
+
+ListQuery documentList(const DocumentKind& kind, bool withKeys) {
+    const auto money = ColumnKind::Money;
+    ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC"};
+    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
+    if (hasPartner(kind)) q.columns << partnerColumn(kind);
+    if (hasMoney(kind)) {
+        for (const auto& [expr, caption] : {std::pair{"H.theHJ", kind.totalCaption}, {"H.theMoney", kind.paidCaption},
+                                            {"H.theYE", kind.owedCaption}}) {
+            q.columns << QueryColumn{expr, caption, 60, false, money};
+            q.totals << QueryTotal{sumLabel(caption), QString("SUM(%1)").arg(expr), money, caption};
+        }
+    }
+    if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
+    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{warehouseColumn(kind), "仓库名称"}
+              << QueryColumn{"H.Remark", "备注", 200} << QueryColumn{"H.UName", "录入人"};
+    if (withKeys) {
+        q.columns << QueryColumn{"H.ID", "ID", 0, true, ColumnKind::Number};
+        if (hasPartner(kind)) q.columns << QueryColumn{"H.CID", "CID", 0, true, ColumnKind::Number};
+    }
+    return q;
+}
+
+ListQuery documentLines(const DocumentKind& kind) {
+    const Items items = itemsOf(kind);
+    return {.from = kind.lineTable() + " L LEFT JOIN " + items.catalogue + " M ON M.ID = L." + items.line,
+            .columns = {{"M.theNum", items.word + "编号"},
+                        {"M.theType", items.word + "分类"},
+                        {"M.theName", items.word + "名称"},
+                        {"M.theUnit", "单位"},
+                        {"L." + items.count, "数量", 0, false, ColumnKind::Number},
+                        {"L.HCPrice", "单价", 60, false, ColumnKind::Money},
+                        {"L.HCSum", "金额", 80, false, ColumnKind::Money},
+                        {"L.Remark", "备注"},
+                        {"L." + items.line, items.line, 0, true, ColumnKind::Number}},
+            .orderBy = "L.theBH, L.ID"};
+}
+
+ListQuery lineList(const DocumentKind& kind) {
+    const Items items = itemsOf(kind);
+    const auto money = ColumnKind::Money;
+    QString from = kind.lineTable() + " L JOIN " + kind.table + " H ON H.theNum = L.theNum";
+    if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
+    ListQuery q{.from = from + " LEFT JOIN " + items.catalogue + " M ON M.ID = L." + items.line,
+                .where = "H.theDel = '否'",
+                .orderBy = "H.myDate DESC, L.ID DESC"};
+    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
+    if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
+    q.columns << QueryColumn{"M.theNum", items.word + "编号", 80} << QueryColumn{"M.theType", items.word + "分类"}
+              << QueryColumn{"M.theName", items.word + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
+              << QueryColumn{"L.HCPrice", "单价", 60, false, money}
+              << QueryColumn{"L." + items.count, "数量", 40, false, ColumnKind::Number}
+              << QueryColumn{"L.HCSum", "金额", 60, false, money};
+    if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
+    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{warehouseColumn(kind), "仓库名称"}
+              << QueryColumn{"L.Remark", "备注", 80};
+    q.totals = {{"数量：", "SUM(L." + items.count + ")", ColumnKind::Number, "数量"},
+                {"金额：", "SUM(L.HCSum)", money, "金额"}};
+    return q;
+}
+
+DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent)
+    : DocumentManageScreen(db,
+                           documentScreen(kind, {.caption = kind.caption + "管理",
+                                                 .query = documentList(kind, true),
+                                                 .scope = {" AND H.MDName = ?", {Session().StoreName}}}),
+                           parent),
+      kind_(kind) {
+    addDocumentFilters(*this, db, kind, true);
+    addUnavailablePopupAction("打印" + kind.linesVerb + "单 &P", "actPrint",
+                              kind.linesVerb + "单的打印尚未开放");
+    addPopupAction("注销 &D", "actVoid", Right::Delete, [this] { voidCurrent(); });
+}
+
+void DocumentManage::voidCurrent() {
+    const qint64 id = selectedValue("ID").toLongLong();
+    if (id == 0 || !ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;
+    documents::Problem problem;
+    if (!runGuarded(this, [&] { problem = documents::voidDocument(db(), kind_, id); })) return;
+    if (problem) message(this, problem.message, {}, Icon::Warning);
+    else message(this, kind_.voidedMessage());
+    refreshAfterAction();
+}
+
+DocumentQuery::DocumentQuery(Db& db, const DocumentKind& kind, const ListSheets& sheets, QWidget* parent)
+    : DocumentManageScreen(db,
+                           documentScreen(kind, {.caption = kind.caption + "查询",
+                                                 .query = documentList(kind, false),
+                                                 .exportTitle = kind.caption + "报表",
+                                                 .scope = userStoresScope("H.MDName"),
+                                                 .unexported = {"录入人"},
+                                                 .exportWidths = sheets.documents}),
+                           parent) {
+    addDocumentFilters(*this, db, kind, false);
+}
+
+DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentKind& kind, const ListSheets& sheets, QWidget* parent)
+    : QueryScreen(db,
+                  {.caption = kind.caption + "明细查询",
+                   .query = lineList(kind),
+                   .exportTitle = kind.caption + "明细报表",
+                   .scope = userStoresScope("H.MDName"),
+                   .exportWidths = sheets.lines},
+                  parent) {
+    const Items items = itemsOf(kind);
+    addDateFilter(*this, kind);
+    addPartnerFilter(*this, kind);
+    addFilter(new TextFilter(items.word + "名称", "M.theName", TextFilter::Match::Contains, true, "M.thePY"));
+    ChoiceFilter* store = addStoreFilter(*this, db);
+    addFilter(new TextFilter("单        号", "H.theNum"));
+    StoreLists lists;
+    lists.warehouses = addWarehouseFilter(*this, db, kind);
+    lists.staff = addFilter(new ChoiceFilter("经  手  人", "H.theJSR", lookup::DBComArtificer(db, Session().StoreName)));
+    addMethodFilter(*this, db, kind);
+    addFilter(new TextFilter("备        注", "L.Remark"));
+    addFilter(new ChoiceFilter(items.word + "分类", "M.theType",
+                               kind.items == stock::StockKind::Material ? lookup::DBComHCType(db)
+                                                                        : lookup::DBComSPType(db)));
+    addFilter(new TextFilter(items.word + "编号", "M.theNum"));
+    followStore(*this, db, store, lists);
+}
+
+}  // namespace fv::ui
+
+namespace fv {
+
+namespace {
+
+const ui::ListSheets& purchaseSheets() {
+    static const ui::ListSheets sheets{.documents = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
+                                   .lines = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8}};
+    return sheets;
+}
+
+}  // namespace
+
+TfrmHC_In_Gl::TfrmHC_In_Gl(Db& db, QWidget* parent) : DocumentManage(db, documents::materialPurchase(), parent) {
+    setObjectName("TfrmHC_In_Gl");
+}
+
+TfrmHC_In_Q::TfrmHC_In_Q(Db& db, QWidget* parent)
+    : DocumentQuery(db, documents::materialPurchase(), purchaseSheets(), parent) {
+    setObjectName("TfrmHC_In_Q");
+}
+
+TfrmHC_In_Bill_Q::TfrmHC_In_Bill_Q(Db& db, QWidget* parent)
+    : DocumentLineQuery(db, documents::materialPurchase(), purchaseSheets(), parent) {
+    setObjectName("TfrmHC_In_Bill_Q");
+}
+
+}  // namespace fv

@@ -1,0 +1,85 @@
+// The list screens of a stock-document kind (documents/document_kind.h), generated from its
+// declaration:
+//
+// - manage (caption + "管理"): the live documents of the user's store, newest first, with the
+//   current document's lines under them; the pop-up voids the current document (delete right)
+//   and offers its printed sheet, which stays disabled until printing comes;
+// - query (caption + "查询"): the same lists over every store the user may see, with the export;
+// - line query (caption + "明细查询"): one row per stored line of those documents, with the
+//   export.
+//
+// Captions, columns and sums come from the kind (partner, total, paid, owed, method, date) and
+// from its items (花材 or 花艺: code, category, name). Criteria are tick-box rows; choosing a store
+// offers that store's warehouses and staff. What a kind's screens need beyond its declaration is
+// the column widths of its two sheets (ListSheets).
+#pragma once
+
+#include <QList>
+
+#include "documents/document_kind.h"
+#include "ui/kit/document_manage_screen.h"
+
+namespace fv::ui {
+
+// The sheets' column widths in characters, "序号" first.
+struct ListSheets {
+    QList<double> documents;
+    QList<double> lines;
+};
+
+// The document list: manage lists carry the hidden keys ID and CID.
+ListQuery documentList(const documents::DocumentKind& kind, bool withKeys);
+// The lines of one document (joined by theNum), in line order.
+ListQuery documentLines(const documents::DocumentKind& kind);
+// One row per line of the live documents, by document date, newest first, and within a date the
+// newest line first: the document date's index then yields a date range's lines already in order,
+// so the first screenful needs no sort of the whole range.
+ListQuery lineList(const documents::DocumentKind& kind);
+
+class DocumentManage : public DocumentManageScreen {
+    Q_OBJECT
+public:
+    DocumentManage(Db& db, const documents::DocumentKind& kind, QWidget* parent = nullptr);
+
+public slots:
+    // "注销 &D": asks, voids the current document as stored, says what came of it and lists again.
+    void voidCurrent();
+
+private:
+    const documents::DocumentKind& kind_;
+};
+
+class DocumentQuery : public DocumentManageScreen {
+    Q_OBJECT
+public:
+    DocumentQuery(Db& db, const documents::DocumentKind& kind, const ListSheets& sheets, QWidget* parent = nullptr);
+};
+
+class DocumentLineQuery : public QueryScreen {
+    Q_OBJECT
+public:
+    DocumentLineQuery(Db& db, const documents::DocumentKind& kind, const ListSheets& sheets,
+                      QWidget* parent = nullptr);
+};
+
+}  // namespace fv::ui
+
+namespace fv {
+
+// 花材进货管理, 花材进货查询, 花材进货明细查询.
+class TfrmHC_In_Gl : public ui::DocumentManage {
+public:
+    explicit TfrmHC_In_Gl(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmHC_In_Q : public ui::DocumentQuery {
+public:
+    explicit TfrmHC_In_Q(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmHC_In_Bill_Q : public ui::DocumentLineQuery {
+public:
+    explicit TfrmHC_In_Bill_Q(Db& db, QWidget* parent = nullptr);
+};
+
+}  // namespace fv
