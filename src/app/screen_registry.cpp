@@ -9,6 +9,7 @@
 #include "ui/catalogue/material_management.h"
 #include "ui/catalogue/material_query.h"
 #include "ui/dictionaries/dictionaries.h"
+#include "ui/documents/document_entry.h"
 #include "ui/documents/document_lists.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/funds/partner_management.h"
@@ -106,7 +107,7 @@ constexpr Row kRows[] = {
     {"花材", "花材导入", "TfrmD_HC", M, makeScreen<TfrmD_HC>},
     {"花材", "花材条码打印", "TfrmHC_TM", C, makeScreen<TfrmHC_TM>},
     {"花材", "花材库存查询", "TfrmHC_BJD", C},
-    {"花材", "进货录入", "TfrmHC_In", M},
+    {"花材", "进货录入", "TfrmHC_In", M, ui::makeDocumentEntry<ui::materialPurchaseScreens>},
     {"花材", "进货管理", "TfrmHC_In_Gl", C, makeScreen<TfrmHC_In_Gl>},
     {"花材", "进货查询", "TfrmHC_In_Q", C, makeScreen<TfrmHC_In_Q>},
     {"花材", "进货明细查询", "TfrmHC_In_Bill_Q", C, makeScreen<TfrmHC_In_Bill_Q>},
