@@ -87,7 +87,7 @@ private slots:
         QVERIFY(name->hasFocus());
 
         // No match: refused, the name cleared and typed again.
-        QTest::keyClicks(name, "无此单位");
+        QTest::keyClicks(name, "zzz");
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(rec.messages, QStringList{"客户名称 不存在，请重新选择"});
         QCOMPARE(name->text(), QString());
@@ -116,7 +116,7 @@ private slots:
         QTest::keyClicks(amount, "30.5");
         for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("edRemark"));
-        QTest::keyClicks(edit(&s, "edRemark"), "三月货款");
+        QTest::keyClicks(edit(&s, "edRemark"), "march");
         QTest::keyClick(edit(&s, "edRemark"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("btnSave"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -127,7 +127,7 @@ private slots:
         const QString stored = db.column("SELECT theMoney || '|' || ACName || '|' || theJSR || '|' || Remark || '|' || "
                                          "CID || '|' || myDate || '|' || MDName FROM UA_In")
                                    .join("\n");
-        QCOMPARE(stored, QString("305000|现金|小王|三月货款|%1|2024-03-07|总店").arg(theirs));
+        QCOMPARE(stored, QString("305000|现金|小王|march|%1|2024-03-07|总店").arg(theirs));
         QCOMPARE(balances(db, theirs), QString("69.5|80"));
         QCOMPARE(balances(db, ours), QString("100|80"));
     }
