@@ -193,7 +193,7 @@ private slots:
     void lineQueryCriteriaNarrowTheLines() {
         Db& db = *home->db;
         buy(here, "2024-03-05", wholesaler, "20", "小王", "总店仓库",
-            {{rose, 10, yuan("2"), yuan("20"), "玫瑰"}, {wrap, 5, yuan("1.5"), yuan("7.5"), ""}});
+            {{rose, 10, yuan("2"), yuan("20"), "整箱"}, {wrap, 5, yuan("1.5"), yuan("7.5"), ""}});
         const QString b = buy(branch, "2024-03-06", greenery, "3", "小李", "分店仓库",
                               {{lily, 4, yuan("2.5"), yuan("10"), ""}}, "", "支付宝");
         const documents::SaveResult voided = save(here, "2024-03-06", wholesaler, "9", "小王", "总店仓库",
@@ -202,8 +202,8 @@ private slots:
         buy(here, "2024-01-10", wholesaler, "5", "小王", "总店仓库", {{wrap, 1, yuan("5"), yuan("5"), ""}});
 
         using Set = std::function<void(QWidget*)>;
-        auto type = [](const char* input, const char* text) {
-            return Set([=](QWidget* s) { QTest::keyClicks(s->findChild<QLineEdit*>(input), QString::fromUtf8(text)); });
+        auto type = [](const char* input, const QString& text) {
+            return Set([=](QWidget* s) { QTest::keyClicks(s->findChild<QLineEdit*>(input), text); });
         };
         auto choose = [](const char* input, const char* text) {
             return Set([=](QWidget* s) {
@@ -223,11 +223,11 @@ private slots:
             {"supplier initials", type("edU.UName", "lyy"), {"百合"}},
             {"material initials", type("edM.theName", "hmg"), {"红玫瑰"}},
             {"store", choose("edH.MDName", "分店"), {"百合"}},
-            {"number", type("edH.theNum", b.toUtf8().constData()), {"百合"}},
+            {"number", type("edH.theNum", b), {"百合"}},
             {"warehouse", choose("edH.HName", "总店仓库"), {"包装纸", "红玫瑰"}},
             {"handler", choose("edH.theJSR", "小王"), {"包装纸", "红玫瑰"}},
             {"method", choose("edH.ACName", "支付宝"), {"百合"}},
-            {"line remark", type("edL.Remark", "玫瑰"), {"红玫瑰"}},
+            {"line remark", [](QWidget* s) { s->findChild<QLineEdit*>("edL.Remark")->insert("整箱"); }, {"红玫瑰"}},
             {"category", choose("edM.theType", "辅花"), {"百合"}},
             {"code", type("edM.theNum", "100"), {"包装纸", "红玫瑰"}},
         };
