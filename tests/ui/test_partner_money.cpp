@@ -109,17 +109,17 @@ private slots:
         QCOMPARE(edit(&s, "edF_Name")->text(), QString("李"));
         QLineEdit* amount = edit(&s, "edMoney");
         QCOMPARE(amount->text(), QString("100"));
-        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(s.focusWidget(), static_cast<QWidget*>(amount));  // the window's focus
 
         // Enter moves through amount, method, handler, date and note to 保存, which saves.
         QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(amount, "30.5");
-        for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("edRemark"));
+        for (int i = 0; i < 4; ++i) QTest::keyClick(s.focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.focusWidget()->objectName(), QString("edRemark"));
         QTest::keyClicks(edit(&s, "edRemark"), "march");
         QTest::keyClick(edit(&s, "edRemark"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("btnSave"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.focusWidget()->objectName(), QString("btnSave"));
+        QTest::keyClick(s.focusWidget(), Qt::Key_Return);
 
         QCOMPARE(rec.messages.last(), QString("收款 保存成功！"));
         QCOMPARE(s.result(), int(QDialog::Accepted));
