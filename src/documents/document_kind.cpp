@@ -2,6 +2,18 @@
 
 namespace fv::documents {
 
+namespace {
+bool isMaterial(const DocumentKind& kind) { return kind.items == stock::StockKind::Material; }
+}  // namespace
+
+QString itemWord(const DocumentKind& kind) { return isMaterial(kind) ? "花材" : "花艺"; }
+QString catalogueTable(const DocumentKind& kind) { return isMaterial(kind) ? "BHC" : "BSP"; }
+QString itemColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCID" : "SPID"; }
+QString countColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCCount" : "SPCount"; }
+QString priceColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCPrice" : "SPPrice"; }
+QString sumColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCSum" : "SPSum"; }
+QString warehouseColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HName" : "WName"; }
+
 const DocumentKind& materialPurchase() {
     static const DocumentKind kind{
         .table = "HC_In",

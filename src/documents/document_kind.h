@@ -48,6 +48,15 @@ struct DocumentKind {
     QString alreadyVoidedMessage() const { return caption + " 已注销！"; }
 };
 
+// What a kind's lines hold, in the words and columns of its items (materials or arrangements).
+QString itemWord(const DocumentKind& kind);         // "花材" / "花艺": "花材名称", "花材编号"…
+QString catalogueTable(const DocumentKind& kind);   // BHC / BSP
+QString itemColumn(const DocumentKind& kind);       // the line's item: HCID / SPID
+QString countColumn(const DocumentKind& kind);      // the line's quantity: HCCount / SPCount
+QString priceColumn(const DocumentKind& kind);      // the line's unit price: HCPrice / SPPrice
+QString sumColumn(const DocumentKind& kind);        // the line's amount: HCSum / SPSum
+QString warehouseColumn(const DocumentKind& kind);  // the header's warehouse: HName / WName
+
 // Material purchase: stock in, paid money out, the rest owed to the supplier;
 // each line's unit price becomes the material's purchase price.
 const DocumentKind& materialPurchase();

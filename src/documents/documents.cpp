@@ -20,11 +20,6 @@ struct Refused {
     Problem problem;
 };
 
-bool isMaterial(const DocumentKind& kind) { return kind.items == stock::StockKind::Material; }
-QString itemColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCID" : "SPID"; }
-QString countColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCCount" : "SPCount"; }
-QString warehouseColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HName" : "WName"; }
-QString catalogueTable(const DocumentKind& kind) { return isMaterial(kind) ? "BHC" : "BSP"; }
 
 void moveBalance(Db& db, PartnerBalance b, qint64 partner, Money delta) {
     if (b == PartnerBalance::Payable) funds::movePayable(db, partner, delta);
@@ -96,8 +91,8 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                       existing(kind.lineTable(), {{"theNum", number},
                                                   {itemColumn(kind), l.item},
                                                   {countColumn(kind), l.count},
-                                                  {isMaterial(kind) ? "HCPrice" : "SPPrice", l.price.toVariant()},
-                                                  {isMaterial(kind) ? "HCSum" : "SPSum", l.sum.toVariant()},
+                                                  {priceColumn(kind), l.price.toVariant()},
+                                                  {sumColumn(kind), l.sum.toVariant()},
                                                   {"Remark", l.remark},
                                                   {"theBH", ++k}}));
             if (!kind.catalogueCostColumn.isEmpty())

@@ -22,7 +22,6 @@ namespace fv {
 namespace {
 
 using stock::ArrangementFields;
-using ui::CellKind;
 
 // Codes name picture files, so they hold only the characters a file name from a code may.
 const QString kCodePattern = QStringLiteral("[0-9A-Za-z_\\-]*");
@@ -56,19 +55,6 @@ QComboBox* list(QWidget* parent, const QString& column, const QStringList& names
     box->addItem(QString());  // nothing chosen
     box->addItems(names);
     return box;
-}
-
-ui::LineGridDef billGridDef() {
-    return {.columns = {{"name", "花材名称", 200},
-                        {"unit", "单位", 40, CellKind::Fixed},
-                        {"count", "数量", 60, CellKind::Quantity},
-                        {"price", "单价", 80, CellKind::Price},
-                        {"amount", "金额", 100, CellKind::Amount},
-                        {"remark", "备注", 130, CellKind::Text, 50}},
-            .hidden = {"HCID"},
-            .lookupField = "name",
-            .itemField = "HCID",
-            .enterOrder = {"name", "count", "price"}};
 }
 
 }  // namespace
@@ -114,7 +100,7 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
     pictureColumn->addWidget(pictureButton);
     pictureColumn->addStretch();
 
-    ui::LineGridDef def = billGridDef();
+    ui::LineGridDef def = materialLinesGrid();
     const MaterialLookupMode mode = kind_ == Kind::QuickAdd ? MaterialLookupMode::BillQuickAdd : MaterialLookupMode::Bill;
     def.lookup = [this, mode](const QString& typed) {
         QList<qint64> onGrid;

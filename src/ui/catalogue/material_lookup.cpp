@@ -64,4 +64,18 @@ std::optional<ui::LineValues> lookUpMaterial(Db& db, QWidget* parent, const Mate
     return chosen;
 }
 
+ui::LineGridDef materialLinesGrid() {
+    using ui::CellKind;
+    return {.columns = {{"name", "花材名称", 200},
+                        {"unit", "单位", 40, CellKind::Fixed},
+                        {"count", "数量", 60, CellKind::Quantity},
+                        {"price", "单价", 80, CellKind::Price},
+                        {"amount", "金额", 100, CellKind::Amount},
+                        {"remark", "备注", 130, CellKind::Text, 50}},
+            .hidden = {"HCID"},
+            .lookupField = "name",
+            .itemField = "HCID",
+            .enterOrder = {"name", "count", "price"}};
+}
+
 }  // namespace fv

@@ -43,6 +43,11 @@ ui::LineValues materialLine(MaterialLookupMode mode, qint64 id, const QString& n
 // The same from a row of stock::materialSearch (values by its aliases).
 ui::LineValues materialLine(MaterialLookupMode mode, const QVariantMap& searchRow);
 
+// The grid of material lines (花材名称, 单位, 数量, 单价, 金额, 备注; the material in the hidden
+// "HCID"), as the arrangement bill and the stock documents show it; the caller adds its lookup,
+// and the hidden "cost" for sale and rental.
+ui::LineGridDef materialLinesGrid();
+
 // Runs the lookup (none, one, several as above); the chosen material's line values, or nothing.
 std::optional<ui::LineValues> lookUpMaterial(Db& db, QWidget* parent, const MaterialLookupRequest& r);
 

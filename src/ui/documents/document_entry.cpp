@@ -32,16 +32,7 @@ QString unitValue(const funds::UnitFields& f, const QString& column) {
 }
 
 LineGridDef gridDef(const DocumentScreens& s) {
-    LineGridDef def{.columns = {{"name", s.item + "名称", 200},
-                                {"unit", "单位", 40, CellKind::Fixed},
-                                {"count", "数量", 60, CellKind::Quantity},
-                                {"price", "单价", 80, CellKind::Price},
-                                {"amount", "金额", 100, CellKind::Amount},
-                                {"remark", "备注", 130, CellKind::Text, 50}},
-                    .hidden = {"HCID"},
-                    .lookupField = "name",
-                    .itemField = "HCID",
-                    .enterOrder = {"name", "count", "price"}};
+    LineGridDef def = materialLinesGrid();
     // A sale or rental line keeps the material's purchase price as its cost.
     if (shownPrice(s.itemLookup) == stock::ShownPrice::Sale) def.hidden << "cost";
     return def;
@@ -125,7 +116,7 @@ void DocumentEntry::buildLayout() {
         layout->addWidget(frame);
     }
 
-    auto* lines = new QGroupBox(kind_.linesVerb + "明细    鼠标双击或按回车即可选择" + screens_.item + "信息", this);
+    auto* lines = new QGroupBox(kind_.linesVerb + "明细    鼠标双击或按回车即可选择" + documents::itemWord(kind_) + "信息", this);
     LineGridDef def = gridDef(screens_);
     def.lookup = [this](const QString& typed) { return lookUpItem(typed); };
     grid_ = new LineGrid(def, lines);

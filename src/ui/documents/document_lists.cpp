@@ -14,22 +14,8 @@ using documents::DocumentKind;
 
 namespace {
 
-// The catalogue a kind's lines refer to, and the words its columns and criteria use.
-struct Items {
-    QString catalogue;  // BHC / BSP
-    QString line;       // the line's item column
-    QString count;      // the line's quantity column
-    QString word;       // 花材 / 花艺
-};
-
-Items itemsOf(const DocumentKind& kind) {
-    if (kind.items == stock::StockKind::Material) return {"BHC", "HCID", "HCCount", "花材"};
-    return {"BSP", "SPID", "SPCount", "花艺"};
-}
-
-QString warehouseColumn(const DocumentKind& kind) {
-    return kind.items == stock::StockKind::Material ? "H.HName" : "H.WName";
-}
+// The header's warehouse column, as the lists name the header.
+QString headerWarehouse(const DocumentKind& kind) { return "H." + documents::warehouseColumn(kind); }
 
 bool hasPartner(const DocumentKind& kind) { return kind.partner != documents::PartnerBalance::None; }
 bool hasMoney(const DocumentKind& kind) { return !kind.totalCaption.isEmpty(); }
@@ -105,7 +91,7 @@ ChoiceFilter* addStoreFilter(QueryScreen& screen, Db& db) {
 
 ChoiceFilter* addWarehouseFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
     return screen.addFilter(
-        new ChoiceFilter("仓库名称", warehouseColumn(kind), lookup::DBComBWareMD(db, Session().StoreName)));
+        new ChoiceFilter("仓库名称", headerWarehouse(kind), lookup::DBComBWareMD(db, Session().StoreName)));
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
@@ -143,7 +129,7 @@ ListQuery documentList(const DocumentKind& kind, bool withKeys) {
         }
     }
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{warehouseColumn(kind), "仓库名称"}
+    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{headerWarehouse(kind), "仓库名称"}
               << QueryColumn{"H.Remark", "备注", 200} << QueryColumn{"H.UName", "录入人"};
     if (withKeys) {
         q.columns << QueryColumn{"H.ID", "ID", 0, true, ColumnKind::Number};
@@ -153,40 +139,38 @@ ListQuery documentList(const DocumentKind& kind, bool withKeys) {
 }
 
 ListQuery documentLines(const DocumentKind& kind) {
-    const Items items = itemsOf(kind);
-    return {.from = kind.lineTable() + " L LEFT JOIN " + items.catalogue + " M ON M.ID = L." + items.line,
-            .columns = {{"M.theNum", items.word + "编号"},
-                        {"M.theType", items.word + "分类"},
-                        {"M.theName", items.word + "名称"},
+    return {.from = kind.lineTable() + " L LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
+            .columns = {{"M.theNum", documents::itemWord(kind) + "编号"},
+                        {"M.theType", documents::itemWord(kind) + "分类"},
+                        {"M.theName", documents::itemWord(kind) + "名称"},
                         {"M.theUnit", "单位"},
-                        {"L." + items.count, "数量", 0, false, ColumnKind::Number},
-                        {"L.HCPrice", "单价", 60, false, ColumnKind::Money},
-                        {"L.HCSum", "金额", 80, false, ColumnKind::Money},
+                        {"L." + documents::countColumn(kind), "数量", 0, false, ColumnKind::Number},
+                        {"L." + documents::priceColumn(kind), "单价", 60, false, ColumnKind::Money},
+                        {"L." + documents::sumColumn(kind), "金额", 80, false, ColumnKind::Money},
                         {"L.Remark", "备注"},
-                        {"L." + items.line, items.line, 0, true, ColumnKind::Number}},
+                        {"L." + documents::itemColumn(kind), documents::itemColumn(kind), 0, true, ColumnKind::Number}},
             .orderBy = "L.theBH, L.ID"};
 }
 
 ListQuery lineList(const DocumentKind& kind) {
-    const Items items = itemsOf(kind);
     const auto money = ColumnKind::Money;
     QString from = kind.lineTable() + " L JOIN " + kind.table + " H ON H.theNum = L.theNum";
     if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
-    ListQuery q{.from = from + " LEFT JOIN " + items.catalogue + " M ON M.ID = L." + items.line,
+    ListQuery q{.from = from + " LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
                 .where = "H.theDel = '否'",
                 .orderBy = "H.myDate DESC, L.ID DESC"};
     q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
     if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
-    q.columns << QueryColumn{"M.theNum", items.word + "编号", 80} << QueryColumn{"M.theType", items.word + "分类"}
-              << QueryColumn{"M.theName", items.word + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
-              << QueryColumn{"L.HCPrice", "单价", 60, false, money}
-              << QueryColumn{"L." + items.count, "数量", 40, false, ColumnKind::Number}
-              << QueryColumn{"L.HCSum", "金额", 60, false, money};
+    q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}
+              << QueryColumn{"M.theName", documents::itemWord(kind) + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
+              << QueryColumn{"L." + documents::priceColumn(kind), "单价", 60, false, money}
+              << QueryColumn{"L." + documents::countColumn(kind), "数量", 40, false, ColumnKind::Number}
+              << QueryColumn{"L." + documents::sumColumn(kind), "金额", 60, false, money};
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{warehouseColumn(kind), "仓库名称"}
+    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{headerWarehouse(kind), "仓库名称"}
               << QueryColumn{"L.Remark", "备注", 80};
-    q.totals = {{"数量：", "SUM(L." + items.count + ")", ColumnKind::Number, "数量"},
-                {"金额：", "SUM(L.HCSum)", money, "金额"}};
+    q.totals = {{"数量：", "SUM(L." + documents::countColumn(kind) + ")", ColumnKind::Number, "数量"},
+                {"金额：", "SUM(L." + documents::sumColumn(kind) + ")", money, "金额"}};
     return q;
 }
 
@@ -213,30 +197,31 @@ void DocumentManage::voidCurrent() {
     refreshAfterAction();
 }
 
-DocumentQuery::DocumentQuery(Db& db, const DocumentKind& kind, const ListSheets& sheets, QWidget* parent)
+DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
     : DocumentManageScreen(db,
-                           documentScreen(kind, {.caption = kind.caption + "查询",
-                                                 .query = documentList(kind, false),
-                                                 .exportTitle = kind.caption + "报表",
+                           documentScreen(*screens.kind, {.caption = screens.kind->caption + "查询",
+                                                 .query = documentList(*screens.kind, false),
+                                                 .exportTitle = screens.kind->caption + "报表",
                                                  .scope = userStoresScope("H.MDName"),
                                                  .unexported = {"录入人"},
-                                                 .exportWidths = sheets.documents}),
+                                                 .exportWidths = screens.documentSheetWidths}),
                            parent) {
+    const DocumentKind& kind = *screens.kind;
     addDocumentFilters(*this, db, kind, false);
 }
 
-DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentKind& kind, const ListSheets& sheets, QWidget* parent)
+DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
     : QueryScreen(db,
-                  {.caption = kind.caption + "明细查询",
-                   .query = lineList(kind),
-                   .exportTitle = kind.caption + "明细报表",
+                  {.caption = screens.kind->caption + "明细查询",
+                   .query = lineList(*screens.kind),
+                   .exportTitle = screens.kind->caption + "明细报表",
                    .scope = userStoresScope("H.MDName"),
-                   .exportWidths = sheets.lines},
+                   .exportWidths = screens.lineSheetWidths},
                   parent) {
-    const Items items = itemsOf(kind);
+    const DocumentKind& kind = *screens.kind;
     addDateFilter(*this, kind);
     addPartnerFilter(*this, kind);
-    addFilter(new TextFilter(items.word + "名称", "M.theName", TextFilter::Match::Contains, true, "M.thePY"));
+    addFilter(new TextFilter(documents::itemWord(kind) + "名称", "M.theName", TextFilter::Match::Contains, true, "M.thePY"));
     ChoiceFilter* store = addStoreFilter(*this, db);
     addFilter(new TextFilter("单        号", "H.theNum"));
     StoreLists lists;
@@ -244,10 +229,10 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentKind& kind, const Lis
     lists.staff = addFilter(new ChoiceFilter("经  手  人", "H.theJSR", lookup::DBComArtificer(db, Session().StoreName)));
     addMethodFilter(*this, db, kind);
     addFilter(new TextFilter("备        注", "L.Remark"));
-    addFilter(new ChoiceFilter(items.word + "分类", "M.theType",
+    addFilter(new ChoiceFilter(documents::itemWord(kind) + "分类", "M.theType",
                                kind.items == stock::StockKind::Material ? lookup::DBComHCType(db)
                                                                         : lookup::DBComSPType(db)));
-    addFilter(new TextFilter(items.word + "编号", "M.theNum"));
+    addFilter(new TextFilter(documents::itemWord(kind) + "编号", "M.theNum"));
     followStore(*this, db, store, lists);
 }
 
@@ -255,27 +240,17 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentKind& kind, const Lis
 
 namespace fv {
 
-namespace {
-
-const ui::ListSheets& purchaseSheets() {
-    static const ui::ListSheets sheets{.documents = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
-                                   .lines = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8}};
-    return sheets;
-}
-
-}  // namespace
-
 TfrmHC_In_Gl::TfrmHC_In_Gl(Db& db, QWidget* parent) : DocumentManage(db, documents::materialPurchase(), parent) {
     setObjectName("TfrmHC_In_Gl");
 }
 
 TfrmHC_In_Q::TfrmHC_In_Q(Db& db, QWidget* parent)
-    : DocumentQuery(db, documents::materialPurchase(), purchaseSheets(), parent) {
+    : DocumentQuery(db, ui::materialPurchaseScreens(), parent) {
     setObjectName("TfrmHC_In_Q");
 }
 
 TfrmHC_In_Bill_Q::TfrmHC_In_Bill_Q(Db& db, QWidget* parent)
-    : DocumentLineQuery(db, documents::materialPurchase(), purchaseSheets(), parent) {
+    : DocumentLineQuery(db, ui::materialPurchaseScreens(), parent) {
     setObjectName("TfrmHC_In_Bill_Q");
 }
 

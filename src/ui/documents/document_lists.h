@@ -11,21 +11,16 @@
 // Captions, columns and sums come from the kind (partner, total, paid, owed, method, date) and
 // from its items (花材 or 花艺: code, category, name). Criteria are tick-box rows; choosing a store
 // offers that store's warehouses and staff. What a kind's screens need beyond its declaration is
-// the column widths of its two sheets (ListSheets).
+// the widths of its two sheets (DocumentScreens, ui/documents/document_screens.h).
 #pragma once
 
 #include <QList>
 
 #include "documents/document_kind.h"
+#include "ui/documents/document_screens.h"
 #include "ui/kit/document_manage_screen.h"
 
 namespace fv::ui {
-
-// The sheets' column widths in characters, "序号" first.
-struct ListSheets {
-    QList<double> documents;
-    QList<double> lines;
-};
 
 // The document list: manage lists carry the hidden keys ID and CID.
 ListQuery documentList(const documents::DocumentKind& kind, bool withKeys);
@@ -52,14 +47,13 @@ private:
 class DocumentQuery : public DocumentManageScreen {
     Q_OBJECT
 public:
-    DocumentQuery(Db& db, const documents::DocumentKind& kind, const ListSheets& sheets, QWidget* parent = nullptr);
+    DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* parent = nullptr);
 };
 
 class DocumentLineQuery : public QueryScreen {
     Q_OBJECT
 public:
-    DocumentLineQuery(Db& db, const documents::DocumentKind& kind, const ListSheets& sheets,
-                      QWidget* parent = nullptr);
+    DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent = nullptr);
 };
 
 }  // namespace fv::ui

@@ -11,9 +11,10 @@ const DocumentScreens& materialPurchaseScreens() {
         .partnerFrame = "供货商",
         .partnerName = "单位名称",
         .itemLookup = MaterialLookupMode::Purchase,
-        .item = "花材",
         .moneyFrame = "付款信息",
         .closesAfterSave = false,
+        .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
+        .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8},
     };
     return screens;
 }

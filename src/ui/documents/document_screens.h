@@ -1,9 +1,11 @@
 // The screens of each stock-document kind, as declarations: what the generated entry, manage,
 // query and line-query screens need beyond the kind itself (documents/document_kind.h): their
 // classes and titles, which partner lookup and which item lookup they use, and the frames'
-// captions. A new kind adds a declaration here, not a screen.
+// captions, and the widths of the exported sheets. A new kind adds a declaration here, not a
+// screen.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "documents/document_kind.h"
@@ -22,9 +24,12 @@ struct DocumentScreens {
     QString partnerFrame;  // "供货商"; the kinds without a partner have no partner frame
     QString partnerName;   // the label of the looked-up name: "单位名称"
     MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
-    QString item;          // what the lines hold: "花材" (the grid's column "花材名称")
     QString moneyFrame;    // "付款信息"
     bool closesAfterSave = false;  // else the screen is cleared for the next document
+
+    // The query and line-query exports' column widths in characters, "序号" first.
+    QList<double> documentSheetWidths;
+    QList<double> lineSheetWidths;
 };
 
 // 进货: the material purchase.
