@@ -51,11 +51,6 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, bool typed) {
     return box;
 }
 
-void choose(QComboBox* box, const QString& text) {
-    if (text.isEmpty()) box->setCurrentIndex(-1);
-    else presetChoice(box, text);
-}
-
 QDate workDate() {
     const QDate d = Session().workDate();
     return d.isValid() ? d : QDate::currentDate();
@@ -76,9 +71,9 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     buildLayout();
     fillLists();
     const SessionData& s = Session();
-    choose(warehouse_, s.theCK);
-    choose(handler_, s.theJSR);
-    if (method_) choose(method_, s.theSK);
+    showChoice(warehouse_, s.theCK);
+    showChoice(handler_, s.theJSR);
+    if (method_) showChoice(method_, s.theSK);
     date_->setDate(workDate());
     clear();
 }

@@ -31,18 +31,6 @@ bool isEnter(QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& choices, const QString& preset) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(choices);
-    // Without a store default nothing is chosen: the save asks for a choice.
-    if (preset.isEmpty())
-        box->setCurrentIndex(-1);
-    else
-        ui::presetChoice(box, preset);
-    return box;
-}
-
 // The unit's read-only fields, by column and caption.
 const std::pair<const char*, const char*> ShownFields[] = {
     {"F_Name", "负  责  人："}, {"F_Phone", "单位电话："}, {"L_Name", "联  系  人："},
@@ -78,8 +66,8 @@ PartnerMoneyDialog::PartnerMoneyDialog(Db& db, const funds::PartnerMoneyKind& ki
     auto* moneyFrame = new QGroupBox(kind.verb + "信息", this);
     ui::FieldGrid moneyGrid(new QGridLayout(moneyFrame));
     amount_ = ui::limitedEdit(moneyFrame, "edMoney", 14, ui::kDecimalPattern);
-    method_ = choiceBox(moneyFrame, "edACName", methods, s.theSK);
-    handler_ = choiceBox(moneyFrame, "edJSR", staff, s.theJSR);
+    method_ = ui::choiceBox(moneyFrame, "edACName", methods, s.theSK);
+    handler_ = ui::choiceBox(moneyFrame, "edJSR", staff, s.theJSR);
     remark_ = ui::limitedEdit(moneyFrame, "edRemark", 50);
     date_ = new QDateEdit(s.workDate().isValid() ? s.workDate() : QDate::currentDate(), moneyFrame);
     date_->setObjectName("edMyDate");

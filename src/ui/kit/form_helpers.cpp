@@ -112,6 +112,19 @@ void presetChoice(QComboBox* box, const QString& value) {
     box->setCurrentIndex(index);
 }
 
+void showChoice(QComboBox* box, const QString& value) {
+    if (value.isEmpty()) box->setCurrentIndex(-1);
+    else presetChoice(box, value);
+}
+
+QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringList& choices, const QString& preset) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->addItems(choices);
+    showChoice(box, preset);
+    return box;
+}
+
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);

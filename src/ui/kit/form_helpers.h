@@ -61,6 +61,10 @@ QString byteLimitText(int maxBytes);
 // Shows the value in a drop-down; a value no longer offered (a disabled entry) is added to the
 // list, so that saving the other fields does not lose it.
 void presetChoice(QComboBox* box, const QString& value);
+// The same, except that an empty value leaves nothing chosen (a save then asks for a choice).
+void showChoice(QComboBox* box, const QString& value);
+// A drop-down named objectName offering choices and showing preset as showChoice does.
+QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringList& choices, const QString& preset);
 // A push button named objectName.
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName);
 

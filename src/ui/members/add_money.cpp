@@ -33,16 +33,6 @@ QLineEdit* shownField(QWidget* parent, const char* name) {
     return edit;
 }
 
-QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& choices, const QString& preset) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(choices);
-    // Without a store default nothing is chosen: the save asks for a choice.
-    if (preset.isEmpty()) box->setCurrentIndex(-1);
-    else ui::presetChoice(box, preset);
-    return box;
-}
-
 }  // namespace
 
 TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
@@ -84,8 +74,8 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     amount_ = ui::limitedEdit(topUp, "edAMoney", 5, AmountPattern);
     bonus_ = ui::limitedEdit(topUp, "edZMoney", 5, AmountPattern);
     bonus_->setText("0");
-    method_ = choiceBox(topUp, "edZType", methods, s.theSK);
-    handler_ = choiceBox(topUp, "edUName", staff, s.theJSR);
+    method_ = ui::choiceBox(topUp, "edZType", methods, s.theSK);
+    handler_ = ui::choiceBox(topUp, "edUName", staff, s.theJSR);
     remark_ = ui::limitedEdit(topUp, "edRemark", 15);
     topUpForm->addRow("储值日期：", date_);
     topUpForm->addRow("储值金额：", amount_);

@@ -25,15 +25,6 @@ namespace {
 const int AmountBytes = 6;
 const int RemarkBytes = 50;  // UO_YS.Remark, UOrder_Bad.Remark
 
-QComboBox* choiceBox(QWidget* parent, const QString& name, const QStringList& choices, const QString& value) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(choices);
-    if (value.isEmpty()) box->setCurrentIndex(-1);
-    else ui::presetChoice(box, value);
-    return box;
-}
-
 QCheckBox* tickBox(QWidget* parent, const QString& text, const QString& name, bool ticked) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
@@ -61,8 +52,8 @@ Tfrmwf_yf::Tfrmwf_yf(Db& db, const ui::ShownOrder& shown, QWidget* parent)
     ui::FieldGrid grid(inputsLayout);
     amount_ = ui::limitedEdit(inputs, "amount", AmountBytes, ui::kDecimalPattern);
     amount_->setText(shown_.stored.owed.toString());
-    method_ = choiceBox(inputs, "method", methods, Session().theSK);
-    handler_ = choiceBox(inputs, "handler", staff, Session().theJDR);
+    method_ = ui::choiceBox(inputs, "method", methods, Session().theSK);
+    handler_ = ui::choiceBox(inputs, "handler", staff, Session().theJDR);
     date_ = new QDateEdit(Session().workDate(), inputs);
     date_->setObjectName("date");
     date_->setDisplayFormat("yyyy-MM-dd");
