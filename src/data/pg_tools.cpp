@@ -107,6 +107,8 @@ QByteArray runTool(const ToolCommand& command, const Progress& progress, int sta
         tool.waitForFinished(5000);
         throw DbError(why);
     };
+    // Report once at the start: a small database is copied before the first poll ends.
+    if (progress && !progress(status)) stop(QString("%1 已取消。").arg(name));
     while (!tool.waitForFinished(100)) {
         if (tool.state() == QProcess::NotRunning) break;
         const QByteArray out = tool.readAllStandardOutput(), err = tool.readAllStandardError();
