@@ -53,6 +53,24 @@ bool isRetryable(const QString& code, Engine engine) {
     return primary == 5 || primary == 6;
 }
 
+// What a shop assistant can act on for the storage faults; the engine's own text stays in the log.
+QString plainReason(const QString& code, Engine engine) {
+    if (engine == Engine::PostgreSQL) {
+        if (code == "53100") return "数据库服务器的磁盘已满，请腾出磁盘空间后再试";
+        if (code == "53200") return "数据库服务器内存不足，请稍后再试";
+        if (code == "58030") return "数据库服务器读写磁盘出错，请检查服务器的磁盘";
+        return {};
+    }
+    switch (code.toInt() & 0xff) {
+    case 13: return "磁盘已满，请腾出磁盘空间后再试";
+    case 10: return "读写磁盘出错，请检查磁盘后再试";
+    case 8: return "数据库文件是只读的，请检查文件和文件夹的写入权限";
+    case 11:
+    case 26: return "数据库文件已损坏，请用“数据恢复”从备份恢复";
+    default: return {};
+    }
+}
+
 bool changesSchema(const QString& sql) {
     const QStringView head = QStringView(sql).trimmed().left(6);
     return head.startsWith(u"CREATE", Qt::CaseInsensitive) || head.startsWith(u"ALTER", Qt::CaseInsensitive) ||
@@ -163,8 +181,10 @@ void Db::fail(const QString& sql, const QSqlError& error) const {
         throw DbError(sql == "COMMIT" ? CommitUnknownMessage : ConnectionLostMessage, code);
     }
     logLine(QString("SQL error %1: %2 | %3").arg(code, primary, sql.simplified()));
-    throw DbError(code.isEmpty() ? "数据库操作失败：" + primary
-                                 : QString("数据库操作失败：%1（错误代码 %2）").arg(primary, code),
+    const QString reason = plainReason(code, engine_);
+    throw DbError(code.isEmpty()       ? "数据库操作失败：" + primary
+                  : reason.isEmpty() ? QString("数据库操作失败：%1（错误代码 %2）").arg(primary, code)
+                                     : QString("数据库操作失败：%1（错误代码 %2）").arg(reason, code),
                   code, isRetryable(code, engine_));
 }
 

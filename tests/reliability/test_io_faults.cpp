@@ -107,6 +107,7 @@ struct Fault {
     vfs::Operation operation;
     int code;
     int autoCheckpoint;  // pages; 1: the save's commit checkpoints the log into the file at once
+    const char* says;    // the plain reason the user reads
 };
 
 // Every write and every sync of one save fails in turn: the save throws and nothing of it stays,
@@ -115,11 +116,11 @@ struct Fault {
 // was reported saved and passes the check.
 TEST_F(IoFaultTest, EveryWriteAndSyncOfASaveFailingInTurnLeavesNothingHalfWritten) {
     const Fault faults[] = {
-        {"disk full on a write", vfs::Operation::Write, SQLITE_FULL, 1000},
-        {"I/O error on a write", vfs::Operation::Write, SQLITE_IOERR_WRITE, 1000},
-        {"I/O error on a sync", vfs::Operation::Sync, SQLITE_IOERR_FSYNC, 1000},
-        {"disk full on a write, checkpoint at commit", vfs::Operation::Write, SQLITE_FULL, 1},
-        {"I/O error on a sync, checkpoint at commit", vfs::Operation::Sync, SQLITE_IOERR_FSYNC, 1},
+        {"disk full on a write", vfs::Operation::Write, SQLITE_FULL, 1000, "磁盘已满"},
+        {"I/O error on a write", vfs::Operation::Write, SQLITE_IOERR_WRITE, 1000, "读写磁盘出错"},
+        {"I/O error on a sync", vfs::Operation::Sync, SQLITE_IOERR_FSYNC, 1000, "读写磁盘出错"},
+        {"disk full on a write, checkpoint at commit", vfs::Operation::Write, SQLITE_FULL, 1, "磁盘已满"},
+        {"I/O error on a sync, checkpoint at commit", vfs::Operation::Sync, SQLITE_IOERR_FSYNC, 1, "读写磁盘出错"},
     };
     int injected = 0, refused = 0, savedDespite = 0;
     for (const Fault& fault : faults) {
@@ -146,6 +147,7 @@ TEST_F(IoFaultTest, EveryWriteAndSyncOfASaveFailingInTurnLeavesNothingHalfWritte
                 ++savedDespite;
             } catch (const DbError& e) {
                 EXPECT_EQ(e.code().toInt() & 0xff, fault.code & 0xff) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(fault.says))) << e.message().toStdString();
                 ++refused;
             }
             ASSERT_TRUE(vfs::faultInjected());
