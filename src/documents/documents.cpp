@@ -1,5 +1,7 @@
 #include "documents/documents.h"
 
+#include <QMap>
+
 #include "data/numbering.h"
 #include "data/rows.h"
 #include "data/schema/schema.h"
@@ -85,6 +87,7 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
     return inTransaction(db, [&] {
         const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
         QList<QPair<qint64, int>> moved;
+        QMap<qint64, Money> lastPrices;  // by item: the catalogue's rows are then taken in key order
         int k = 0;
         for (const DocumentLine& l : d.lines) {
             insertRow(db, kind.lineTable(),
@@ -95,11 +98,13 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                                                   {sumColumn(kind), l.sum.toVariant()},
                                                   {"Remark", l.remark},
                                                   {"theBH", ++k}}));
-            if (!kind.catalogueCostColumn.isEmpty())
-                db.run(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
-                       {l.price.toVariant(), l.item});
+            lastPrices.insert(l.item, l.price);
             moved.append({l.item, l.count});
         }
+        if (!kind.catalogueCostColumn.isEmpty())
+            for (auto p = lastPrices.cbegin(); p != lastPrices.cend(); ++p)
+                db.run(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
+                       {p.value().toVariant(), p.key()});
         const bool movesStock = keepStock && kind.stock != StockDirection::None;
         if (movesStock) moveLines(db, kind, moved, d.warehouse, false);
         const qint64 id = insertRow(db, kind.table,
@@ -144,21 +149,24 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
             const qint64 partner = hasPartner ? value("CID").toLongLong() : 0;
             const Money owed = hasPartner ? Money::fromVariant(value("theYE")) : Money();
             h.finish();
-            if (kind.posting) funds::AccountDel(db, *kind.posting, number);
-            moveBalance(db, kind.partner, partner, -owed);
             // Guarded: a second void from another workstation finds it voided and
             // rolls back.
             if (db.run(QString("UPDATE %1 SET theDel = ? WHERE ID = ? AND theDel = ?").arg(kind.table),
                        {Yes, id, No}) != 1)
                 throw Refused{{kind.alreadyVoidedMessage(), {}}};
-            if (!movedStock) return;
-            QList<QPair<qint64, int>> lines;
-            QSqlQuery l = db.exec(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
-                                      .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
-                                  {number});
-            while (l.next()) lines.append({l.value(0).toLongLong(), l.value(1).toInt()});
-            l.finish();
-            moveLines(db, kind, lines, warehouse, true);
+            // Stock before the partner's balance, as the save takes them: a save and a void
+            // over the same goods and partner never wait on each other in a circle.
+            if (movedStock) {
+                QList<QPair<qint64, int>> lines;
+                QSqlQuery l = db.exec(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
+                                          .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
+                                      {number});
+                while (l.next()) lines.append({l.value(0).toLongLong(), l.value(1).toInt()});
+                l.finish();
+                moveLines(db, kind, lines, warehouse, true);
+            }
+            moveBalance(db, kind.partner, partner, -owed);
+            if (kind.posting) funds::AccountDel(db, *kind.posting, number);
         });
     } catch (const Refused& r) {
         return r.problem;

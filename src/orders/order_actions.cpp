@@ -22,11 +22,13 @@ StoredOrder liveOrder(Db& db, qint64 orderId) {
 // deliver the order at the same moment.
 void issueRemainingLines(Db& db, const StoredOrder& o, const Actor& actor) {
     if (!o.takesStock) return;
+    QList<LineStock> out;
     for (const StoredLine& line : readStoredLines(db, o.number)) {
         if (line.issued) continue;
         if (db.run("UPDATE UO_Bill SET theCK = '是', CKDate = ? WHERE ID = ? AND theCK = '否'", {actor.workDate, line.id}) == 1)
-            moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
+            out.append({line.kind, line.itemId, line.warehouse, -qint64(line.count)});
     }
+    moveStocks(db, out);
 }
 
 void handOver(Db& db, const StoredOrder& o, const QString& state, const QVariantList& deliveryValues,
@@ -52,21 +54,25 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
         // Marked first: a second void from another workstation finds it voided and stops.
         if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ? WHERE ID = ? AND theDel = '否'", {actor.workDate, o.id}) != 1)
             throw Refused{{OrderVoided, {}}};
+        // Shared rows in the posting's order: stock, recipient, member, orderer.
+        if (o.takesStock) {
+            QList<LineStock> back;
+            for (const StoredLine& line : readStoredLines(db, o.number))
+                if (line.issued && !line.returned) back.append({line.kind, line.itemId, line.warehouse, line.count});
+            moveStocks(db, back);
+        }
+        members::SDhr_Down(db, o.SName, o.SPhone, o.total, members::RecipientKind);
         const QString card = members::CardMethod;
         const Money cardPaid = Money::fromVariant(
             db.scalar("SELECT SUM(theMoney) FROM UO_SK WHERE theNum = ? AND theType = ?", {o.number, card}));
         if (!cardPaid.isZero() && o.cid > 0) members::refundCardPayment(db, o.cid, cardPaid);
-        funds::AccountDel(db, funds::PostingKind::OrderPayment, o.number);
-        members::SDhr_Down(db, o.SName, o.SPhone, o.total, members::RecipientKind);
         if (o.customerKind == WalkInOrder) {
             members::SDhr_Down(db, o.DName, o.DPhone, o.total, members::OrdererKind);
         } else if (o.cid > 0) {
             members::HY_Down(db, o.cid, o.total, o.points, actor.workDate);
             members::CustomUp(db, o.cid);
         }
-        if (!o.takesStock) return;
-        for (const StoredLine& line : readStoredLines(db, o.number))
-            if (line.issued && !line.returned) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, false);
+        funds::AccountDel(db, funds::PostingKind::OrderPayment, o.number);
     });
 }
 
@@ -111,7 +117,7 @@ Problem issueLine(Db& db, qint64 lineId, const Actor& actor) {
             throw Refused{{LineAlreadyIssued, {}}};
         if (!o.takesStock) return;
         for (const StoredLine& line : readStoredLines(db, o.number))
-            if (line.id == lineId) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
+            if (line.id == lineId) moveStocks(db, {{line.kind, line.itemId, line.warehouse, -qint64(line.count)}});
     });
 }
 

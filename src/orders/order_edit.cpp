@@ -106,17 +106,20 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
         insertLine(db, old.number, ++n, kept, m.issued, m.issueDate, m.returned);
         if (old.takesStock && m.issued && !m.returned) delta[{line.kind, line.itemId, line.warehouse}] += line.count;
     }
+    QList<LineStock> moves;
     for (const auto& [key, out] : delta)
-        if (out != 0) moveStock(db, std::get<0>(key), std::get<1>(key), std::abs(out), std::get<2>(key), out > 0);
+        if (out != 0) moves.append({std::get<0>(key), std::get<1>(key), std::get<2>(key), -qint64(out)});
+    moveStocks(db, moves);
     mySaveDD_HC(db, old.number);
 
     const Money newTotal = total(o);
     const members::Points points = editedPoints(old, o, newTotal, ctx.pointsMultiplier);
     updateHeader(db, old, o, newTotal, points, actor);
-    saveReceipts(db, old, o, actor);
 
+    // Shared rows in the posting's order: stock (above), recipient, member, orderer.
     members::SDhr_Down(db, old.SName, old.SPhone, old.total, members::RecipientKind);
     members::SDhr_Up(db, o.SName, o.SPhone, newTotal, members::RecipientKind, actor.workDate);
+    saveReceipts(db, old, o, actor);
     if (old.customerKind == WalkInOrder) {
         members::SDhr_Down(db, old.DName, old.DPhone, old.total, members::OrdererKind);
         members::SDhr_Up(db, o.DName, o.DPhone, newTotal, members::OrdererKind, actor.workDate);

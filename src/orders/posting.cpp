@@ -43,7 +43,9 @@ QString temporaryNumber(Db& db, const Actor& actor) {
 // Goods handed over at once leave stock (from a stock-taking order).
 void takeFromStock(Db& db, const Order& o) {
     if (!handedOver(o.state) || !o.takeStock) return;
-    for (const OrderLine& line : o.lines) moveStock(db, line.kind, line.itemId, line.count, line.warehouse, true);
+    QList<LineStock> out;
+    for (const OrderLine& line : o.lines) out.append({line.kind, line.itemId, line.warehouse, -qint64(line.count)});
+    moveStocks(db, out);
 }
 
 // The lines in grid order, numbered from 1, issued when the goods were handed over.
@@ -88,15 +90,20 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
     members::addAnniversary(db, cid, day.toString("MM-dd"), memo, number);
 }
 
-// The orderer and recipient rows and counts and the member's consumption, points and type.
-// Returns the person the next year's reminder belongs to (0: none).
-qint64 updatePersons(Db& db, const Order& o, members::Points points, const PostingContext& ctx) {
+// The orderer's and recipient's rows (added when new) and the recipient's count.
+void updateRecipient(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
-    const Money sum = total(o);
     members::SaveCustom_All(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
     members::SaveCustom_All(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
                             ctx.terms);
-    members::SDhr_Up(db, o.SName, o.SPhone, sum, members::RecipientKind, actor.workDate);
+    members::SDhr_Up(db, o.SName, o.SPhone, total(o), members::RecipientKind, actor.workDate);
+}
+
+// The member's consumption, points and type, or a walk-in orderer's count. Returns the person the
+// next year's reminder belongs to (0: none).
+qint64 updateOrderer(Db& db, const Order& o, members::Points points, const PostingContext& ctx) {
+    const Actor& actor = ctx.actor;
+    const Money sum = total(o);
     if (!o.walkIn) {
         members::HY_Up(db, o.memberId, sum, points, actor.workDate);
         if (ctx.autoUpgrade) members::CustomUp(db, o.memberId);
@@ -112,10 +119,11 @@ qint64 updatePersons(Db& db, const Order& o, members::Points points, const Posti
     return orderer.first().toLongLong();
 }
 
-// The save, in two halves. What needs no order number comes first: stock, card payments,
-// persons and the member. The day's number counters are taken only then, so that another
-// workstation saving at the same moment waits for the short second half (the rows that carry
-// the number) rather than for the whole save.
+// The save, in two halves. What needs no order number comes first: stock, the recipient, card
+// payments and the member (or orderer). The day's number counters are taken only then, so that
+// another workstation saving at the same moment waits for the short second half (the rows that
+// carry the number) rather than for the whole save. Every order action takes shared rows in this
+// order (stock, recipient, member, orderer), so two of them never wait on each other in a circle.
 PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
@@ -124,12 +132,13 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     members::lockPersonSave(db, o.DName, o.DPhone, members::OrdererKind);
     members::lockPersonSave(db, o.SName, o.SPhone, members::RecipientKind);
     takeFromStock(db, o);
+    updateRecipient(db, o, ctx);
     for (const Receipt& r : o.receipts) takeCardPayment(db, r, o.walkIn ? 0 : o.memberId);
     const members::Points points = orderPoints(o, ctx.pointsMultiplier);
     if (!o.walkIn && points.isZero() && !total(o).isZero() &&
         members::Points::parse(o.pointsRatio).value_or(members::Points()) <= members::Points())
         logLine(QString("member %1 has points ratio '%2'; the order earns no points").arg(o.memberId).arg(o.pointsRatio));
-    const qint64 remindedPerson = updatePersons(db, o, points, ctx);
+    const qint64 remindedPerson = updateOrderer(db, o, points, ctx);
 
     const QString temp = temporaryNumber(db, actor);
     const QString number = o.autoNumber ? numbering::NewDDNum(db, workDay(actor)) : o.number.trimmed();

@@ -80,14 +80,12 @@ void insertLine(Db& db, const QString& number, int n, const OrderLine& line, boo
                    issued ? issueDate : QString(), line.florist}));
 }
 
-void moveStock(Db& db, const QString& kind, qint64 itemId, int count, const QString& warehouse, bool out) {
-    if (kind == MaterialLine) {
-        if (out) stock::HCKC_Down(db, itemId, count, warehouse);
-        else stock::HCKC_Up(db, itemId, count, warehouse);
-    } else {
-        if (out) stock::HYKC_Down(db, itemId, count, warehouse);
-        else stock::HYKC_Up(db, itemId, count, warehouse);
-    }
+void moveStocks(Db& db, const QList<LineStock>& moves) {
+    QList<stock::StockMove> materials, arrangements;
+    for (const LineStock& m : moves)
+        (m.kind == MaterialLine ? materials : arrangements).append({m.itemId, m.warehouse, m.delta});
+    if (!materials.isEmpty()) stock::moveStocks(db, stock::StockKind::Material, materials);
+    if (!arrangements.isEmpty()) stock::moveStocks(db, stock::StockKind::Arrangement, arrangements);
 }
 
 }  // namespace fv::orders

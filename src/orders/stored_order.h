@@ -65,7 +65,17 @@ qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, cons
 // Text columns hold '' rather than NULL for an empty box, as every list filters them with = and LIKE.
 QVariantList filled(QVariantList values);
 
-// Moves a line's goods: out of stock (`out`) or back in, in the line's warehouse.
-void moveStock(Db& db, const QString& kind, qint64 itemId, int count, const QString& warehouse, bool out);
+// Goods of a line moving in its warehouse: a negative delta takes them out of stock, a positive
+// one puts them back.
+struct LineStock {
+    QString kind;  // ArrangementLine or MaterialLine
+    qint64 itemId = 0;
+    QString warehouse;
+    qint64 delta = 0;
+};
+// Moves the goods of an action's lines: materials first, then arrangements, each in key order as
+// the stock documents do, so two actions over the same goods take their stock rows in the same
+// order and never wait on each other in a circle.
+void moveStocks(Db& db, const QList<LineStock>& moves);
 
 }  // namespace fv::orders
