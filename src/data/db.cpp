@@ -159,6 +159,20 @@ Db Db::openPostgres(const ServerSettings& s, const QString& connectionName) {
                           .arg(s.host).arg(s.port).arg(s.database, s.user, why));
     }
     result.exec("SET client_min_messages TO WARNING");
+    // The server's side of a lost workstation: its own keepalives find a silent client in about
+    // 9 s and end the session, so the rows a save in flight had locked are not held for the
+    // operating system's two hours while the other workstations' saves wait for them. A session
+    // left idle inside a transaction for a minute is ended too; no save pauses that long between
+    // its statements. An older server without one of these settings keeps its default.
+    for (const char* setting : {"SET tcp_keepalives_idle = 5", "SET tcp_keepalives_interval = 2",
+                                "SET tcp_keepalives_count = 2", "SET tcp_user_timeout = 9000",
+                                "SET idle_in_transaction_session_timeout = 60000"}) {
+        try {
+            result.exec(setting);
+        } catch (const DbError& e) {
+            logLine(QString("%1 not applied: %2").arg(setting, e.message()));
+        }
+    }
     return result;
 }
 
@@ -190,8 +204,9 @@ void Db::fail(const QString& sql, const QSqlError& error) const {
 
 bool Db::connectionIsLost(const QString& code) const {
     if (engine_ != Engine::PostgreSQL) return false;
-    // Connection exceptions, and the server shutting down or killing this session.
-    if (code.startsWith("08") || code == "57P01" || code == "57P02" || code == "57P03") return true;
+    // Connection exceptions, the server shutting down or killing this session, and the server
+    // ending a session that sat idle inside a transaction.
+    if (code.startsWith("08") || code == "57P01" || code == "57P02" || code == "57P03" || code == "25P03") return true;
     if (!code.isEmpty()) return false;  // any other answer came from a live server
     QSqlQuery probe(handle());
     return !probe.exec("SELECT 1") && probe.lastError().nativeErrorCode().trimmed().isEmpty();

@@ -77,7 +77,9 @@ public:
     // A server that stops answering is noticed within seconds (connect time-out, TCP keepalives
     // and a TCP user time-out), so a window waits for it only that long. The statement then fails
     // with ConnectionLostMessage, whatever was written in the open transaction is gone with it, and
-    // the next statement outside a transaction connects again.
+    // the next statement outside a transaction connects again. The session also asks the server
+    // to end it when this client falls silent or idles inside a transaction, so that the rows it
+    // had locked are freed for the other workstations.
     static Db openPostgres(const ServerSettings& s, const QString& connectionName = {});
 
     Db(Db&& other) noexcept;

@@ -256,3 +256,30 @@ TEST_F(TransactionTest, LostConnectionFailsTheSaveClearlyAndTheNextStatementReco
         db->run("DELETE FROM saves");
     }
 }
+
+// A workstation that stops in the middle of a save (its program hangs, or its network goes and the
+// server's keepalives notice) must not keep the rows it locked: the server ends its session and
+// the others' saves go on. Here the idle limit is one second instead of the program's minute.
+// The stalled client then learns that its save is lost, and its next statement connects again.
+TEST_F(TransactionTest, AClientStalledInsideASaveIsEndedAndFreesItsRows) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no sessions to end";
+    db->exec("CREATE TABLE counts (id INTEGER PRIMARY KEY, n INTEGER NOT NULL)");
+    db->run("INSERT INTO counts (id, n) VALUES (1, 0)");
+    Db stalled = connect();
+    stalled.exec("SET idle_in_transaction_session_timeout = 1000");
+    db->exec("SET lock_timeout = 30000");  // fail rather than hang should the row stay locked
+    QString error;
+    try {
+        Transaction tx(stalled);
+        stalled.run("UPDATE counts SET n = n + 100 WHERE id = 1");
+        db->run("UPDATE counts SET n = n + 1 WHERE id = 1");  // waits until the server ends `stalled`
+        stalled.run("UPDATE counts SET n = n + 100 WHERE id = 1");
+        tx.commit();
+    } catch (const DbError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, ConnectionLostMessage);
+    EXPECT_EQ(db->scalar("SELECT n FROM counts WHERE id = 1").toInt(), 1);
+    inTransaction(stalled, [&] { stalled.run("UPDATE counts SET n = n + 10 WHERE id = 1"); });
+    EXPECT_EQ(db->scalar("SELECT n FROM counts WHERE id = 1").toInt(), 11);
+}
