@@ -10,7 +10,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <libpq-fe.h>
 
+#include "data/answer_watch.h"
 #include "data/sqlite_file.h"
 #include "data/text/control.h"
 
@@ -97,7 +99,8 @@ Db::Db(Engine e, QString connectionName) : engine_(e), connection_(std::move(con
 Db::Db(Db&& other) noexcept
     : engine_(other.engine_), connection_(std::move(other.connection_)), depth_(other.depth_),
       statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)),
-      connectionLost_(other.connectionLost_), sessionSettings_(std::move(other.sessionSettings_)) {
+      connectionLost_(other.connectionLost_), sessionSettings_(std::move(other.sessionSettings_)),
+      answerLimit_(other.answerLimit_) {
     other.connection_.clear();
 }
 
@@ -186,6 +189,15 @@ QString Db::describe() const {
 
 QSqlDatabase Db::handle() const { return QSqlDatabase::database(connection_, false); }
 
+int Db::serverSocket() const {
+    if (engine_ != Engine::PostgreSQL || answerLimit_.count() <= 0) return -1;
+    const QVariant h = handle().driver()->handle();
+    // The driver names the type by its struct: "pg_conn*" (PGconn is a typedef of it).
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0) return -1;
+    PGconn* const connection = *static_cast<PGconn* const*>(h.constData());
+    return connection ? PQsocket(connection) : -1;
+}
+
 void Db::fail(const QString& sql, const QSqlError& error) const {
     const QString code = error.nativeErrorCode().trimmed();
     const QString primary = primaryMessage(error, engine_);
@@ -265,6 +277,7 @@ QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     checkValues(sql, values);
     countStatement(sql);
     noteSchemaChange(sql);
+    const AnswerWatch watch(serverSocket(), answerLimit_);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
@@ -283,6 +296,7 @@ QSqlQuery& Db::runCached(const QString& sql, const QVariantList& values) {
     if (connectionLost_ && depth_ == 0) reconnect();
     checkValues(sql, values);
     countStatement(sql);
+    const AnswerWatch watch(serverSocket(), answerLimit_);
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         QSqlQuery q(handle());

@@ -8,6 +8,8 @@
 // are dropped). A text value holding a control character is refused before it reaches the driver.
 #pragma once
 
+#include <chrono>
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -79,7 +81,9 @@ public:
     // with ConnectionLostMessage, whatever was written in the open transaction is gone with it, and
     // the next statement outside a transaction connects again. The session also asks the server
     // to end it when this client falls silent or idles inside a transaction, so that the rows it
-    // had locked are freed for the other workstations.
+    // had locked are freed for the other workstations. A server that keeps the connection but
+    // gives no answer at all is left after answerLimit() (see AnswerWatch).
+    static constexpr std::chrono::milliseconds DefaultAnswerLimit{120000};
     static Db openPostgres(const ServerSettings& s, const QString& connectionName = {});
 
     Db(Db&& other) noexcept;
@@ -118,6 +122,12 @@ public:
     // read: on PostgreSQL the row stays locked until the end of the transaction, so two clients
     // acting on one document take turns and each reads the other's result. SQLite needs nothing:
     // its transactions hold the write lock from BEGIN.
+    // How long one statement may wait for a PostgreSQL server's answer before the connection is
+    // given up as lost (DefaultAnswerLimit); zero waits as long as it takes, for work known to be
+    // long (a schema upgrade, the integrity check).
+    std::chrono::milliseconds answerLimit() const { return answerLimit_; }
+    void setAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
+
     QString forUpdate() const { return engine_ == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
     // Catalogue: user tables and their columns (names as the engine spells them).
     QStringList tables();
@@ -173,6 +183,22 @@ private:
     void noteSessionSetting(const QString& sql);
     int failAt_ = 0;
     int statementsInTransactions_ = 0;
+    std::chrono::milliseconds answerLimit_ = DefaultAnswerLimit;
+    // The PostgreSQL connection's socket (-1 on SQLite), for the answer watch.
+    int serverSocket() const;
+};
+
+// Lets the connection wait for the server as long as the work takes, until the scope ends.
+class WithoutAnswerLimit {
+public:
+    explicit WithoutAnswerLimit(Db& db) : db_(db), saved_(db.answerLimit()) { db_.setAnswerLimit({}); }
+    ~WithoutAnswerLimit() { db_.setAnswerLimit(saved_); }
+    WithoutAnswerLimit(const WithoutAnswerLimit&) = delete;
+    WithoutAnswerLimit& operator=(const WithoutAnswerLimit&) = delete;
+
+private:
+    Db& db_;
+    std::chrono::milliseconds saved_;
 };
 
 // Rolls back unless commit() was called; nested guards become savepoints.

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <latch>
 #include <thread>
 
@@ -282,4 +283,34 @@ TEST_F(TransactionTest, AClientStalledInsideASaveIsEndedAndFreesItsRows) {
     EXPECT_EQ(db->scalar("SELECT n FROM counts WHERE id = 1").toInt(), 1);
     inTransaction(stalled, [&] { stalled.run("UPDATE counts SET n = n + 10 WHERE id = 1"); });
     EXPECT_EQ(db->scalar("SELECT n FROM counts WHERE id = 1").toInt(), 11);
+}
+
+// A server that keeps the connection but gives no answer (the process serving this session is
+// stopped, so its machine still acknowledges every packet and keepalive): the statement gives up
+// after the answer limit with the lost-connection message instead of waiting for ever, and once
+// the server answers again the next statement connects anew.
+TEST_F(TransactionTest, AServerThatGivesNoAnswerIsLeftAfterTheAnswerLimit) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no server";
+    Db stuck = connect();
+    const qint64 pid = stuck.scalar("SELECT pg_backend_pid()").toLongLong();
+    // Only a server process of this machine can be stopped (the test server is local).
+    QFile command(QString("/proc/%1/comm").arg(pid));
+    if (!command.open(QIODevice::ReadOnly) || !command.readAll().startsWith("postgres") || ::kill(pid, SIGSTOP) != 0)
+        GTEST_SKIP() << "the server's processes are not this machine's or this user's";
+    // Should the watch fail, the server answers again after 20 s and the test fails, not hangs.
+    std::thread resume([pid] {
+        QThread::sleep(20);
+        ::kill(pid, SIGCONT);
+    });
+    stuck.setAnswerLimit(std::chrono::milliseconds(500));
+    QString error;
+    try {
+        stuck.scalar("SELECT 1");
+    } catch (const DbError& e) {
+        error = e.message();
+    }
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(error, ConnectionLostMessage);
+    EXPECT_EQ(stuck.scalar("SELECT 2").toInt(), 2);
+    resume.detach();
 }

@@ -148,6 +148,7 @@ void describeDatabase(Db& db, QTextStream& out) {
 }
 
 int checkDatabase(Db& db, QTextStream& out, bool fullEngineCheck) {
+    const WithoutAnswerLimit patient(db);  // a large shop's sums take the server a while
     ReadSnapshot snapshot(db);
     return checks::checkEngine(db, out, fullEngineCheck) + checks::checkNumbers(db, out) +
            checks::checkLedger(db, out) + checks::checkStock(db, out) + checks::checkMembers(db, out) +

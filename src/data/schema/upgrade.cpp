@@ -191,6 +191,8 @@ SchemaReport ensureSchema(Db& db) {
         report.fromVersion = versionIn(db, tables);
         if (report.fromVersion == CurrentVersion) return report;
     }
+    // Creating or upgrading a large shop's tables may keep the server busy for minutes.
+    const WithoutAnswerLimit patient(db);
     Transaction tx(db);
     lockForSchemaChange(db);
     // Another client may have created or upgraded the database while this one waited for the lock.
