@@ -118,16 +118,16 @@ public:
     // and remembered until this connection changes the schema (CREATE, ALTER, DROP).
     bool schemaFact(const QString& name, const std::function<bool()>& read);
 
-    // Appended to a SELECT of the row a transaction is about to change on the strength of what it
-    // read: on PostgreSQL the row stays locked until the end of the transaction, so two clients
-    // acting on one document take turns and each reads the other's result. SQLite needs nothing:
-    // its transactions hold the write lock from BEGIN.
     // How long one statement may wait for a PostgreSQL server's answer before the connection is
     // given up as lost (DefaultAnswerLimit); zero waits as long as it takes, for work known to be
     // long (a schema upgrade, the integrity check).
     std::chrono::milliseconds answerLimit() const { return answerLimit_; }
     void setAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
 
+    // Appended to a SELECT of the row a transaction is about to change on the strength of what it
+    // read: on PostgreSQL the row stays locked until the end of the transaction, so two clients
+    // acting on one document take turns and each reads the other's result. SQLite needs nothing:
+    // its transactions hold the write lock from BEGIN.
     QString forUpdate() const { return engine_ == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
     // Catalogue: user tables and their columns (names as the engine spells them).
     QStringList tables();
