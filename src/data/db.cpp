@@ -208,9 +208,8 @@ void Db::fail(const QString& sql, const QSqlError& error) const {
     }
     logLine(QString("SQL error %1: %2 | %3").arg(code, primary, sql.simplified()));
     const QString reason = plainReason(code, engine_);
-    throw DbError(code.isEmpty()       ? "数据库操作失败：" + primary
-                  : reason.isEmpty() ? QString("数据库操作失败：%1（错误代码 %2）").arg(primary, code)
-                                     : QString("数据库操作失败：%1（错误代码 %2）").arg(reason, code),
+    const QString shown = reason.isEmpty() ? primary : reason;
+    throw DbError(code.isEmpty() ? "数据库操作失败：" + shown : QString("数据库操作失败：%1（错误代码 %2）").arg(shown, code),
                   code, isRetryable(code, engine_));
 }
 

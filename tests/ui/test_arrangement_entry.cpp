@@ -19,6 +19,7 @@
 #include "ui/catalogue/arrangement_edit_dialog.h"
 #include "ui/catalogue/arrangement_entry.h"
 #include "ui/catalogue/arrangement_form.h"
+#include "grid_keys.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/message.h"
 #include "ui/pictures/picture_area.h"
@@ -27,19 +28,8 @@ using fv::Money;
 
 namespace {
 
-// The grid's open cell editor, else the grid itself: where a user's key goes.
-QWidget* keyTarget(fv::ui::LineGrid* grid) {
-    for (auto* edit : grid->viewport()->findChildren<QLineEdit*>())
-        if (edit->isVisible()) return edit;
-    return grid;
-}
-void typeInGrid(fv::ui::LineGrid* grid, const QString& text) {
-    for (QChar c : text) {
-        const auto key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, keyTarget(grid), key, QString(c), Qt::NoModifier);
-    }
-}
-void enter(fv::ui::LineGrid* grid) { QTest::keyClick(keyTarget(grid), Qt::Key_Return); }
+using fv::test::typeInGrid;
+void enter(fv::ui::LineGrid* grid) { fv::test::pressInGrid(grid, Qt::Key_Return); }
 
 void type(QWidget* dialog, const QString& column, const QString& text) {
     auto* edit = dialog->findChild<QLineEdit*>("ed" + column);

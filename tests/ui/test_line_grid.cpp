@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "data/money.h"
+#include "grid_keys.h"
 #include "ui/kit/line_grid.h"
 
 using fv::Money;
@@ -31,22 +32,10 @@ LineValues material(const Material& m) {
     return {{"name", m.name}, {"unit", m.unit}, {"price", m.price.toVariant()}, {"HCID", m.id}};
 }
 
-// The grid's open cell editor, else the grid itself: where a user's key goes.
-QWidget* keyTarget(LineGrid& grid) {
-    for (auto* edit : grid.viewport()->findChildren<QLineEdit*>())
-        if (edit->isVisible()) return edit;
-    return &grid;
-}
-
-void type(LineGrid& grid, const QString& text) {
-    for (QChar c : text) {
-        const auto key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, keyTarget(grid), key, QString(c), Qt::NoModifier);
-    }
-}
+void type(LineGrid& grid, const QString& text) { fv::test::typeInGrid(&grid, text); }
 
 void press(LineGrid& grid, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(keyTarget(grid), key, modifiers);
+    fv::test::pressInGrid(&grid, key, modifiers);
 }
 
 }  // namespace

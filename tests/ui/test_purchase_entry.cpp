@@ -18,6 +18,7 @@
 #include "stock/stock_ledger.h"
 #include "ui/catalogue/find_material.h"
 #include "ui/documents/document_entry.h"
+#include "grid_keys.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/message.h"
 
@@ -29,19 +30,8 @@ const QString Warehouse = "总店仓库";
 
 Money yuan(const char* text) { return *Money::parse(QString::fromUtf8(text)); }
 
-// The grid's open cell editor, else the grid itself: where a user's key goes.
-QWidget* keyTarget(fv::ui::LineGrid* grid) {
-    for (auto* edit : grid->viewport()->findChildren<QLineEdit*>())
-        if (edit->isVisible()) return edit;
-    return grid;
-}
-void typeInGrid(fv::ui::LineGrid* grid, const QString& text) {
-    for (QChar c : text) {
-        const auto key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, keyTarget(grid), key, QString(c), Qt::NoModifier);
-    }
-}
-void enterInGrid(fv::ui::LineGrid* grid) { QTest::keyClick(keyTarget(grid), Qt::Key_Return); }
+using fv::test::typeInGrid;
+void enterInGrid(fv::ui::LineGrid* grid) { fv::test::pressInGrid(grid, Qt::Key_Return); }
 
 QLineEdit* edit(QWidget* screen, const char* name) { return screen->findChild<QLineEdit*>(name); }
 QString focused(QWidget* screen) { return screen->focusWidget() ? screen->focusWidget()->objectName() : QString(); }
