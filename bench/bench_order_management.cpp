@@ -226,7 +226,7 @@ void VoidOrder(benchmark::State& state) {
         const qint64 id = postOne(state, db, shop, random, orders::Delivered);
         if (!id) break;
         const auto t0 = Clock::now();
-        const orders::Problem p = orders::voidOrder(db, id, Clerk);
+        const Problem p = orders::voidOrder(db, id, Clerk);
         state.SetIterationTime(secondsSince(t0));
         if (p) {
             state.SkipWithError(p.message.toStdString().c_str());

@@ -15,11 +15,10 @@
 #include "data/db.h"
 #include "data/money.h"
 #include "documents/document_kind.h"
-#include "stock/problem.h"
+#include "data/problem.h"
 
 namespace fv::documents {
 
-using stock::Problem;
 
 struct DocumentLine {
     qint64 item = 0;  // BHC.ID / BSP.ID

@@ -17,7 +17,7 @@ constexpr int RemarkBytes = 50;  // UA_In.Remark, UA_Out.Remark
 
 // A refusal found inside the void's transaction: thrown to roll it back, returned to the caller.
 struct Refused {
-    UnitProblem problem;
+    Problem problem;
 };
 
 // The amount typed; "0", "0." and ".0" (any zero) and anything unreadable give no value.
@@ -52,7 +52,7 @@ const PartnerMoneyKind& paymentKind() {
     return kind;
 }
 
-UnitProblem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry) {
+Problem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry) {
     if (entry.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
     if (!typedAmount(entry.amount)) return {kind.amountCaption + " 不能为空，请重新录入！", "theMoney"};
     if (entry.method.trimmed().isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
@@ -76,7 +76,7 @@ QString overBalanceQuestion(Db& db, const PartnerMoneyKind& kind, const PartnerM
 
 PartnerMoneySaved savePartnerMoney(Db& db, const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry,
                                    const Actor& actor) {
-    if (UnitProblem p = checkPartnerMoney(kind, entry)) return {p, {}, 0};
+    if (Problem p = checkPartnerMoney(kind, entry)) return {p, {}, 0};
     const Money amount = partnerMoneyAmount(entry);
     return inTransaction(db, [&] {
         const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
@@ -92,7 +92,7 @@ PartnerMoneySaved savePartnerMoney(Db& db, const PartnerMoneyKind& kind, const P
     });
 }
 
-UnitProblem voidPartnerMoney(Db& db, const PartnerMoneyKind& kind, qint64 id) {
+Problem voidPartnerMoney(Db& db, const PartnerMoneyKind& kind, qint64 id) {
     try {
         inTransaction(db, [&] {
             // Marked first: a second void, here or from another workstation, finds no live row.

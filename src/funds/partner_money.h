@@ -58,7 +58,7 @@ struct PartnerMoneyEntry {
 
 // The checks of 保存 in the screen's order: unit, amount, method, handler, note. The problem's
 // field names the column to focus ("CID", "theMoney", "ACName", "theJSR", "Remark").
-UnitProblem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry);
+Problem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry);
 
 // The amount typed, once checked.
 Money partnerMoneyAmount(const PartnerMoneyEntry& entry);
@@ -68,7 +68,7 @@ Money partnerMoneyAmount(const PartnerMoneyEntry& entry);
 QString overBalanceQuestion(Db& db, const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry);
 
 struct PartnerMoneySaved {
-    UnitProblem problem;
+    Problem problem;
     QString number;
     qint64 id = 0;
 };
@@ -81,6 +81,6 @@ PartnerMoneySaved savePartnerMoney(Db& db, const PartnerMoneyKind& kind, const P
 // Voids the document with key `id` in one transaction: marks it voided (refused when it is
 // voided already, also by another workstation meanwhile), removes its ledger rows and raises the
 // unit's balance back by the stored amount.
-UnitProblem voidPartnerMoney(Db& db, const PartnerMoneyKind& kind, qint64 id);
+Problem voidPartnerMoney(Db& db, const PartnerMoneyKind& kind, qint64 id);
 
 }  // namespace fv::funds

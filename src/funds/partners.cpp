@@ -53,7 +53,7 @@ void moveBalance(Db& db, const QString& update, qint64 id, Money delta) {
 
 }  // namespace
 
-UnitProblem checkUnit(const UnitFields& f) {
+Problem checkUnit(const UnitFields& f) {
     if (f.UName.trimmed().isEmpty()) return {"单位名称 不能为空！请重新录入！", "UName"};
     if (f.F_Name.trimmed().isEmpty()) return {"负责人 不能为空！请重新录入！", "F_Name"};
     if (f.F_Phone.trimmed().isEmpty()) return {"单位电话 不能为空！请重新录入！", "F_Phone"};
@@ -65,7 +65,7 @@ UnitProblem checkUnit(const UnitFields& f) {
 }
 
 AddedUnit addUnit(Db& db, const Actor& actor, const UnitFields& f) {
-    if (UnitProblem p = checkUnit(f)) return {p, 0};
+    if (Problem p = checkUnit(f)) return {p, 0};
     return inTransaction(db, [&]() -> AddedUnit {
         if (nameTaken(db, actor.storeName, f.UName.trimmed(), 0)) return {{Duplicate, "UName"}, 0};
         QVariantList values = fieldValues(f);
@@ -79,9 +79,9 @@ AddedUnit addUnit(Db& db, const Actor& actor, const UnitFields& f) {
     });
 }
 
-UnitProblem updateUnit(Db& db, qint64 id, const UnitFields& f) {
-    if (UnitProblem p = checkUnit(f)) return p;
-    return inTransaction(db, [&]() -> UnitProblem {
+Problem updateUnit(Db& db, qint64 id, const UnitFields& f) {
+    if (Problem p = checkUnit(f)) return p;
+    return inTransaction(db, [&]() -> Problem {
         const QVariant store = db.scalar("SELECT MDName FROM Units WHERE ID = ?", {id});
         if (nameTaken(db, store.toString(), f.UName.trimmed(), id)) return {Duplicate, "UName"};
         QVariantList values = fieldValues(f);

@@ -15,16 +15,10 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
+#include "data/problem.h"
 #include "data/sql_fragment.h"
 
 namespace fv::funds {
-
-// A refusal with the message shown and the field that gets the focus; empty when accepted.
-struct UnitProblem {
-    QString message;
-    QString field;
-    explicit operator bool() const { return !message.isEmpty(); }
-};
 
 // What the unit forms edit, as typed.
 struct UnitFields {
@@ -43,20 +37,20 @@ struct Unit {
 
 // The checks of the unit forms in their order: name, person in charge, unit phone, province,
 // city, address, line of business.
-UnitProblem checkUnit(const UnitFields& f);
+Problem checkUnit(const UnitFields& f);
 
 // A new unit of the actor's store, created on the actor's work date with both balances 0; refused
 // by the checks or when a live unit of the store has the name already. The new key comes from the
 // insert itself.
 struct AddedUnit {
-    UnitProblem problem;
+    Problem problem;
     qint64 id = 0;
 };
 AddedUnit addUnit(Db& db, const Actor& actor, const UnitFields& f);
 
 // Changes the unit's fields (not its store, date, state or balances); refused by the checks or
 // when another live unit of the same store has the new name.
-UnitProblem updateUnit(Db& db, qint64 id, const UnitFields& f);
+Problem updateUnit(Db& db, qint64 id, const UnitFields& f);
 
 // Marks the unit deleted; its documents and balances stay as they are.
 void deleteUnit(Db& db, qint64 id);

@@ -10,19 +10,13 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
+#include "data/problem.h"
 #include "members/points.h"
 
 namespace fv::members {
 
 inline const QString MemberKind = QStringLiteral("会员");
 inline const QString NeverUsed = QStringLiteral("1900-12-31");
-
-// A refusal: the message to show and the column of the field to focus.
-struct Problem {
-    QString message;
-    QString field;
-    explicit operator bool() const { return !message.isEmpty(); }
-};
 
 // What the member forms edit, as typed (birthdays not yet normalised).
 struct MemberFields {

@@ -18,7 +18,6 @@
 
 namespace fv::orders {
 
-using members::Problem;
 
 inline const QString OrderVoided = QStringLiteral("该订单已注销！");
 inline const QString LineAlreadyIssued = QStringLiteral("该商品已出库！");

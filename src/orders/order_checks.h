@@ -10,7 +10,6 @@
 
 namespace fv::orders {
 
-using members::Problem;
 
 // Entry boxes a refusal can name.
 namespace field {

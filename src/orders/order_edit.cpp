@@ -89,7 +89,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
     const std::optional<StoredOrder> found = readStoredOrder(db, orderId);
     if (!found || !found->live) throw Refused{{OrderVoided, {}}};
     const StoredOrder& old = *found;
-    if (members::Problem p = checkForEdit(o); p || (p = checkPayment(o, PaymentOrigin::Edit))) throw Refused{p};
+    if (Problem p = checkForEdit(o); p || (p = checkPayment(o, PaymentOrigin::Edit))) throw Refused{p};
 
     // Lines: rewritten with their marks; stock moves by what the marks change.
     const QList<StoredLine> stored = readStoredLines(db, old.number);
@@ -186,8 +186,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
     return o;
 }
 
-members::Problem checkForEdit(const Order& o) {
-    using members::Problem;
+Problem checkForEdit(const Order& o) {
     const auto recipient = [&]() -> Problem {
         if (o.SName.trimmed().isEmpty()) return {"收花人 姓名 不能为空！请选择或录入收花人！", field::Recipient};
         if (o.SSex.isEmpty()) return {"请选择 收花人性别！", field::RecipientSex};

@@ -20,7 +20,7 @@ namespace fv::orders {
 std::optional<Order> readOrder(Db& db, qint64 orderId);
 
 // The view's "收款" checks, in their order.
-members::Problem checkForEdit(const Order& o);
+Problem checkForEdit(const Order& o);
 
 // Saves the edit of a live order; a voided order is refused.
 PostResult saveEdit(Db& db, qint64 orderId, const Order& edited, const PostingContext& ctx);

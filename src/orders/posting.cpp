@@ -127,7 +127,7 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
 PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
-    if (members::Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
+    if (Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
     checkTypedNumber(db, o);
     members::lockPersonSave(db, o.DName, o.DPhone, members::OrdererKind);
     members::lockPersonSave(db, o.SName, o.SPhone, members::RecipientKind);

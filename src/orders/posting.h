@@ -32,7 +32,7 @@ struct PostingContext {
 struct PostResult {
     QString number;  // the order's number as saved
     qint64 orderId = 0;
-    members::Problem problem;  // a refusal (the number is taken, a card no longer covers a receipt)
+    Problem problem;  // a refusal (the number is taken, a card no longer covers a receipt)
     bool saved() const { return !problem; }
 };
 

@@ -17,11 +17,11 @@ namespace fv::orders {
 
 // A refusal found inside a transaction: thrown to roll the transaction back.
 struct Refused {
-    members::Problem problem;
+    Problem problem;
 };
 // Runs `work` as one transaction; a refusal rolls it back and is returned.
 template <class Work>
-members::Problem refusable(Db& db, Work&& work) {
+Problem refusable(Db& db, Work&& work) {
     try {
         inTransaction(db, work);
         return {};

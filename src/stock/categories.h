@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "data/db.h"
-#include "stock/problem.h"
+#include "data/problem.h"
 
 namespace fv::stock {
 

@@ -11,7 +11,7 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
-#include "stock/problem.h"
+#include "data/problem.h"
 
 namespace fv::stock {
 

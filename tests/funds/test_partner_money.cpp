@@ -95,7 +95,7 @@ TEST(PartnerMoneyChecks, RefuseTheFirstMissingFieldInScreenOrder) {
         for (const Case& c : cases) {
             PartnerMoneyEntry e = entry(7, "10");
             c.change(e);
-            const UnitProblem p = checkPartnerMoney(*kind, e);
+            const Problem p = checkPartnerMoney(*kind, e);
             EXPECT_EQ(p.message, c.message);
             EXPECT_EQ(p.field, c.field);
         }
@@ -122,7 +122,7 @@ TEST_P(PartnerMoneyTest, SaveAndVoidMoveTheKindsBalanceAndTheLedgerOnly) {
     // The balance moved meanwhile (a sale on account): the void gives back exactly the stored amount.
     moveReceivable(*db, unit, yuan("5"));
     movePayable(*db, unit, yuan("5"));
-    const UnitProblem voided = voidPartnerMoney(*db, kind(), saved.id);
+    const Problem voided = voidPartnerMoney(*db, kind(), saved.id);
     ASSERT_FALSE(voided) << voided.message.toStdString();
     EXPECT_EQ(balances(unit), "105|85");
     EXPECT_TRUE(ledger().isEmpty());
@@ -131,7 +131,7 @@ TEST_P(PartnerMoneyTest, SaveAndVoidMoveTheKindsBalanceAndTheLedgerOnly) {
     // A second void, from another workstation, is refused and changes nothing.
     const QStringList before = snapshot();
     Db second = connect();
-    const UnitProblem again = voidPartnerMoney(second, kind(), saved.id);
+    const Problem again = voidPartnerMoney(second, kind(), saved.id);
     EXPECT_EQ(again.message, kind().alreadyVoidedMessage());
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(voidPartnerMoney(*db, kind(), saved.id + 1000)) << "no such document";
@@ -165,13 +165,13 @@ TEST_P(PartnerMoneyTest, AnAmountAboveTheStoredBalanceAsks) {
 
 TEST_P(PartnerMoneyTest, AFailureAtAnyStatementOfASaveOrVoidWritesNothing) {
     const qint64 voidable = savePartnerMoney(*db, kind(), entry(unit, "20"), Clerk).id;
-    const std::function<UnitProblem()> actions[] = {
+    const std::function<Problem()> actions[] = {
         [&] { return savePartnerMoney(*db, kind(), entry(unit, "7"), Clerk).problem; },
         [&] { return voidPartnerMoney(*db, kind(), voidable); },
     };
     for (const auto& action : actions) {
         const QStringList before = snapshot();
-        UnitProblem p;
+        Problem p;
         const int failures = fv::test::failEachStatementInTurn(
             *db, [&] { p = action(); },
             [&](int n, const DbError&) { ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n; },

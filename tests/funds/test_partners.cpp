@@ -67,7 +67,7 @@ TEST(PartnerChecks, RefuseTheFirstMissingFieldInFormOrder) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         UnitFields f = supplier("花源");
         for (size_t j = i; j < std::size(cases); ++j) f.*cases[j].field = "  ";
-        const UnitProblem p = checkUnit(f);
+        const Problem p = checkUnit(f);
         EXPECT_EQ(p.message, QString::fromUtf8(cases[i].message));
         EXPECT_EQ(p.field, QString::fromLatin1(cases[i].focus));
     }

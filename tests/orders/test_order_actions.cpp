@@ -29,7 +29,7 @@ protected:
         const PostResult r = saveEdit(*db, id, o, context());
         EXPECT_TRUE(r.saved()) << r.problem.message.toStdString();
     }
-    void ok(const members::Problem& p) { EXPECT_FALSE(p) << p.message.toStdString(); }
+    void ok(const Problem& p) { EXPECT_FALSE(p) << p.message.toStdString(); }
     QString order(qint64 id, const char* columns) {
         return text(QString("SELECT %1 FROM UOrder WHERE ID = ?").arg(columns), {id});
     }
@@ -198,13 +198,13 @@ TEST_F(OrderActionsTest, AFailureAtAnyStatementOfAVoidOrAnEditWritesNothing) {
     edited.state = ToDeliver, edited.lines[1].count = 7;
     edited.receipts.removeFirst();
     edited.receipts << Receipt{0, "会员卡", yuan("100"), "", ""};
-    const std::function<members::Problem()> actions[] = {
+    const std::function<Problem()> actions[] = {
         [&] { return saveEdit(*db, id, edited, context()).problem; },
         [&] { return voidOrder(*db, id, Clerk); },
     };
     for (const auto& action : actions) {
         const QStringList before = snapshot();
-        members::Problem p;
+        Problem p;
         const int failures = fv::test::failEachStatementInTurn(
             *db, [&] { p = action(); },
             [&](int n, const DbError&) { ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n; });

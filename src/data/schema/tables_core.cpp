@@ -93,12 +93,20 @@ const std::vector<Table>& coreTables() {
           bit("SP_ZZ"), bit("SP_JH"), bit("SP_XS"), bit("SP_DB"), bit("SP_BS"), bit("SP_BY"),
           bit("C_CZ"), bit("C_DH"), bit("FKD"), bit("SKD")}},
 
-        // Operators. UPass holds a salted hash, never the password itself.
+        // Operators. UPass holds a salted hash, never the password itself. theFirst is '是' while
+        // the password is the initial one its creator gave, which the user must change at log-in.
         {"SUser",
          {key(), text("MDName", 10), text("UName", 10), text("UPass", 200),
           text("UPhone", 30), text("UAddress", 50), text("Remark", 50), text("thePY", 10),
-          text("theState", 4), text("theM", 2), text("theD", 2), text("theE", 2)},
+          text("theState", 4), text("theM", 2), text("theD", 2), text("theE", 2), text("theFirst", 2)},
          {unique({"UName"})}},
+
+        // Wrong password tries per user log-in ('user', user name) and per member card ('card',
+        // CID): the count of tries in a row and the time of the last (UTC, "yyyy-MM-dd HH:mm:ss"),
+        // shared by every process and workstation.
+        {"SAttempt",
+         {key(), text("theKind", 10), text("theKey", 40), integer("theCount"), text("theLast", 19)},
+         {unique({"theKind", "theKey"})}},
 
         // Grantable menu items: Menu is the three-digit code of an item.
         {"theMenu",

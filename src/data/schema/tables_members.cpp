@@ -9,7 +9,10 @@ const std::vector<Table>& memberTables() {
         // One row per person, told apart by theType ('会员', '订花人', '收花人'). CNum is not
         // unique: the screens check it among live members and old databases hold duplicates.
         // Discount and points ratio are fractional numbers, as are the points; thePass holds
-        // a salted hash of the member's own card password, or '' for the shop's default (BDept.CPass). CAddress is as wide as the order address it is copied from.
+        // a salted hash of the member's own card password, or '' for the shop's default (BDept.CPass).
+        // CAddress is as wide as the order address it is copied from. theVer counts the writes an
+        // open member edit must not overwrite (edits, the type upgrade, batch settings, imports);
+        // balance, points and count moves leave it alone.
         {"BCustom",
          {key("CID"), text("CNum", 12), text("CName", 20), text("thePY", 20), text("CSex", 4),
           text("CBir", 10), text("NLBir", 10), text("CPhone", 30), text("CMob", 12),
@@ -18,7 +21,7 @@ const std::vector<Table>& memberTables() {
           real("theZK"), real("theJFType"), text("CType", 10), text("theType", 10),
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
-          text("thePass", 200), integer("theLD")},
+          text("thePass", 200), integer("theLD"), integer("theVer")},
          // (theType, theDel, CName): live members in name order, as the member lookup lists them;
          // (theType, CName): orderers or recipients in name order, voided or not, as order entry's
          // lookups and their queries list them.

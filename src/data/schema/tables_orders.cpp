@@ -14,6 +14,9 @@ const std::vector<Table>& orderTables() {
         // theNum), without sorting them. The order query reads the live orders of an order-date
         // range along (theDel, myDate), day by day in order, whatever stores it may see. Order
         // entry's address lookup reads the delivery addresses of an area along (SArea, SAdd).
+        // theZK is the discount the goods were priced with (1–100); theVer counts the writes an
+        // open edit must not overwrite (edits, delivery, pick-up, collections, write-offs, issue,
+        // the invoice and vase marks, returns).
         {"UOrder",
          {key(), text("theDate", 10), text("myDate", 10), text("theNum", 12), text("TNum", 12),
           integer("CID"), text("DDType", 10), text("CNum", 12), text("CType", 10),
@@ -27,7 +30,7 @@ const std::vector<Table>& orderTables() {
           text("theKC", 2), text("theTZ", 2), text("theJK", 2), text("WName", 10),
           text("MDName", 10), text("UName", 10), text("AName", 10), text("PSName", 10),
           text("InName", 10), text("BType", 20), text("Remark", 200),
-          text("theDel", 2), text("DelDate", 10)},
+          text("theDel", 2), text("DelDate", 10), integer("theZK"), integer("theVer")},
          {unique({"theNum"}), index({"theDate"}), index({"myDate"}), index({"CID"}),
           index({"theState", "theDel", "YDate"}), index({"theDel", "MYE"}),
           index({"theHQ", "theDel"}), index({"MDName", "theState", "theDel"}),

@@ -74,6 +74,15 @@ void recordStockOfOldDocuments(Db& db) {
     }
 }
 
+// The discount each existing order was priced with, from its stored amounts (the inverse of the
+// total: goods × discount ÷ 100 + fees + allowance); 100 where there were no goods. Only orders
+// without one are filled, so running it again changes nothing.
+void recordOrderDiscounts(Db& db) {
+    db.run("UPDATE UOrder SET theZK = CASE WHEN COALESCE(MXh, 0) = 0 THEN 100 ELSE "
+           "CAST(ROUND((COALESCE(MHJ, 0) - COALESCE(MSdf, 0) - COALESCE(MQt, 0) - COALESCE(MZR, 0)) * 100.0 / MXh) "
+           "AS INTEGER) END WHERE theZK IS NULL");
+}
+
 void hashCardPasswords(Db& db) {
     const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
     const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
@@ -264,6 +273,10 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {115, StockDocuments[9], Add, StockRecord, recordStockOfOldDocuments},
         {116, StockDocuments[10], Add, StockRecord, recordStockOfOldDocuments},
         {117, StockDocuments[11], Add, StockRecord, recordStockOfOldDocuments},
+        {118, "UOrder", Add, "theVer INT =0, theZK INT", recordOrderDiscounts},
+        {119, "BCustom", Add, "theVer INT =0"},
+        {120, "SUser", Add, "theFirst VARCHAR(2) =否"},
+        {121, "SAttempt", Create, "theKind VARCHAR(10), theKey VARCHAR(40), theCount INT =0, theLast VARCHAR(19)"},
     };
     return steps;
 }

@@ -171,7 +171,7 @@ QWidget* ArrangementForm::field(const QString& column) const {
     return lines_.value(column);
 }
 
-void ArrangementForm::showProblem(const stock::Problem& problem) {
+void ArrangementForm::showProblem(const Problem& problem) {
     ui::message(this, problem.message);
     if (QWidget* w = field(problem.field)) w->setFocus();
 }

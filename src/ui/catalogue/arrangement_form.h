@@ -41,7 +41,7 @@ public:
     void setBill(const QList<stock::BillRow>& rows);
 
     // Shows a refusal of a save and focuses its field.
-    void showProblem(const stock::Problem& problem);
+    void showProblem(const Problem& problem);
     // The field of a BSP column, or the grid for "bill" (nullptr for another name).
     QWidget* field(const QString& column) const;
     ui::LineGrid* billGrid() const { return grid_; }

@@ -190,7 +190,7 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
 void DocumentManage::voidCurrent() {
     const qint64 id = selectedValue("ID").toLongLong();
     if (id == 0 || !ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;
-    documents::Problem problem;
+    Problem problem;
     if (!runGuarded(this, [&] { problem = documents::voidDocument(db(), kind_, id); })) return;
     if (problem) message(this, problem.message, {}, Icon::Warning);
     else message(this, kind_.voidedMessage());

@@ -31,7 +31,7 @@ ui::MasterDataDef unitsDef() {
             [](Db& db, qint64 id, const ui::FieldValues& values) {
                 const funds::UnitFields fields = ui::unitFields(values);
                 if (id != 0) {
-                    const funds::UnitProblem p = funds::updateUnit(db, id, fields);
+                    const Problem p = funds::updateUnit(db, id, fields);
                     return ui::SaveResult{id, p.message, p.field};
                 }
                 const funds::AddedUnit added = funds::addUnit(db, currentActor(), fields);

@@ -143,7 +143,7 @@ void PartnerMoneyDialog::save() {
                                          handler_->currentText(),
                                          remark_->text(),
                                          date_->date().toString("yyyy-MM-dd")};
-    if (const funds::UnitProblem p = funds::checkPartnerMoney(kind_, entry)) {
+    if (const Problem p = funds::checkPartnerMoney(kind_, entry)) {
         ui::message(this, p.message, "", ui::Icon::Warning);
         if (p.field == "theMoney") amount_->clear();
         const std::pair<const char*, QWidget*> focus[] = {

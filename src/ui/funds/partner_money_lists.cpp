@@ -71,7 +71,7 @@ PartnerMoneyManage::PartnerMoneyManage(Db& db, const funds::PartnerMoneyKind& ki
 
 void PartnerMoneyManage::voidSelected() {
     if (!ui::ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;
-    funds::UnitProblem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = funds::voidPartnerMoney(db(), kind_, selectedValue("ID").toLongLong()); }))
         return;
     ui::message(this, problem ? problem.message : kind_.voidedMessage(), "",

@@ -139,7 +139,7 @@ void TfrmC_JN::saveDay() {
     if (mode_ == Mode::Browsing) return;
     QString day = day_->text();
     const QString memo = memo_->text();
-    if (const members::Problem p = members::checkAnniversary(day, memo)) {
+    if (const Problem p = members::checkAnniversary(day, memo)) {
         ui::message(this, p.message);
         (p.field == "JNMemo" ? memo_ : day_)->setFocus();
         return;

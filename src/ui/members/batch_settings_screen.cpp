@@ -105,7 +105,7 @@ SqlFragment BatchSettingsScreen::buildFilter() {
 }
 
 void BatchSettingsScreen::setValue() {
-    if (const members::Problem p = members::checkBatchValue(decl_.field, value_->text())) {
+    if (const Problem p = members::checkBatchValue(decl_.field, value_->text())) {
         ui::message(this, p.message, "", ui::Icon::Warning);
         value_->setFocus();
         return;

@@ -32,7 +32,7 @@ TfrmC_SR::TfrmC_SR(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(d
 }
 
 void TfrmC_SR::save() {
-    members::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = members::saveBirthdays(db_, cid_, solar_->text(), lunar_->text()); }))
         return;
     if (problem) {

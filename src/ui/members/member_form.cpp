@@ -113,7 +113,7 @@ QWidget* MemberForm::field(const QString& column) const {
     return lines_.value(column);
 }
 
-void MemberForm::showProblem(const members::Problem& problem) {
+void MemberForm::showProblem(const Problem& problem) {
     ui::message(this, problem.message);
     if (QWidget* w = field(problem.field)) w->setFocus();
 }

@@ -26,7 +26,7 @@ public:
     members::MemberFields fields() const;
     void setFields(const members::MemberFields& f);
     // Shows a refusal of a save and focuses its field.
-    void showProblem(const members::Problem& problem);
+    void showProblem(const Problem& problem);
     // The text field or list of a BCustom column (nullptr for another column).
     QWidget* field(const QString& column) const;
 

@@ -59,7 +59,7 @@ TfrmC_M1::TfrmC_M1(Db& db, qint64 cid, const QString& caption, QWidget* parent)
 void TfrmC_M1::save() {
     const members::PersonFields f{name_->text(), sex_->currentText(), phone_->text(), area_->currentText(),
                                   address_->text()};
-    if (const members::Problem p = members::checkPerson(f)) {
+    if (const Problem p = members::checkPerson(f)) {
         ui::message(this, p.message);
         if (auto* w = findChild<QWidget*>("ed" + p.field)) w->setFocus();
         return;

@@ -63,7 +63,7 @@ void TfrmAddMoney_G::voidSelected() {
     const qint64 id = selectedValue("ID").toLongLong();
     if (!ui::ask(this, "确认要注销储值记录吗？该注销将不可恢复！", "注销")) return;
     QString question;
-    members::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { question = members::voidQuestion(db(), id); })) return;
     if (!question.isEmpty() && !ui::ask(this, question, "注销")) return;
     if (!ui::runGuarded(this, [&] { problem = members::voidTopUp(db(), id); })) return;

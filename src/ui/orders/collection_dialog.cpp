@@ -84,7 +84,7 @@ Tfrmwf_yf::Tfrmwf_yf(Db& db, const ui::ShownOrder& shown, QWidget* parent)
     resize(760, 660);
 }
 
-void Tfrmwf_yf::refuse(const members::Problem& problem) {
+void Tfrmwf_yf::refuse(const Problem& problem) {
     ui::message(this, problem.message, "", ui::Icon::Warning);
     if (problem.message == members::InsufficientBalance) card_->setChecked(false);
     if (QWidget* box = findChild<QWidget*>(problem.field)) box->setFocus();
@@ -98,7 +98,7 @@ void Tfrmwf_yf::collect() {
                                card_->isChecked(),     settle_->isChecked(),
                                date_->date().toString("yyyy-MM-dd"), handler_->currentText(),
                                remark_->text()};
-    if (members::Problem p = orders::checkCollection(c)) return refuse(p);
+    if (Problem p = orders::checkCollection(c)) return refuse(p);
     if (c.byCard) {
         if (balance_ - *orders::readAmount(c.amount) < Money())
             return refuse({members::InsufficientBalance, "card"});
@@ -108,7 +108,7 @@ void Tfrmwf_yf::collect() {
             if (!check.passed()) return;
         }
     }
-    members::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = orders::collect(db_, shown_.stored.id, c, currentActor()); })) return;
     if (problem) return refuse(problem);
     ui::message(this, "订单编号：" + shown_.stored.number + " 已收 保存成功！");
@@ -137,7 +137,7 @@ TfrmOrder_Bad::TfrmOrder_Bad(Db& db, qint64 orderId, const Money& owed, QWidget*
 }
 
 void TfrmOrder_Bad::save() {
-    members::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = orders::writeOff(db_, orderId_, remark_->text(), currentActor()); }))
         return;
     if (problem) {

@@ -33,7 +33,7 @@ public slots:
     void writeOff();
 
 private:
-    void refuse(const members::Problem& problem);
+    void refuse(const Problem& problem);
 
     Db& db_;
     ui::ShownOrder shown_;

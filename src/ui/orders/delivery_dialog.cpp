@@ -81,7 +81,7 @@ TfrmWS_YS::TfrmWS_YS(Db& db, const ui::ShownOrder& shown, QWidget* parent)
 void TfrmWS_YS::deliver() {
     const orders::Delivery d{date_->date().toString("yyyy-MM-dd"), hour_->value(), minute_->value(),
                              deliverer_->currentText(), florist_->currentText()};
-    members::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = orders::deliver(db_, shown_.stored.id, d, currentActor()); })) return;
     if (problem) {
         ui::message(this, problem.message, "", ui::Icon::Warning);

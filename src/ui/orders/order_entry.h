@@ -95,7 +95,7 @@ private:
     void findAddress();
     std::optional<ui::LineValues> lookUpItem(const QString& typed);
     void showTotals();
-    void refuse(const members::Problem& problem);
+    void refuse(const Problem& problem);
     void choosePicture();
     void openMessageEditor();
 

@@ -82,7 +82,7 @@ orders::Order TfrmF_In::order() const {
     return o;
 }
 
-void TfrmF_In::refuse(const members::Problem& problem) {
+void TfrmF_In::refuse(const Problem& problem) {
     ui::message(this, problem.message, {}, ui::Icon::Warning);
     if (auto* box = findChild<QWidget*>(problem.field)) box->setFocus();
 }
@@ -93,7 +93,7 @@ void TfrmF_In::pay() {
         return;
     }
     orders::Order o = order();
-    if (const members::Problem p = orders::checkForPayment(o)) {
+    if (const Problem p = orders::checkForPayment(o)) {
         refuse(p);
         return;
     }

@@ -71,7 +71,7 @@ void TfrmDDGL::viewOrder() {
 
 void TfrmDDGL::voidOrder() {
     if (!ui::ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;
-    orders::Problem problem;
+    Problem problem;
     if (!ui::runGuarded(this, [&] { problem = orders::voidOrder(db(), orderId(), currentActor()); })) return;
     if (problem) ui::message(this, problem.message, {}, ui::Icon::Warning);
     refreshAfterAction();

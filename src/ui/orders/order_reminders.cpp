@@ -70,7 +70,7 @@ void addReminderFilters(ui::QueryScreen& screen, const QString& dateCaption, con
 }
 
 // Shows a refusal, if there was one.
-void showRefusal(QWidget* parent, const members::Problem& problem) {
+void showRefusal(QWidget* parent, const Problem& problem) {
     if (problem) ui::message(parent, problem.message, "", ui::Icon::Warning);
 }
 
@@ -80,7 +80,7 @@ void addIssueLineAction(ui::DocumentManageScreen& screen, Db& db) {
     screen.addLinePopupAction("出库 &C", "actIssueLine", Right::None, [&screen, &db] {
         if (!ui::ask(&screen, "确认该商品出库吗？该出库将不可恢复！", "出库")) return;
         const qint64 lineId = screen.selectedLineValue("ID").toLongLong();
-        members::Problem problem;
+        Problem problem;
         if (ui::runGuarded(&screen, [&] { problem = orders::issueLine(db, lineId, currentActor()); }))
             showRefusal(&screen, problem);
         screen.showLines();
@@ -135,7 +135,7 @@ TfrmWQ::TfrmWQ(Db& db, QWidget* parent) : DocumentManageScreen(db, reminderDef("
 
 void TfrmWQ::pickUpOne() {
     if (!ui::ask(this, "确认该订单已取吗？该已取将不可恢复！", "已取")) return;
-    members::Problem problem;
+    Problem problem;
     if (ui::runGuarded(this, [&] { problem = orders::pickUp(db(), currentOrderId(*this), currentActor()); }))
         showRefusal(this, problem);
     refreshAfterAction();

@@ -127,7 +127,7 @@ void TfrmF_In::showOrder(const orders::Order& o) {
 
 void TfrmF_In::payEdit() {
     orders::Order o = order();
-    if (const members::Problem p = orders::checkForEdit(o)) {
+    if (const Problem p = orders::checkForEdit(o)) {
         refuse(p);
         return;
     }

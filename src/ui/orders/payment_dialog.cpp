@@ -159,7 +159,7 @@ void TfrmDD_SK::listReceipts() {
     else save_->setFocus();
 }
 
-void TfrmDD_SK::refuse(const members::Problem& problem) {
+void TfrmDD_SK::refuse(const Problem& problem) {
     ui::message(this, problem.message, "", ui::Icon::Warning);
     if (QWidget* box = findChild<QWidget*>(problem.field)) box->setFocus();
 }
@@ -171,7 +171,7 @@ void TfrmDD_SK::addReceipt() {
             in.cardBalance = orders::amountOrZero(members::myRetC_AMoney(db_, draft_.memberId));
         }))
         return;
-    const members::Problem problem = orders::checkReceipt(draft_, in);
+    const Problem problem = orders::checkReceipt(draft_, in);
     if (problem) {
         if (byCard && draft_.walkIn && problem.field == field::Card) card_->setChecked(false);
         refuse(problem);
@@ -199,7 +199,7 @@ void TfrmDD_SK::save() {
     orders::Order paid = draft_;
     paid.gift = gift_->isChecked();
     paid.received = paid.gift ? QStringLiteral("0") : received_->text();
-    const members::Problem problem = orders::checkPayment(paid, origin_);
+    const Problem problem = orders::checkPayment(paid, origin_);
     if (problem) {
         refuse(problem);
         return;

@@ -36,7 +36,7 @@ private:
     // 应收金额 := 合计金额 − 实收金额, 收款金额 := 实收金额 − the receipts listed.
     void showAmounts();
     void listReceipts();
-    void refuse(const members::Problem& problem);
+    void refuse(const Problem& problem);
 
     Db& db_;
     orders::Order& order_;
