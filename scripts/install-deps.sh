@@ -13,7 +13,7 @@ PACKAGES=(
   libicu-dev unicode-data
   postgresql
   python3-openpyxl poppler-utils zbar-tools unrtf
-  fonts-wqy-microhei xvfb xauth xdg-utils
+  fonts-wqy-microhei xvfb xauth xdg-utils openbox xdotool x11-apps
 )
 
 missing=()

@@ -52,6 +52,8 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     summary_ = new QLabel(member);
     summary_->setObjectName("lblSummary");
     summary_->setWordWrap(true);
+    // Wide enough for the summary, the balance included, in a few lines.
+    summary_->setMinimumWidth(summary_->fontMetrics().horizontalAdvance(QString(32, QChar(0x4E2D))));
     memberForm->addRow("卡        号：", card_);
     memberForm->addRow("姓        名：", name_);
     memberForm->addRow("性        别：", sex_);
@@ -128,6 +130,7 @@ void TfrmAddMoney::showMember(qint64 cid) {
     QLineEdit* fields[] = {card_, name_, sex_, phone_, address_};
     for (int i = 0; i < 5; ++i) fields[i]->setText(values.value(i));
     summary_->setText(summary);
+    summary_->setMinimumHeight(summary_->heightForWidth(summary_->minimumWidth()));
 }
 
 void TfrmAddMoney::save() {

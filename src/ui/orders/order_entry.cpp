@@ -18,6 +18,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/kit/scrolling_body.h"
 #include "ui/orders/order_history.h"
 #include "ui/orders/order_lines.h"
 #include "ui/pictures/picture_area.h"
@@ -282,11 +283,12 @@ void TfrmF_In::buildLayout() {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(payment, 1);
     bottom->addLayout(right);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(basic);
-    layout->addWidget(goods, 1);
-    layout->addLayout(bottom);
-    layout->addLayout(buttons);
+    // The form scrolls on a small screen; the buttons stay below it.
+    auto* body = new QVBoxLayout;
+    body->addWidget(basic);
+    body->addWidget(goods, 1);
+    body->addLayout(bottom);
+    ui::layOutScrolling(this, body, buttons);
 
     // Tab follows the reading order.
     const QList<QWidget*> order = {
