@@ -37,7 +37,10 @@ int batchSet(Db& db, BatchField field, const QString& value, const BatchCriteria
     QVariantList values{Points::parse(value).value_or(Points()).toVariant()};
     values += where.values;
     return inTransaction(db, [&] {
-        return db.run("UPDATE BCustom SET " + QString(columnOf(field)) + " = ? WHERE " + LiveMembers + where.sql, values);
+        // The version moves: an open member edit would write the old value back.
+        return db.run("UPDATE BCustom SET " + QString(columnOf(field)) + " = ?, theVer = theVer + 1 WHERE " +
+                           LiveMembers + where.sql,
+                       values);
     });
 }
 

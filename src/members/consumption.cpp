@@ -15,10 +15,12 @@ void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& wor
 }
 
 bool CustomUp(Db& db, qint64 cid) {
-    QSqlQuery member = db.exec("SELECT theMoney, CType FROM BCustom WHERE CID = ? AND theType = '会员'", {cid});
+    QSqlQuery member =
+        db.exec("SELECT theMoney, CType, theZK, theJFType FROM BCustom WHERE CID = ? AND theType = '会员'", {cid});
     if (!member.next()) return false;
     const QVariant spent = member.value(0);
     const QString current = member.value(1).toString();
+    const Points currentZk = Points::fromVariant(member.value(2)), currentJf = Points::fromVariant(member.value(3));
     member.finish();
 
     // The enabled type with the highest threshold the consumption reaches (ties: the newest).
@@ -37,7 +39,11 @@ bool CustomUp(Db& db, qint64 cid) {
         db.scalar("SELECT theM FROM theCType WHERE theName = ? AND theState = '启用'", {current});
     if (currentThreshold.isValid() && Money::fromVariant(currentThreshold) > threshold) return false;
 
-    db.run("UPDATE BCustom SET CType = ?, theZK = ?, theJFType = ? WHERE CID = ?", {name, zk, jf, cid});
+    // A member already on these terms is left alone: its version moves only with a real change, so
+    // that an order does not refuse a member edit opened meanwhile.
+    if (name == current && Points::fromVariant(zk) == currentZk && Points::fromVariant(jf) == currentJf) return false;
+    db.run("UPDATE BCustom SET CType = ?, theZK = ?, theJFType = ?, theVer = theVer + 1 WHERE CID = ?",
+           {name, zk, jf, cid});
     return name != current;
 }
 

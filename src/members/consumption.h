@@ -16,8 +16,9 @@ void HY_Up(Db& db, qint64 cid, Money amount, Points points, const QString& workD
 // Undoes one: UseDate := workDate (not restored), theCount − 1, theMoney − amount, theJF − points.
 void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& workDate);
 // Upgrades a member to the enabled type with the highest threshold (theM > 0) that its
-// consumption reaches; never lowers it, never touches orderers and recipients. Returns whether
-// the member's type changed.
+// consumption reaches; never lowers it, never touches orderers and recipients. A change of type or
+// terms moves the member's version (an open member edit would write the old ones back). Returns
+// whether the member's type changed.
 bool CustomUp(Db& db, qint64 cid);
 
 }  // namespace fv::members

@@ -82,9 +82,16 @@ std::optional<QString> MyRetNLBir(const QString& text) {
     return day->endsWith("31") ? QString() : *day;
 }
 
+ShownFacts memberFacts(const MemberFields& f) {
+    return {{"卡号", f.CNum},         {"姓名", f.CName},        {"性别", f.CSex},        {"公历生日", f.CBir},
+            {"农历生日", f.NLBir},    {"电话号码", f.CPhone},   {"联系地址", f.CAddress}, {"工作单位", f.CUnit},
+            {"喜好", f.CLove},        {"QQ号码", f.theQQ},      {"MSN号码", f.theMSN},   {"电子邮箱", f.theMail},
+            {"备注", f.Remark},       {"会员类别", f.CType},    {"折扣", f.theZK},       {"积分比例", f.theJFType}};
+}
+
 std::optional<MemberFields> readMember(Db& db, qint64 cid) {
     QSqlQuery q = db.exec("SELECT CNum, CName, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove, theQQ, theMSN, "
-                          "theMail, Remark, CType, theZK, theJFType FROM BCustom WHERE CID = ?",
+                          "theMail, Remark, CType, theZK, theJFType, theVer FROM BCustom WHERE CID = ?",
                           {cid});
     if (!q.next()) return std::nullopt;
     MemberFields f;
@@ -93,7 +100,8 @@ std::optional<MemberFields> readMember(Db& db, qint64 cid) {
     int i = 0;
     for (QString* t : texts) *t = q.value(i++).toString();
     f.theZK = realText(q.value(i++));
-    f.theJFType = realText(q.value(i));
+    f.theJFType = realText(q.value(i++));
+    f.read = {q.value(i).toInt(), memberFacts(f)};
     return f;
 }
 
@@ -143,10 +151,14 @@ qint64 insertMember(Db& db, const MemberFields& f, const Actor& actor, Points po
     return cid;
 }
 
-void updateMember(Db& db, qint64 cid, const MemberFields& f) {
+Problem updateMember(Db& db, qint64 cid, const MemberFields& f) {
     QString assignments = EditedColumns;
     assignments.replace(", ", " = ?, ");
-    db.run("UPDATE BCustom SET " + assignments + " = ? WHERE CID = ?", fieldValues(f) << cid);
+    if (db.run("UPDATE BCustom SET " + assignments + " = ?, theVer = theVer + 1 WHERE CID = ? AND theVer = ?",
+               fieldValues(f) << cid << f.read.version) == 1)
+        return {};
+    const std::optional<MemberFields> now = readMember(db, cid);
+    return staleEdit(MemberChangedMeanwhile, f.read.shown, now ? now->read.shown : ShownFacts{});
 }
 
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor, const DuplicateTexts& texts) {
@@ -155,7 +167,7 @@ SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& a
         lockMemberSaves(db);
         if (Problem p = findDuplicate(db, f, cid, texts)) return {cid, p};
         if (cid == 0) return {insertMember(db, f, actor), {}};
-        updateMember(db, cid, f);
+        if (Problem p = updateMember(db, cid, f)) return {cid, p, true};
         return {cid, {}};
     });
 }

@@ -11,6 +11,7 @@
 #include "data/db.h"
 #include "data/money.h"
 #include "data/problem.h"
+#include "data/stale_edit.h"
 #include "members/points.h"
 
 namespace fv::members {
@@ -24,7 +25,13 @@ struct MemberFields {
     QString theQQ, theMSN, theMail, Remark, CType;
     QString theZK;      // discount percentage, digits
     QString theJFType;  // points ratio, decimal
+    EditBase read;      // what the edit read (readMember): its save refuses a member changed since
 };
+
+inline const QString MemberChangedMeanwhile = QStringLiteral("该会员已被其他操作修改，请重新打开后再修改。");
+
+// The fields as the member forms show them, for telling the user what another action changed.
+ShownFacts memberFacts(const MemberFields& f);
 
 // The next proposed card number: "HY" + yymm of the work date + the count of members created
 // in the work date's year (voided ones included) + 1, zero-padded to five digits.
@@ -44,7 +51,8 @@ struct DuplicateTexts {
 };
 inline const DuplicateTexts NewMemberDialogTexts{QStringLiteral("卡号 添加重复！"), QStringLiteral("会员 添加重复！")};
 
-// The member's fields as stored (for the edit forms); no value when there is no such member.
+// The member's fields as stored (for the edit forms), with their version and facts in `read`; no
+// value when there is no such member.
 std::optional<MemberFields> readMember(Db& db, qint64 cid);
 
 // The form checks in their order (empty card, name, sex, phone, discount, points ratio), then
@@ -67,15 +75,17 @@ void lockMemberSaves(Db& db);
 // the new CID. The caller has checked the fields.
 qint64 insertMember(Db& db, const MemberFields& f, const Actor& actor, Points points = {},
                     const QString& pointsKind = JournalImport);
-// Writes the edited fields of a member (thePY recomputed, birthdays normalised).
-void updateMember(Db& db, qint64 cid, const MemberFields& f);
+// Writes the edited fields of a member (thePY recomputed, birthdays normalised) over the member
+// as f.read read it; a member changed since keeps what it has and the refusal says what changed.
+Problem updateMember(Db& db, qint64 cid, const MemberFields& f);
 
 struct SaveOutcome {
     qint64 cid = 0;
     Problem problem;
+    bool changedMeanwhile = false;  // refused because another action changed the member since it was read
 };
 // The whole save of a member form in one transaction: checks, duplicates, insert (cid 0) or
-// update.
+// update (updateMember).
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor,
                        const DuplicateTexts& texts = {});
 

@@ -4,11 +4,37 @@
 
 namespace fv::members {
 
+namespace {
+
+// The person as both dialogs read it: its version, and what they show.
+EditBase readBase(Db& db, qint64 cid) {
+    QSqlQuery q =
+        db.exec("SELECT theVer, CName, CSex, CPhone, CArea, CAddress, CBir, NLBir FROM BCustom WHERE CID = ?", {cid});
+    if (!q.next()) return {};
+    EditBase base{q.value(0).toInt(), {}};
+    const char* captions[] = {"姓名", "性别", "电话号码", "区域", "联系地址", "公历生日", "农历生日"};
+    for (int i = 0; i < int(std::size(captions)); ++i) base.shown.append({captions[i], q.value(i + 1).toString()});
+    return base;
+}
+
+// The refusal of a save whose guarded update found the person changed since `read`.
+Problem changedSince(Db& db, qint64 cid, const EditBase& read) {
+    const QString kind = db.scalar("SELECT theType FROM BCustom WHERE CID = ?", {cid}).toString();
+    return staleEdit(personChangedMeanwhile(kind), read.shown, readBase(db, cid).shown);
+}
+
+}  // namespace
+
+QString personChangedMeanwhile(const QString& kind) { return "该" + kind + "已被其他操作修改，请重新打开后再修改。"; }
+
 std::optional<PersonFields> readPerson(Db& db, qint64 cid) {
     QSqlQuery q = db.exec("SELECT CName, CSex, CPhone, CArea, CAddress FROM BCustom WHERE CID = ?", {cid});
     if (!q.next()) return std::nullopt;
-    return PersonFields{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        q.value(4).toString()};
+    PersonFields f{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                   q.value(4).toString(), {}};
+    q.finish();
+    f.read = readBase(db, cid);
+    return f;
 }
 
 Problem checkPerson(const PersonFields& f) {
@@ -20,22 +46,31 @@ Problem checkPerson(const PersonFields& f) {
     return {};
 }
 
-void updatePerson(Db& db, qint64 cid, const PersonFields& f) {
+Problem updatePerson(Db& db, qint64 cid, const PersonFields& f) {
     const QString name = f.CName.trimmed();
-    db.run("UPDATE BCustom SET CName = ?, thePY = ?, CSex = ?, CPhone = ?, CAddress = ?, CArea = ? WHERE CID = ?",
-           {name, text::pinyinInitials(name), f.CSex, f.CPhone.trimmed(), f.CAddress, f.CArea, cid});
+    if (db.run("UPDATE BCustom SET CName = ?, thePY = ?, CSex = ?, CPhone = ?, CAddress = ?, CArea = ?, "
+               "theVer = theVer + 1 WHERE CID = ? AND theVer = ?",
+               {name, text::pinyinInitials(name), f.CSex, f.CPhone.trimmed(), f.CAddress, f.CArea, cid,
+                f.read.version}) == 1)
+        return {};
+    return changedSince(db, cid, f.read);
 }
 
 std::optional<PersonBirthdays> readBirthdays(Db& db, qint64 cid) {
     QSqlQuery q = db.exec("SELECT CName, CBir, NLBir FROM BCustom WHERE CID = ?", {cid});
     if (!q.next()) return std::nullopt;
-    return PersonBirthdays{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    PersonBirthdays b{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), {}};
+    q.finish();
+    b.read = readBase(db, cid);
+    return b;
 }
 
-Problem saveBirthdays(Db& db, qint64 cid, const QString& solar, const QString& lunar) {
+Problem saveBirthdays(Db& db, qint64 cid, const QString& solar, const QString& lunar, const EditBase& read) {
     if (Problem p = checkBirthdays(solar, lunar)) return p;
-    db.run("UPDATE BCustom SET CBir = ?, NLBir = ? WHERE CID = ?", {*MyRetBir(solar), *MyRetNLBir(lunar), cid});
-    return {};
+    if (db.run("UPDATE BCustom SET CBir = ?, NLBir = ?, theVer = theVer + 1 WHERE CID = ? AND theVer = ?",
+               {*MyRetBir(solar), *MyRetNLBir(lunar), cid, read.version}) == 1)
+        return {};
+    return changedSince(db, cid, read);
 }
 
 }  // namespace fv::members

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "data/money.h"
+#include "data/stale_edit.h"
 #include "members/points.h"
 
 namespace fv::orders {
@@ -57,6 +58,17 @@ struct Receipt {
     Money amount;
     QString remark;
     QString date;    // stored receipts: theDate; new ones are dated by the save
+};
+
+// A saved order as its edit read it: the version and what the view showed (EditBase), and the
+// stored amounts. The edit keeps the stored goods amount and total while the goods and fees are
+// as read, and moves the stored amount owed by what it changes.
+struct AsRead {
+    EditBase base;
+    Money goods, deliveryFee, otherFee, allowance;  // MXh, MSdf, MQt, MZR
+    Money total, received, owed;                    // MHJ, MSJ, MYE
+    Money linesAmount;                              // the sum of the lines as read
+    bool gift = false;
 };
 
 struct Order {
@@ -108,6 +120,8 @@ struct Order {
     QString pictureFile;  // a picture chosen for the order, copied by the save
     bool messageWritten = false;  // "更多留言" saved a formatted message under `number`
     QString tempNumber;   // TNum: drawn by the save of a new order; kept by an edit
+
+    std::optional<AsRead> asRead;  // a saved order read back for its edit; none for a new order
 };
 
 // Reads a typed amount box: empty, "0.", "." and ".0" read 0; text that is no number gives none.
@@ -115,19 +129,30 @@ std::optional<Money> readAmount(const QString& typed);
 // The same, with anything that is no number read as 0 (for totals shown while typing).
 Money amountOrZero(const QString& typed);
 
-// 商品金额: the sum of the line amounts.
+// 商品金额: the sum of the line amounts; a read order's stored amount while its goods and fees
+// are as read.
 Money goodsAmount(const Order& o);
-// The discount percentage the order uses (100 when the text is empty or no number).
+// The discount percentage the order uses (100 when the text is empty or no number). A read
+// order's is the one it was posted with.
 Money discountPercent(const Order& o);
-// 合计金额: goods × discount ÷ 100 (half-up to the ten-thousandth) + delivery + other + allowance.
+// 合计金额: goods × discount ÷ 100 (half-up to the ten-thousandth) + delivery + other + allowance;
+// a read order's stored total while its goods and fees are as read.
 Money total(const Order& o);
 // 进货金额: the sum of quantity × cost price.
 Money costOfGoods(const Order& o);
 // The sum of the receipts.
 Money receiptsSum(const Order& o);
-// 实收金额 and 应收金额 as stored: both 0 for a gift; otherwise received as typed and total − received.
+// 实收金额 and 应收金额 as stored: both 0 for a gift; otherwise received as typed and owedFor it.
 Money storedReceived(const Order& o);
 Money storedOwed(const Order& o);
+// 应收金额 of an order that is not a gift with `received` received: total − received for a new
+// order. An edited order owes what it owed as stored, moved by the change of the total and of the
+// amount received, so that an order settled short or written off stays settled; an edit never
+// makes it owe less than nothing.
+Money owedFor(const Order& o, Money received);
+// A picked-up order, and a delivered one that owes nothing as stored, is finished: the view only
+// shows it.
+bool isFinished(const Order& o);
 // Points the order earns: total ÷ points ratio × multiplier for a member order, 0 for a walk-in
 // order or a ratio that is not above 0.
 members::Points orderPoints(const Order& o, members::Points multiplier);

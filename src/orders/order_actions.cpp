@@ -34,10 +34,10 @@ void issueRemainingLines(Db& db, const StoredOrder& o, const Actor& actor) {
 void handOver(Db& db, const StoredOrder& o, const QString& state, const QVariantList& deliveryValues,
               const Actor& actor) {
     if (deliveryValues.isEmpty())
-        db.run("UPDATE UOrder SET theState = ? WHERE ID = ?", {state, o.id});
+        db.run("UPDATE UOrder SET theState = ?, theVer = theVer + 1 WHERE ID = ?", {state, o.id});
     else
         db.run("UPDATE UOrder SET theState = ?, YDate = ?, YTime = ?, PSName = COALESCE(?, PSName), "
-               "AName = COALESCE(?, AName) WHERE ID = ?",
+               "AName = COALESCE(?, AName), theVer = theVer + 1 WHERE ID = ?",
                QVariantList{state} + deliveryValues + QVariantList{o.id});
     issueRemainingLines(db, o, actor);
 }
@@ -52,7 +52,7 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
         // Marked first: a second void from another workstation finds it voided and stops.
-        if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ? WHERE ID = ? AND theDel = '否'", {actor.workDate, o.id}) != 1)
+        if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ?, theVer = theVer + 1 WHERE ID = ? AND theDel = '否'", {actor.workDate, o.id}) != 1)
             throw Refused{{OrderVoided, {}}};
         // Shared rows in the posting's order: stock, recipient, member, orderer.
         if (o.takesStock) {
@@ -115,6 +115,7 @@ Problem issueLine(Db& db, qint64 lineId, const Actor& actor) {
         const StoredOrder o = liveOrder(db, orderId.toLongLong());
         if (db.run("UPDATE UO_Bill SET theCK = '是', CKDate = ? WHERE ID = ? AND theCK = '否'", {actor.workDate, lineId}) != 1)
             throw Refused{{LineAlreadyIssued, {}}};
+        db.run("UPDATE UOrder SET theVer = theVer + 1 WHERE ID = ?", {o.id});
         if (!o.takesStock) return;
         for (const StoredLine& line : readStoredLines(db, o.number))
             if (line.id == lineId) moveStocks(db, {{line.kind, line.itemId, line.warehouse, -qint64(line.count)}});
@@ -123,12 +124,12 @@ Problem issueLine(Db& db, qint64 lineId, const Actor& actor) {
 
 void vaseBack(Db& db, const QList<qint64>& orderIds) {
     inTransaction(db, [&] {
-        for (qint64 id : orderIds) db.run("UPDATE UOrder SET theHQ = '否' WHERE ID = ?", {id});
+        for (qint64 id : orderIds) db.run("UPDATE UOrder SET theHQ = '否', theVer = theVer + 1 WHERE ID = ?", {id});
     });
 }
 
 void setInvoice(Db& db, qint64 orderId, bool issued) {
-    db.run("UPDATE UOrder SET theFP = ? WHERE ID = ?", {issued ? "已开" : "未开", orderId});
+    db.run("UPDATE UOrder SET theFP = ?, theVer = theVer + 1 WHERE ID = ?", {issued ? "已开" : "未开", orderId});
 }
 
 Problem checkCollection(const Collection& c) {
@@ -149,9 +150,9 @@ Problem collect(Db& db, qint64 orderId, const Collection& c, const Actor& actor)
         if (c.byCard && (o.cid <= 0 || !members::payByCard(db, o.cid, *amount)))
             throw Refused{{members::InsufficientBalance, QStringLiteral("card")}};
         if (c.settle)
-            db.run("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ? WHERE ID = ?", {amount->toVariant(), o.id});
+            db.run("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?", {amount->toVariant(), o.id});
         else
-            db.run("UPDATE UOrder SET MYE = MYE - ?, MSJ = MSJ + ? WHERE ID = ?",
+            db.run("UPDATE UOrder SET MYE = MYE - ?, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
                    {amount->toVariant(), amount->toVariant(), o.id});
         SaveUO_SK(db, o.number, {0, method, *amount, c.remark, {}}, o.tempNumber, o.orderTaker, actor);
         db.run("INSERT INTO UO_YS (theDate, theNum, MDName, theType, theMoney, InName, Remark, myDate, theJSR) "
@@ -166,7 +167,7 @@ Problem writeOff(Db& db, qint64 orderId, const QString& remark, const Actor& act
         const StoredOrder o = liveOrder(db, orderId);
         if (o.owed <= Money()) throw Refused{{QStringLiteral("该订单没有应收金额！"), {}}};
         const QVariant name = o.cid > 0 ? db.scalar("SELECT CName FROM BCustom WHERE CID = ?", {o.cid}) : QVariant();
-        db.run("UPDATE UOrder SET MYE = 0 WHERE ID = ?", {o.id});
+        db.run("UPDATE UOrder SET MYE = 0, theVer = theVer + 1 WHERE ID = ?", {o.id});
         db.run("INSERT INTO UOrder_Bad (theDate, theNum, CNum, CName, theMoney, Remark) VALUES (?, ?, ?, ?, ?, ?)",
                {actor.workDate, o.number, o.cardNumber, name.isValid() ? name.toString() : QString(""),
                 o.owed.toVariant(), remark.isNull() ? QString("") : remark});

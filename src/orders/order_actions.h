@@ -5,6 +5,8 @@
 // what a list showed earlier: another workstation may have delivered, edited or voided the order
 // meanwhile. Stock leaves for a line only when the order takes its goods out of stock (theKC '是')
 // and the line is issued (theCK '是'); a void puts back exactly those lines not returned since.
+// Every action moves the order's version (theVer), so that an edit opened before it is refused
+// rather than writing over what the action did.
 #pragma once
 
 #include <QList>

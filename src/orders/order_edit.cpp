@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include "data/services.h"
 #include "funds/money_ledger.h"
@@ -69,27 +70,79 @@ void saveReceipts(Db& db, const StoredOrder& old, const Order& o, const Actor& a
         if (r.id == 0) addReceipt(db, old.number, old.tempNumber, r, old.cid, o.orderTaker, actor);
 }
 
+// What the view shows of an order, for telling the user what another action changed.
+ShownFacts shownFacts(const Order& o, int issuedLines) {
+    QStringList goods;
+    for (const OrderLine& line : o.lines) goods << QString("%1 %2 %3").arg(line.name).arg(line.count).arg(line.unit);
+    const AsRead& r = *o.asRead;
+    return {{"订单状态", o.state},
+            {"送达日期", o.YDate},
+            {"送达时间", deliveryTime(o)},
+            {"递送人", o.deliverer},
+            {"花艺技师", o.florist},
+            {"接单人", o.orderTaker},
+            {"订单类型", o.BType},
+            {"订花人", o.DName},
+            {"订花电话", o.DPhone},
+            {"收花人", o.SName},
+            {"收花电话", o.SPhone},
+            {"区域", o.SArea},
+            {"收花地址", o.SAdd},
+            {"订花用途", o.YYt},
+            {"留言", o.YLY},
+            {"送花要求", o.YYQ},
+            {"备注", o.remark},
+            {"开发票", o.invoice ? "已开" : "未开"},
+            {"花器回收", o.vaseBack ? "是" : "否"},
+            {"商品明细", goods.join("，")},
+            {"已出库", QString("%1 行").arg(issuedLines)},
+            {"商品金额", r.goods.toString()},
+            {"合计金额", r.total.toString()},
+            {"实收金额", r.received.toString()},
+            {"应收金额", r.owed.toString()},
+            {"收款", QString("%1 笔，共 %2 元").arg(o.receipts.size()).arg(receiptsSum(o).toString())}};
+}
+
+// The header, written first: the update finds the order as the edit read it, or the edit stops
+// before anything is written and says what changed.
 void updateHeader(Db& db, const StoredOrder& old, const Order& o, Money newTotal, members::Points points,
                   const Actor& actor) {
-    db.run("UPDATE UOrder SET YYt = ?, YDate = ?, YTime = ?, YWP = ?, SName = ?, SSex = ?, SPhone = ?, SAdd = ?, "
-           "MXh = ?, MSdf = ?, MQt = ?, MHJ = ?, MSJ = ?, MYE = ?, theState = ?, Remark = ?, AName = ?, InName = ?, "
-           "YLY = ?, UName = ?, BType = ?, theHQ = ?, DDState = ?, SArea = ?, PSName = ?, MZR = ?, DName = ?, "
-           "DSex = ?, DPhone = ?, theJF = ?, YYQ = ?, MJJ = ?, theDX = ? WHERE ID = ?",
-           filled({o.YYt, o.YDate, deliveryTime(o), o.YWP, o.SName, o.SSex, o.SPhone, o.SAdd,
-                   goodsAmount(o).toVariant(), amountOrZero(o.deliveryFee).toVariant(),
-                   amountOrZero(o.otherFee).toVariant(), newTotal.toVariant(), storedReceived(o).toVariant(),
-                   storedOwed(o).toVariant(), o.state, o.remark, o.florist, actor.userName, o.YLY, o.orderTaker,
-                   o.BType, o.vaseBack ? "是" : "否", o.gift ? GiftSettlement : NormalSettlement, o.SArea, o.deliverer,
-                   amountOrZero(o.allowance).toVariant(), o.DName, o.DSex, o.DPhone, points.toVariant(), o.YYQ,
-                   costOfGoods(o).toVariant(), NumToChar(newTotal), old.id}));
+    const int written = db.run(
+        "UPDATE UOrder SET YYt = ?, YDate = ?, YTime = ?, YWP = ?, SName = ?, SSex = ?, SPhone = ?, SAdd = ?, "
+        "MXh = ?, MSdf = ?, MQt = ?, MHJ = ?, MSJ = ?, MYE = ?, theState = ?, Remark = ?, AName = ?, InName = ?, "
+        "YLY = ?, UName = ?, BType = ?, theHQ = ?, DDState = ?, SArea = ?, PSName = ?, MZR = ?, DName = ?, "
+        "DSex = ?, DPhone = ?, theJF = ?, YYQ = ?, MJJ = ?, theDX = ?, theVer = theVer + 1 WHERE ID = ? AND theVer = ?",
+        filled({o.YYt, o.YDate, deliveryTime(o), o.YWP, o.SName, o.SSex, o.SPhone, o.SAdd, goodsAmount(o).toVariant(),
+                amountOrZero(o.deliveryFee).toVariant(), amountOrZero(o.otherFee).toVariant(), newTotal.toVariant(),
+                storedReceived(o).toVariant(), storedOwed(o).toVariant(), o.state, o.remark, o.florist,
+                actor.userName, o.YLY, o.orderTaker, o.BType, o.vaseBack ? "是" : "否",
+                o.gift ? GiftSettlement : NormalSettlement, o.SArea, o.deliverer,
+                amountOrZero(o.allowance).toVariant(), o.DName, o.DSex, o.DPhone, points.toVariant(), o.YYQ,
+                costOfGoods(o).toVariant(), NumToChar(newTotal), old.id, o.asRead->base.version}));
+    if (written == 1) return;
+    const std::optional<Order> now = readOrder(db, old.id);
+    throw Refused{staleEdit(OrderChangedMeanwhile, o.asRead->base.shown, now ? now->asRead->base.shown : ShownFacts{})};
+}
+
+// A person's count and consumption move from the stored order to the edited one, unless neither
+// the person nor the amount changed.
+void movePersonTotals(Db& db, const QString& kind, const QString& oldName, const QString& oldPhone, Money oldTotal,
+                      const QString& name, const QString& phone, Money total, const QString& workDate) {
+    if (name == oldName && phone == oldPhone && total == oldTotal) return;
+    members::SDhr_Down(db, oldName, oldPhone, oldTotal, kind);
+    members::SDhr_Up(db, name, phone, total, kind, workDate);
 }
 
 PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingContext& ctx) {
+    if (!o.asRead) throw std::invalid_argument("an edit saves an order read by readOrder");
     const Actor& actor = ctx.actor;
     const std::optional<StoredOrder> found = readStoredOrder(db, orderId);
     if (!found || !found->live) throw Refused{{OrderVoided, {}}};
     const StoredOrder& old = *found;
     if (Problem p = checkForEdit(o); p || (p = checkPayment(o, PaymentOrigin::Edit))) throw Refused{p};
+    const Money newTotal = total(o);
+    const members::Points points = editedPoints(old, o, newTotal, ctx.pointsMultiplier);
+    updateHeader(db, old, o, newTotal, points, actor);
 
     // Lines: rewritten with their marks; stock moves by what the marks change.
     const QList<StoredLine> stored = readStoredLines(db, old.number);
@@ -112,18 +165,14 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
     moveStocks(db, moves);
     mySaveDD_HC(db, old.number);
 
-    const Money newTotal = total(o);
-    const members::Points points = editedPoints(old, o, newTotal, ctx.pointsMultiplier);
-    updateHeader(db, old, o, newTotal, points, actor);
-
     // Shared rows in the posting's order: stock (above), recipient, member, orderer.
-    members::SDhr_Down(db, old.SName, old.SPhone, old.total, members::RecipientKind);
-    members::SDhr_Up(db, o.SName, o.SPhone, newTotal, members::RecipientKind, actor.workDate);
+    movePersonTotals(db, members::RecipientKind, old.SName, old.SPhone, old.total, o.SName, o.SPhone, newTotal,
+                     actor.workDate);
     saveReceipts(db, old, o, actor);
     if (old.customerKind == WalkInOrder) {
-        members::SDhr_Down(db, old.DName, old.DPhone, old.total, members::OrdererKind);
-        members::SDhr_Up(db, o.DName, o.DPhone, newTotal, members::OrdererKind, actor.workDate);
-    } else if (old.cid > 0) {
+        movePersonTotals(db, members::OrdererKind, old.DName, old.DPhone, old.total, o.DName, o.DPhone, newTotal,
+                         actor.workDate);
+    } else if (old.cid > 0 && (newTotal != old.total || points != old.points)) {
         members::HY_Down(db, old.cid, old.total, old.points, actor.workDate);
         members::HY_Up(db, old.cid, newTotal, points, actor.workDate);
     }
@@ -159,16 +208,26 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
     o.gift = text(q, "DDState") == GiftSettlement;
     o.received = amountText(q, "MSJ");
     o.tempNumber = text(q, "TNum");
+    // Goods are priced again, when the edit changes them, with the discount the order was posted with.
+    o.discount = text(q, "theZK");
+    AsRead read;
+    read.base.version = q.value("theVer").toInt();
+    read.goods = Money::fromVariant(q.value("MXh"));
+    read.deliveryFee = Money::fromVariant(q.value("MSdf"));
+    read.otherFee = Money::fromVariant(q.value("MQt"));
+    read.allowance = Money::fromVariant(q.value("MZR"));
+    read.total = Money::fromVariant(q.value("MHJ"));
+    read.received = Money::fromVariant(q.value("MSJ"));
+    read.owed = Money::fromVariant(q.value("MYE"));
+    read.gift = o.gift;
     q.finish();
-    if (o.memberId > 0) {
-        QSqlQuery m = db.exec("SELECT theZK, theJFType FROM BCustom WHERE CID = ?", {o.memberId});
-        if (m.next()) o.discount = m.value(0).toString(), o.pointsRatio = m.value(1).toString();
-    }
+    if (o.memberId > 0) o.pointsRatio = db.scalar("SELECT theJFType FROM BCustom WHERE CID = ?", {o.memberId}).toString();
 
     QSqlQuery lines = db.exec(
-        "SELECT ID, theType, theID, theName, theUnit, theCount, thePrice, Remark, theJJ, theHX, theMD, SNum, theHYS "
-        "FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
+        "SELECT ID, theType, theID, theName, theUnit, theCount, thePrice, Remark, theJJ, theHX, theMD, SNum, theHYS, "
+        "theCK FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
         {o.number});
+    int issued = 0;
     while (lines.next()) {
         OrderLine l{text(lines, "theType"), lines.value("theID").toLongLong(), text(lines, "theName"),
                     text(lines, "theUnit"), lines.value("theCount").toInt(), Money::fromVariant(lines.value("thePrice")),
@@ -176,6 +235,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
                     text(lines, "theMD"), text(lines, "SNum"), text(lines, "theHYS")};
         l.storedId = lines.value("ID").toLongLong();
         o.lines << l;
+        issued += text(lines, "theCK") == "是";
     }
     QSqlQuery receipts =
         db.exec("SELECT ID, theType, theMoney, Remark, theDate FROM UO_SK WHERE theNum = ? ORDER BY ID", {o.number});
@@ -183,6 +243,9 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
         o.receipts << Receipt{receipts.value(0).toLongLong(), receipts.value(1).toString(),
                               Money::fromVariant(receipts.value(2)), receipts.value(3).toString(),
                               receipts.value(4).toString()};
+    read.linesAmount = goodsAmount(o);  // not read back yet: the sum of the lines
+    o.asRead = read;
+    o.asRead->base.shown = shownFacts(o, issued);
     return o;
 }
 

@@ -55,6 +55,12 @@ void saveLines(Db& db, const QString& number, const Order& o, const Actor& actor
     for (const OrderLine& line : o.lines) insertLine(db, number, ++n, line, issued, actor.workDate, false);
 }
 
+// The discount the goods were priced with, kept with the order so that an edit of its goods prices
+// them the same way, whatever the member's discount is by then.
+int postedDiscount(const Order& o) {
+    return int(divideRounded(discountPercent(o).raw(), Money::Scale, Rounding::HalfUp));
+}
+
 qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
                   const Actor& actor) {
     const Money sum = total(o);
@@ -62,9 +68,9 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
         "INSERT INTO UOrder (theDate, myDate, theNum, TNum, CID, DDType, CNum, CType, DName, DSex, DPhone, "
         "SName, SSex, SPhone, SArea, SAdd, YYt, YWP, YDate, YTime, YLY, YYQ, MXh, MSdf, MQt, MZR, MHJ, MSJ, "
         "MYE, MJJ, theJF, theDX, theState, DDState, theHQ, theFP, theKC, theTZ, theJK, WName, MDName, UName, "
-        "AName, PSName, InName, BType, Remark, theDel, DelDate) "
+        "AName, PSName, InName, BType, Remark, theDel, DelDate, theZK) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         filled({actor.workDate, o.orderDate.isEmpty() ? actor.workDate : o.orderDate, number, temp,
          o.walkIn ? 0 : o.memberId, o.walkIn ? WalkInOrder : MemberOrder, o.walkIn ? QString() : o.cardNumber,
          o.walkIn ? QString() : o.memberType, o.DName, o.DSex, o.DPhone, o.SName, o.SSex, o.SPhone, o.SArea,
@@ -74,7 +80,7 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
          storedOwed(o).toVariant(), costOfGoods(o).toVariant(), points.toVariant(), NumToChar(sum), o.state,
          o.gift ? GiftSettlement : NormalSettlement, yesNo(o.vaseBack), o.invoice ? "已开" : "未开",
          yesNo(o.takeStock), yesNo(o.notice), yesNo(o.payOnDelivery), o.warehouse, actor.storeName, o.orderTaker,
-         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString()}));
+         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString(), postedDiscount(o)}));
 }
 
 // Each receipt with its own ledger row (card receipts were taken from the balance before).

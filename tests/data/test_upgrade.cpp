@@ -7,6 +7,7 @@
 #include <latch>
 #include <thread>
 
+#include "data/money.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
 #include "data/sqlite_file.h"
@@ -247,4 +248,27 @@ TEST_F(UpgradeTest, OldStockDocumentsRecordTheShopsStockSwitch) {
         EXPECT_EQ(db->column("SELECT theKC FROM HC_In ORDER BY ID"), QStringList({recorded, recorded}));
         EXPECT_EQ(db->column("SELECT theKC FROM SP_BS"), QStringList({recorded}));
     }
+}
+
+// Orders saved before each order kept its discount get the one their amounts were priced with:
+// the inverse of goods × discount ÷ 100 + fees + allowance, and 100 where there were no goods.
+TEST_F(UpgradeTest, OldOrdersGetTheDiscountTheirAmountsWerePricedWith) {
+    makeOldShop();
+    oldTable("UOrder", "theNum VARCHAR(12), MXh BIGINT, MSdf BIGINT, MQt BIGINT, MZR BIGINT, MHJ BIGINT");
+    const auto raw = [](const char* y) { return Money::parse(QString::fromLatin1(y))->toVariant(); };
+    struct Old { const char *goods, *delivery, *other, *allowance, *total; int discount; };
+    const Old orders[] = {
+        {"208.5", "10", "0", "-7.65", "190", 90},  // 208.5 × 90 % = 187.65
+        {"100", "0", "0", "0", "100", 100},
+        {"33", "5", "2", "0", "33.35", 80},  // 26.35 of 33 is 79.85 %
+        {"0", "20", "0", "0", "20", 100},
+    };
+    for (const Old& o : orders)
+        db->run("INSERT INTO UOrder (theNum, MXh, MSdf, MQt, MZR, MHJ) VALUES ('n', ?, ?, ?, ?, ?)",
+                {raw(o.goods), raw(o.delivery), raw(o.other), raw(o.allowance), raw(o.total)});
+    schema::runUpgradeSteps(*db);
+    QStringList expected;
+    for (const Old& o : orders) expected << QString::number(o.discount);
+    EXPECT_EQ(db->column("SELECT theZK FROM UOrder ORDER BY ID"), expected);
+    EXPECT_EQ(db->column("SELECT DISTINCT theVer FROM UOrder"), QStringList{"0"});
 }

@@ -85,7 +85,8 @@ TEST_F(PersonRecordsTest, BirthdaysAreSavedNormalisedOrRefusedWhole) {
         {"6-16", "6-32", "NLBir", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(saveBirthdays(*db, cid, c.solar, c.lunar).field, QString(c.field)) << c.solar << c.lunar;
+        const EditBase read = readBirthdays(*db, cid)->read;
+        EXPECT_EQ(saveBirthdays(*db, cid, c.solar, c.lunar, read).field, QString(c.field)) << c.solar << c.lunar;
         const auto stored = readBirthdays(*db, cid);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->CName, "王芳");

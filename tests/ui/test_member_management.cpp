@@ -2,7 +2,8 @@
 // type fills its terms; a card number or a person another live member has is refused on add and
 // on edit; a member with a balance is not voided, one without is voided after the question; the
 // list holds the live members of the user's store, narrowed by the filter dialog; closing the
-// screen recounts the main window's reminders.
+// screen recounts the main window's reminders; an edit of a member changed since it was listed is
+// refused and the list read again.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "app/main_window.h"
 #include "data/money.h"
 #include "data/rows.h"
+#include "members/batch_settings.h"
+#include "members/member_records.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/members/member_filter_dialog.h"
@@ -121,6 +124,29 @@ private slots:
         QCOMPARE(rec.messages.value(2), QString("会员卡号 添加重复！"));
         QCOMPARE(s.mode(), MasterDataScreen::Mode::Modifying);
         QCOMPARE(db.rowCount("SELECT CID FROM BCustom WHERE CNum = ?", {"A001"}), 1);
+    }
+
+    void anEditOfAMemberChangedSinceItWasListedIsRefused() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        fv::TfrmCustom s(db);
+        addMember(&s, "A001", "李四", "1001");
+        const QString listed = s.currentValue("theZK");
+        fv::members::batchSet(db, fv::members::BatchField::Discount, "85", {});  // another workstation
+        click(&s, "btnEdit");
+        edit(&s, "Remark")->setText("老顾客");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages, QStringList{fv::members::MemberChangedMeanwhile + "\n折扣：" + listed + " → 85"});
+        QCOMPARE(s.mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(s.currentValue("theZK"), QString("85"));
+        QCOMPARE(db.scalar("SELECT Remark FROM BCustom").toString(), QString(""));
+        // Opened again, the edit starts from the member as it is now.
+        click(&s, "btnEdit");
+        edit(&s, "Remark")->setText("老顾客");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(db.scalar("SELECT Remark FROM BCustom").toString(), QString("老顾客"));
+        QCOMPARE(s.currentValue("theZK"), QString("85"));
     }
 
     void deleteVoidsOnlyWithoutBalance() {

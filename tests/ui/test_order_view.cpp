@@ -1,5 +1,6 @@
-// 订单 查看: a saved order shown in the order form; only shown from the queries, locked once
-// finished, and edited from management through the payment dialog into the edit save.
+// 订单 查看: a saved order shown in the order form with its stored amounts; only shown from the
+// queries, locked once finished, and edited from management through the payment dialog into the
+// edit save, which another action on the order meanwhile refuses.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 
 #include "data/rows.h"
 #include "modal_answers.h"
+#include "orders/order_actions.h"
+#include "orders/order_edit.h"
 #include "orders/posting.h"
 #include "shell_fixture.h"
 #include "ui/kit/line_grid.h"
@@ -93,6 +96,37 @@ private slots:
         QCOMPARE(view.findChild<QLineEdit*>("MHJ")->text(), QString("200"));
         QCOMPARE(view.findChild<ui::LineGrid*>("lines")->lineModel()->lines().size(), 1);
         QVERIFY(view.findChild<QPushButton*>("pay")->isHidden());
+    }
+
+    // The amounts as stored, whatever the member's discount has become since.
+    void showsTheStoredAmounts() {
+        const qint64 id = postOrder(orders::ToDeliver, member);
+        home->db->run("UPDATE BCustom SET theZK = 80 WHERE CID = ?", {member});
+        TfrmDDGL_V view(*home->db, id, true);
+        QCOMPARE(view.findChild<QLineEdit*>("MXh")->text(), QString("200"));
+        QCOMPARE(view.findChild<QLineEdit*>("MHJ")->text(), QString("200"));
+        QCOMPARE(view.findChild<QLineEdit*>("MSJ")->text(), QString("200"));
+        QCOMPARE(view.findChild<QLineEdit*>("MYE")->text(), QString("0"));
+        QVERIFY(view.findChild<QLineEdit*>("MYE")->isVisibleTo(&view));
+        TfrmF_In entry(*home->db);
+        QVERIFY2(!entry.findChild<QLineEdit*>("MYE")->isVisibleTo(&entry), "a new order has nothing stored");
+    }
+
+    // Another workstation marks the invoice while the order is open: the save says so and writes
+    // nothing.
+    void anOrderChangedMeanwhileIsNotSaved() {
+        const qint64 id = postOrder(orders::ToPickUp);
+        TfrmDDGL_V view(*home->db, id, true);
+        orders::setInvoice(*home->db, id, true);
+        view.findChild<QLineEdit*>("SPhone")->setText("13600000001");
+        ui::MessageRecorder rec;
+        test::ModalAnswers answers([](QWidget* w) {
+            if (auto* save = w->findChild<QPushButton*>("saveButton"))
+                QMetaObject::invokeMethod(save, &QPushButton::click, Qt::QueuedConnection);
+        });
+        view.findChild<QPushButton*>("pay")->click();
+        QCOMPARE(rec.messages, QStringList{orders::OrderChangedMeanwhile + "\n开发票：未开 → 已开"});
+        QCOMPARE(home->db->scalar("SELECT SPhone || theFP FROM UOrder").toString(), QString("13600000000已开"));
     }
 
     void aFinishedOrderIsLocked() {

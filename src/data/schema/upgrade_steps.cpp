@@ -76,11 +76,12 @@ void recordStockOfOldDocuments(Db& db) {
 
 // The discount each existing order was priced with, from its stored amounts (the inverse of the
 // total: goods × discount ÷ 100 + fees + allowance); 100 where there were no goods. Only orders
-// without one are filled, so running it again changes nothing.
+// without one are filled (the new column reads 0, never a discount), so running it again changes
+// nothing.
 void recordOrderDiscounts(Db& db) {
     db.run("UPDATE UOrder SET theZK = CASE WHEN COALESCE(MXh, 0) = 0 THEN 100 ELSE "
            "CAST(ROUND((COALESCE(MHJ, 0) - COALESCE(MSdf, 0) - COALESCE(MQt, 0) - COALESCE(MZR, 0)) * 100.0 / MXh) "
-           "AS INTEGER) END WHERE theZK IS NULL");
+           "AS INTEGER) END WHERE theZK IS NULL OR theZK = 0");
 }
 
 void hashCardPasswords(Db& db) {

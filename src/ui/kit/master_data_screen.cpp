@@ -528,6 +528,12 @@ void MasterDataScreen::saveRecord() {
             FieldValues values;
             for (const MasterField& f : def_.fields) values.insert(f.column, fieldText(f.column));
             const SaveResult saved = def_.save(db_, id, values);
+            if (saved.reread) {
+                refused(saved.refusal);
+                setMode(Mode::Browsing);
+                relist(id);
+                return;
+            }
             if (refused(saved.refusal)) {
                 focusField(saved.focus);
                 return;  // the record stays open for correction

@@ -80,6 +80,9 @@ struct SaveResult {
     qint64 id = 0;
     QString refusal;
     QString focus;
+    // The row changed since it was listed: after the refusal the record closes and the list is
+    // read again, so that modifying starts from the row as it is now.
+    bool reread = false;
 };
 
 enum class Scope {

@@ -14,6 +14,7 @@ TfrmC_SR::TfrmC_SR(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(d
     members::PersonBirthdays person;
     ui::runGuarded(this, [&] { person = members::readBirthdays(db_, cid_).value_or(members::PersonBirthdays{}); });
     setWindowTitle(person.CName + " 的生日");
+    read_ = person.read;
 
     // Month and day: digits and '-'.
     const QString monthDay = QStringLiteral("[0-9\\-]*");
@@ -33,11 +34,11 @@ TfrmC_SR::TfrmC_SR(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(d
 
 void TfrmC_SR::save() {
     Problem problem;
-    if (!ui::runGuarded(this, [&] { problem = members::saveBirthdays(db_, cid_, solar_->text(), lunar_->text()); }))
+    if (!ui::runGuarded(this, [&] { problem = members::saveBirthdays(db_, cid_, solar_->text(), lunar_->text(), read_); }))
         return;
     if (problem) {
         ui::message(this, problem.message);
-        (problem.field == "CBir" ? solar_ : lunar_)->setFocus();
+        if (!problem.field.isEmpty()) (problem.field == "CBir" ? solar_ : lunar_)->setFocus();
         return;
     }
     accept();

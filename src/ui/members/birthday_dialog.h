@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "data/db.h"
+#include "data/stale_edit.h"
 
 class QLineEdit;
 
@@ -22,6 +23,7 @@ private:
     Db& db_;
     qint64 cid_;
     QLineEdit *solar_, *lunar_;
+    EditBase read_;  // what the save writes over
 };
 
 }  // namespace fv

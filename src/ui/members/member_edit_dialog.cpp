@@ -16,14 +16,18 @@ TfrmC_M::TfrmC_M(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(db)
     layout->addWidget(form_);
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
     ui::runGuarded(this, [&] {
-        if (const auto f = members::readMember(db_, cid_)) form_->setFields(*f);
+        if (const auto f = members::readMember(db_, cid_)) {
+            form_->setFields(*f);
+            read_ = f->read;
+        }
     });
 }
 
 void TfrmC_M::save() {
     members::SaveOutcome saved;
-    if (!ui::runGuarded(this, [&] { saved = members::saveMember(db_, cid_, form_->fields(), currentActor()); }))
-        return;
+    members::MemberFields typed = form_->fields();
+    typed.read = read_;
+    if (!ui::runGuarded(this, [&] { saved = members::saveMember(db_, cid_, typed, currentActor()); })) return;
     if (saved.problem) {
         form_->showProblem(saved.problem);
         return;

@@ -30,7 +30,7 @@ members::MemberFields memberFields(const ui::FieldValues& v) {
             .CType = v["CType"], .theZK = v["theZK"], .theJFType = v["theJFType"]};
 }
 
-ui::MasterDataDef memberDef() {
+ui::MasterDataDef memberDef(std::function<ui::SaveResult(Db&, qint64, const ui::FieldValues&)> save) {
     return {
         .caption = "会员管理",
         .table = "BCustom",
@@ -44,7 +44,8 @@ ui::MasterDataDef memberDef() {
                  {"CBir", "公历生日"}, {"NLBir", "农历生日"}, {"CPhone", "电话号码", 180},
                  {"CAddress", "联系地址", 200}, {"CUnit", "工作单位"}, {"CLove", "喜好"},
                  {"theQQ", "QQ号码", 100}, {"theMSN", "MSN号码", 100}, {"theMail", "电子邮箱", 100},
-                 {"Remark", "备注", 200}, {"theZK", "折扣"}, {"theJFType", "积分比例", 60}},
+                 {"Remark", "备注", 200}, {"theZK", "折扣"}, {"theJFType", "积分比例", 60},
+                 {"theVer", {}, 0, true}},
         .fields = {field("CNum", "卡        号："), field("CName", "姓        名："),
                    {"CSex", "性        别：", lookup::DBComBSex}, field("CBir", "公历生日："),
                    field("NLBir", "农历生日："), field("CPhone", "电话号码："),
@@ -68,18 +69,16 @@ ui::MasterDataDef memberDef() {
                 return terms ? ui::FieldValues{{"theZK", terms->theZK}, {"theJFType", terms->theJF}}
                              : ui::FieldValues{};
             },
-        .save =
-            [](Db& db, qint64 cid, const ui::FieldValues& values) {
-                const members::SaveOutcome out = members::saveMember(db, cid, memberFields(values), currentActor());
-                return ui::SaveResult{out.cid ? out.cid : cid, out.problem.message, out.problem.field};
-            },
+        .save = std::move(save),
         .remove = [](Db& db, qint64 cid) { return members::voidMember(db, cid).message; },
     };
 }
 
 }  // namespace
 
-TfrmCustom::TfrmCustom(Db& db, QWidget* parent) : MasterDataScreen(db, memberDef(), parent) {
+TfrmCustom::TfrmCustom(Db& db, QWidget* parent)
+    : MasterDataScreen(
+          db, memberDef([this](Db& d, qint64 cid, const ui::FieldValues& v) { return save(d, cid, v); }), parent) {
     setObjectName("TfrmCustom");
     for (const char* birthday : {"edCBir", "edNLBir"})
         findChild<QLineEdit*>(birthday)->setPlaceholderText(ui::kMonthDaySample);
@@ -93,6 +92,18 @@ TfrmCustom::TfrmCustom(Db& db, QWidget* parent) : MasterDataScreen(db, memberDef
 }
 
 TfrmCustom::~TfrmCustom() { ui::recountReminders(); }
+
+ui::SaveResult TfrmCustom::save(Db& db, qint64 cid, const ui::FieldValues& values) {
+    members::MemberFields typed = memberFields(values);
+    if (cid != 0) {
+        // The edit writes over the member as the list showed it.
+        ui::FieldValues listed;
+        for (const QString& column : values.keys()) listed.insert(column, currentValue(column));
+        typed.read = {currentValue("theVer").toInt(), members::memberFacts(memberFields(listed))};
+    }
+    const members::SaveOutcome out = members::saveMember(db, cid, typed, currentActor());
+    return {out.cid ? out.cid : cid, out.problem.message, out.problem.field, out.changedMeanwhile};
+}
 
 void TfrmCustom::query() {
     TfrmC_Q dialog(db(), this);

@@ -1,7 +1,8 @@
 // 会员管理: the live members of the user's store, entered, edited and voided on the record panel
 // under the list; the pop-up narrows the list (查询, 全部) and opens a member's anniversaries.
 // Saves and voids go through the member services, which refuse a card number or a person that
-// another live member already has, on add and on edit alike.
+// another live member already has, on add and on edit alike, and an edit of a member that another
+// action changed since it was listed.
 #pragma once
 
 #include "ui/kit/master_data_screen.h"
@@ -16,6 +17,7 @@ public:
     ~TfrmCustom() override;
 
 private:
+    ui::SaveResult save(Db& db, qint64 cid, const ui::FieldValues& values);
     void query();
     void showAnniversaries();
     void importMembers();

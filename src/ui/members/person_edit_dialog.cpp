@@ -41,6 +41,7 @@ TfrmC_M1::TfrmC_M1(Db& db, qint64 cid, const QString& caption, QWidget* parent)
     address_ = ui::limitedEdit(this, "edCAddress", 40);
     sex_ = list(this, "edCSex", sexes, person.CSex);
     area_ = list(this, "edCArea", areas, person.CArea);
+    read_ = person.read;
     name_->setText(person.CName);
     phone_->setText(person.CPhone);
     address_->setText(person.CAddress);
@@ -58,13 +59,18 @@ TfrmC_M1::TfrmC_M1(Db& db, qint64 cid, const QString& caption, QWidget* parent)
 
 void TfrmC_M1::save() {
     const members::PersonFields f{name_->text(), sex_->currentText(), phone_->text(), area_->currentText(),
-                                  address_->text()};
+                                  address_->text(), read_};
     if (const Problem p = members::checkPerson(f)) {
         ui::message(this, p.message);
         if (auto* w = findChild<QWidget*>("ed" + p.field)) w->setFocus();
         return;
     }
-    if (!ui::runGuarded(this, [&] { members::updatePerson(db_, cid_, f); })) return;
+    Problem changed;
+    if (!ui::runGuarded(this, [&] { changed = members::updatePerson(db_, cid_, f); })) return;
+    if (changed) {
+        ui::message(this, changed.message, {}, ui::Icon::Warning);
+        return;
+    }
     accept();
 }
 

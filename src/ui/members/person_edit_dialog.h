@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "data/db.h"
+#include "data/stale_edit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,6 +25,7 @@ private:
     qint64 cid_;
     QLineEdit *name_, *phone_, *address_;
     QComboBox *sex_, *area_;
+    EditBase read_;  // what the save writes over
 };
 
 }  // namespace fv

@@ -85,6 +85,7 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     fillLists();
     connectRules();
     clearPicture_->hide();
+    storedAmounts_->hide();  // a new order has nothing stored yet
 
     const SessionData& s = Session();
     defaultWarehouse_ = s.theCK;
@@ -246,6 +247,17 @@ void TfrmF_In::buildLayout() {
     notice_ = tickBox(payment, "送达通知", "notice");
     payOnDelivery_ = tickBox(payment, "送达结款", "payOnDelivery");
 
+    storedAmounts_ = new QWidget(payment);
+    storedReceived_ = shownBox(storedAmounts_, "MSJ", 20);
+    storedOwed_ = shownBox(storedAmounts_, "MYE", 20);
+    auto* stored = new QHBoxLayout(storedAmounts_);
+    stored->setContentsMargins(0, 0, 0, 0);
+    stored->addWidget(new QLabel("实收金额", storedAmounts_));
+    stored->addWidget(storedReceived_);
+    stored->addWidget(new QLabel("应收金额", storedAmounts_));
+    stored->addWidget(storedOwed_);
+    stored->addStretch();
+
     auto* p = new QGridLayout(payment);
     const std::pair<QString, QWidget*> fields[] = {
         {"商品金额", goods_},      {"礼仪速递", deliveryFee_}, {"其它费用", otherFee_},  {"折让金额", allowance_},
@@ -255,13 +267,14 @@ void TfrmF_In::buildLayout() {
         p->addWidget(new QLabel(fields[i].first, payment), i / 4, (i % 4) * 2);
         p->addWidget(fields[i].second, i / 4, (i % 4) * 2 + 1);
     }
-    p->addWidget(new QLabel("备        注", payment), 3, 0);
-    p->addWidget(remark_, 3, 1, 1, 7);
+    p->addWidget(storedAmounts_, 3, 0, 1, 8);
+    p->addWidget(new QLabel("备        注", payment), 4, 0);
+    p->addWidget(remark_, 4, 1, 1, 7);
     auto* ticks = new QHBoxLayout;
     for (QCheckBox* box : {invoice_, vaseBack_, nextYearReminder_, autoNumber_, takeStock_, notice_, payOnDelivery_})
         ticks->addWidget(box);
     ticks->addStretch();
-    p->addLayout(ticks, 4, 0, 1, 8);
+    p->addLayout(ticks, 5, 0, 1, 8);
 
     // 图片 and the buttons.
     auto* pictureBox = new QGroupBox("图片", this);

@@ -9,8 +9,9 @@
 // close the screen: only "退出" (or the window's close button) leaves it.
 //
 // The same form shows and edits a saved order (TfrmDDGL_V, "订单 查看"): the customer, the
-// number and the entry-only switches are fixed there, "收款" saves the edit, and a picked-up
-// order or a delivered one with nothing owed is read-only.
+// number and the entry-only switches are fixed there, the stored 实收金额 and 应收金额 are shown,
+// "收款" saves the edit, and a finished order (picked up, or delivered with nothing owed as
+// stored) is read-only.
 #pragma once
 
 #include <QDialog>
@@ -104,6 +105,7 @@ private:
     QString defaultWarehouse_;
     QString callerCard_;  // looked up on show when not empty
     qint64 orderId_ = 0;  // the view: the saved order shown
+    std::optional<orders::AsRead> asRead_;  // the view: what the edit read with the order
 
     // The chosen member and what the order takes from it.
     qint64 memberId_ = 0;
@@ -127,6 +129,8 @@ private:
     QPushButton* moreMessage_;
     ui::LineGrid* grid_;
     QLineEdit *goods_, *deliveryFee_, *otherFee_, *allowance_, *total_, *number_, *remark_;
+    QWidget* storedAmounts_;  // the view's stored 实收金额 and 应收金额
+    QLineEdit *storedReceived_, *storedOwed_;
     QComboBox *orderTaker_, *florist_, *deliverer_, *orderType_, *state_, *warehouse_;
     QCheckBox *invoice_, *vaseBack_, *nextYearReminder_, *autoNumber_, *takeStock_, *notice_, *payOnDelivery_;
     QPushButton *uploadPicture_, *clearPicture_, *pay_, *exit_;

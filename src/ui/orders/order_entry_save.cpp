@@ -79,6 +79,7 @@ orders::Order TfrmF_In::order() const {
     o.receipts = receipts_;
     o.pictureFile = pictureFile_;
     o.messageWritten = messageWritten_;
+    o.asRead = asRead_;
     return o;
 }
 

@@ -56,8 +56,7 @@ TfrmF_In::TfrmF_In(Db& db, qint64 orderId, bool editable, QWidget* parent) : QDi
         return;
     }
     showOrder(*o);
-    const bool finished = o->state == orders::PickedUp ||
-                          (o->state == orders::Delivered && orders::storedOwed(*o) <= Money());
+    const bool finished = orders::isFinished(*o);
     if (!editable) {
         for (QPushButton* b : {pay_, uploadPicture_, clearPicture_}) b->hide();
     } else if (finished) {
@@ -74,7 +73,7 @@ void TfrmF_In::showOrder(const orders::Order& o) {
     walkIn_->setChecked(o.walkIn);
     memberId_ = o.memberId;
     memberType_ = o.memberType;
-    discount_ = o.walkIn ? Session().theZK : o.discount;
+    discount_ = o.discount;  // the order's own: changed goods are priced as the order was
     pointsRatio_ = o.walkIn ? Session().theJF : o.pointsRatio;
     card_->setText(o.cardNumber);
     if (!o.walkIn && o.memberId > 0) {
@@ -121,6 +120,11 @@ void TfrmF_In::showOrder(const orders::Order& o) {
     gift_ = o.gift;
     received_ = o.received;
     receipts_ = o.receipts;
+    asRead_ = o.asRead;
+    if (o.asRead) {
+        storedReceived_->setText(o.asRead->received.toString());
+        storedOwed_->setText(o.asRead->owed.toString());
+    }
     picture_->setImage(pictures::thumbnailOrNoPicture(Session().AppDir, pictures::kOrderPrefix, o.number));
     showTotals();
 }

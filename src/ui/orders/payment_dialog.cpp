@@ -138,7 +138,7 @@ TfrmDD_SK::TfrmDD_SK(Db& db, orders::Order& order, PaymentOrigin origin, QWidget
 void TfrmDD_SK::showAmounts() {
     draft_.received = received_->text();
     const Money received = orders::amountOrZero(draft_.received);
-    owed_->setText((total_ - received).toString());
+    owed_->setText(orders::owedFor(draft_, received).toString());
     amount_->setText((received - orders::receiptsSum(draft_)).toString());
 }
 

@@ -33,7 +33,8 @@ public slots:
     void save();
 
 private:
-    // 应收金额 := 合计金额 − 实收金额, 收款金额 := 实收金额 − the receipts listed.
+    // 应收金额 := what the order owes with 实收金额 received (合计金额 − 实收金额 for a new order),
+    // 收款金额 := 实收金额 − the receipts listed.
     void showAmounts();
     void listReceipts();
     void refuse(const Problem& problem);
