@@ -117,12 +117,12 @@ qint64 insertMaterial(Db& db, const MaterialFields& f, const Actor& actor) {
 }
 
 MaterialSave saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form) {
-    if (Problem p = checkMaterial(f, form)) return {id, p};
+    if (Problem p = checkMaterial(f, form)) return {id, p, {}};
     return inTransaction(db, [&]() -> MaterialSave {
         lockMaterialSaves(db);
         MaterialFields saved = f;
         if (id == 0 && f.drawCode) saved.theNum = newMaterialCode(db, actor.workDate);
-        if (Problem p = findDuplicateMaterial(db, saved, id, form)) return {id, p};
+        if (Problem p = findDuplicateMaterial(db, saved, id, form)) return {id, p, {}};
         const QString code = saved.theNum.trimmed();
         if (id == 0) return {insertMaterial(db, saved, actor), {}, code};
         db.run("UPDATE BHC SET theNum = ?, theType = ?, theName = ?, thePY = ?, theUnit = ?, theJJ = ?, theFJ = ?, "

@@ -132,7 +132,7 @@ ui::SaveResult TfrmHC::save(Db& db, qint64 id, const ui::FieldValues& values) {
     if (saved.problem) return {id, saved.problem.message, saved.problem.field};
     const QString code = saved.code;
     const QString oldCode = id == 0 ? code : currentValue("theNum");
-    if (id == 0) ui::tellCodeSaved(this, "花材编号", f.theNum, code);
+    if (f.drawCode) ui::tellCodeSaved(this, "花材编号", f.theNum, code);
 
     QStringList notes;
     notes << moveMaterialPictures(oldCode, code);
