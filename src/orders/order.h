@@ -110,12 +110,16 @@ struct Order {
     QString tempNumber;   // TNum: drawn by the save of a new order; kept by an edit
 };
 
-// Reads a typed amount box: empty, "0.", "." and ".0" read 0; text that is no number gives none.
+// Reads a typed amount box named `caption`: empty, "0.", ".", ".0" and "-" read 0; otherwise an
+// amount of either sign with at most four decimals within the amount bound, or the refusal
+// naming the box (see readAmountField).
+Typed<Money> readAmountBox(const QString& typed, const QString& caption);
+// The same without the refusal: text that is no such amount gives none.
 std::optional<Money> readAmount(const QString& typed);
 // The same, with anything that is no number read as 0 (for totals shown while typing).
 Money amountOrZero(const QString& typed);
 
-// 商品金额: the sum of the line amounts.
+// 商品金额: the sum of the line amounts (each within the amount bound, see checkForPayment).
 Money goodsAmount(const Order& o);
 // The discount percentage the order uses (100 when the text is empty or no number).
 Money discountPercent(const Order& o);
