@@ -121,8 +121,8 @@ class MoneySum {
 public:
     constexpr MoneySum() = default;
     MoneySum(Money m) : raw_(m.raw()) {}  // NOLINT: every amount is a sum of one
-    // A database sum: an integer, or decimal text of any length (PostgreSQL's NUMERIC, SQLite's
-    // sum past 64 bits). A null value is zero; anything else throws DbError.
+    // A database sum: an integer, or whole decimal text (PostgreSQL's NUMERIC, SQLite's sum past
+    // 64 bits) within 128 bits. A null value is zero; anything else throws DbError.
     static MoneySum fromVariant(const QVariant& v);
     __int128 raw() const { return raw_; }
     // As Money::toString and Money::toString2.

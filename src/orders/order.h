@@ -46,7 +46,9 @@ struct OrderLine {
     QString florist;    // theHYS
     qint64 storedId = 0;  // UO_Bill.ID of a line read back by the edit screen; 0 for a new line
 
-    Money amount() const { return price * count; }
+    // quantity × price; 0 for a line past the amount bound, which checkForPayment refuses (the
+    // totals shown while typing never overflow).
+    Money amount() const { return price.timesWithinBound(count).value_or(Money()); }
 };
 
 // One receipt of the payment dialog (UO_SK). id is 0 for a receipt taken in this dialog and the

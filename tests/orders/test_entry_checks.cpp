@@ -82,6 +82,8 @@ TEST(EntryChecks, RefusesInOrderWithTheBoxToFocus) {
         // Amounts past the bound: a line, the goods amount, a fee, the total.
         {"line past the bound", [](Order& o) { o.lines[0].count = 999999; o.lines[0].price = Money::yuan(1001); },
          "第 1 行：金额 超出范围", field::Lines},
+        {"line past 64 bits", [](Order& o) { o.lines[0].count = 999999; o.lines[0].price = MaxAmount; },
+         "第 1 行：金额 超出范围", field::Lines},
         {"goods amount past the bound", [](Order& o) { o.lines[0].count = 1; o.lines[0].price = MaxAmount; o.lines << o.lines[0]; },
          "商品金额 超出范围", field::Goods},
         {"fee past the bound", [](Order& o) { o.deliveryFee = "1000000000"; }, "礼仪速递 超出范围", field::DeliveryFee},
