@@ -273,14 +273,15 @@ private slots:
     }
 
     void rowLimit() {
-        const Material big{99, "", "大花篮", "个", *Money::parse(u"999999.9999")};
+        // The largest quantity at the largest price whose line stays within the amount bound.
+        const Material big{99, "", "大花篮", "个", *Money::parse(u"999.9999")};
         LineValues line = material(big);
         line["count"] = 999999;
         const QList<LineValues> full(model().rowCount(), line);
         QVERIFY(!model().setLines(full + QList<LineValues>{line}));
         QCOMPARE(model().lines().size(), 0);
         QVERIFY(model().setLines(full));
-        QCOMPARE(model().totals().amount, Money::fromRaw(qint64(5) * 999999 * 9999999999));
+        QCOMPARE(model().totals().amount, Money::fromRaw(qint64(5) * 999999 * 9999999));
         // Enter on the last row's last stop stays there.
         go(4, "price");
         press(*grid, Qt::Key_Return);
