@@ -1,4 +1,5 @@
 #include "data/background_query.h"
+#include "data/exact_sum.h"
 
 #include <QAtomicInteger>
 #include <QMutex>
@@ -115,7 +116,10 @@ void BackgroundQuery::start(const SqlFragment& statement, Done done) {
         {
             // The clone is made, used and removed in this thread, as Qt SQL requires.
             QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            if (db.open()) row = runOn(db, *run, searchPath, statement);
+            if (db.open()) {
+                installExactSum(db);
+                row = runOn(db, *run, searchPath, statement);
+            }
             else logFailure("open a second connection", db.lastError());
             db.close();
         }

@@ -13,6 +13,7 @@
 #include <libpq-fe.h>
 
 #include "data/answer_watch.h"
+#include "data/exact_sum.h"
 #include "data/sqlite_file.h"
 #include "data/text/control.h"
 
@@ -133,6 +134,7 @@ Db Db::openSqliteThroughVfs(const QString& file, const QString& vfs, const QStri
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
     }
     if (!db.open()) throw DbError("无法打开数据库文件 " + file + "：" + db.lastError().text());
+    installExactSum(db);
     result.exec("PRAGMA journal_mode=WAL");
     // A commit returns only once its log is on the disk: a saved order survives a power loss.
     result.exec("PRAGMA synchronous=FULL");

@@ -44,7 +44,9 @@ QString paidText(const QString& typed) {
     return t == "0." || t == ".0" ? QString() : t;
 }
 
-Money paidAmount(const Document& d) { return Money::parse(paidText(d.paid)).value_or(Money()); }
+Money paidAmount(const Document& d) {
+    return readAmountField(paidText(d.paid), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
+}
 
 void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
                bool reverse) {
@@ -65,11 +67,12 @@ Money documentTotal(const Document& d) {
 Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
     if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
+    if (!documentTotal(d).withinBound()) return {outOfRange(kind.totalCaption), "lines"};
     if (!kind.paidCaption.isEmpty()) {
         const QString paid = paidText(d.paid);
         if (paid.isEmpty()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
-        const std::optional<Money> amount = Money::parse(paid);
-        if (!amount || *amount < Money()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
+        const Typed<Money> amount = readAmountField(paid, kind.paidCaption, {.decimals = 4, .negative = false});
+        if (!amount.value) return {amount.problem, "theMoney"};
     }
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};

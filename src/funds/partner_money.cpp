@@ -20,10 +20,11 @@ struct Refused {
     Problem problem;
 };
 
-// The amount typed; "0", "0." and ".0" (any zero) and anything unreadable give no value.
-std::optional<Money> typedAmount(const QString& typed) {
-    const std::optional<Money> amount = Money::parse(typed.trimmed());
-    if (!amount || *amount <= Money()) return std::nullopt;
+// The amount typed, read for the field named `caption`: an amount above zero within the amount
+// bound. "0", "0." and ".0" (any zero) give no value and no refusal, as an empty box does.
+Typed<Money> typedAmount(const QString& typed, const QString& caption = {}) {
+    Typed<Money> amount = readAmountField(typed, caption, {.decimals = 4, .negative = false});
+    if (amount.value && amount.value->isZero()) return {};
     return amount;
 }
 
@@ -54,7 +55,9 @@ const PartnerMoneyKind& paymentKind() {
 
 Problem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry) {
     if (entry.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
-    if (!typedAmount(entry.amount)) return {kind.amountCaption + " 不能为空，请重新录入！", "theMoney"};
+    const Typed<Money> amount = typedAmount(entry.amount, kind.amountCaption);
+    if (amount.isEmpty()) return {kind.amountCaption + " 不能为空，请重新录入！", "theMoney"};
+    if (!amount.value) return {amount.problem, "theMoney"};
     if (entry.method.trimmed().isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (entry.handler.trimmed().isEmpty()) return {"请选择 经手人！", "theJSR"};
     if (entry.remark.trimmed().isEmpty()) return {"备注 不能为空，请重新录入！", "Remark"};
@@ -64,7 +67,7 @@ Problem checkPartnerMoney(const PartnerMoneyKind& kind, const PartnerMoneyEntry&
     return {};
 }
 
-Money partnerMoneyAmount(const PartnerMoneyEntry& entry) { return typedAmount(entry.amount).value_or(Money()); }
+Money partnerMoneyAmount(const PartnerMoneyEntry& entry) { return typedAmount(entry.amount).value.value_or(Money()); }
 
 QString overBalanceQuestion(Db& db, const PartnerMoneyKind& kind, const PartnerMoneyEntry& entry) {
     const std::optional<Unit> unit = readUnit(db, entry.partner);

@@ -1,5 +1,6 @@
 #include "funds/partners.h"
 
+#include "data/bounded_update.h"
 #include "data/text/pinyin.h"
 #include "data/text_search.h"
 #include "data/transaction.h"
@@ -46,8 +47,12 @@ QVariantList fieldValues(const UnitFields& f) {
             f.WebPage.trimmed(), f.theEMail.trimmed(), f.theQQ.trimmed(), f.theMemo.trimmed(), f.Remark.trimmed()};
 }
 
-void moveBalance(Db& db, const QString& update, qint64 id, Money delta) {
-    if (db.run(update, {delta.toVariant(), id}) != 1)
+// Adds delta to a balance column of the unit, refused inside the statement when the balance would
+// pass the amount bound ("应收金额 超出范围").
+void moveBalance(Db& db, const QString& column, const QString& caption, qint64 id, Money delta) {
+    SqlFragment update{"UPDATE Units SET " + column + " = " + column + " + ? WHERE ID = ?", {delta.toVariant(), id}};
+    update += staysWithin(column, delta.toVariant(), MaxAmount.toVariant());
+    if (runBounded(db, update, {"SELECT 1 FROM Units WHERE ID = ?", {id}}, outOfRange(caption)) != 1)
         throw DbError(QStringLiteral("往来单位 %1 不存在").arg(id));
 }
 
@@ -120,11 +125,11 @@ QList<Unit> findUnits(Db& db, const QString& text, const QString& store) {
 }
 
 void moveReceivable(Db& db, qint64 id, Money delta) {
-    moveBalance(db, "UPDATE Units SET theYS = theYS + ? WHERE ID = ?", id, delta);
+    moveBalance(db, "theYS", QStringLiteral("应收金额"), id, delta);
 }
 
 void movePayable(Db& db, qint64 id, Money delta) {
-    moveBalance(db, "UPDATE Units SET theYF = theYF + ? WHERE ID = ?", id, delta);
+    moveBalance(db, "theYF", QStringLiteral("应付金额"), id, delta);
 }
 
 }  // namespace fv::funds

@@ -64,7 +64,8 @@ QList<Unit> findUnits(Db& db, const QString& text, const QString& store = {});
 SqlFragment unitsContaining(const QString& text, const QString& store);
 
 // Adds the (signed) amount to the unit's receivable / payable in one relative update. Throws
-// DbError when there is no such unit, so that the document's save or void rolls back.
+// DbError when there is no such unit or the balance would pass the amount bound ("应收金额 超出
+// 范围"), so that the document's save or void rolls back.
 void moveReceivable(Db& db, qint64 id, Money delta);
 void movePayable(Db& db, qint64 id, Money delta);
 

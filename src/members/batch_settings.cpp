@@ -1,5 +1,6 @@
 #include "members/batch_settings.h"
 
+#include "data/member_terms.h"
 #include "data/text_search.h"
 #include "data/transaction.h"
 
@@ -26,10 +27,8 @@ Problem checkBatchValue(BatchField field, const QString& value) {
     const QString empty = field == BatchField::Discount ? "折扣 不能为空" : "积分 不能为空";
     const auto number = Points::parse(value);
     if (value.trimmed().isEmpty() || (number && number->isZero())) return {empty, "value"};
-    if (!number || number->raw() < 0) return {"请录入一个大于 0 的数字！", "value"};
-    if (field == BatchField::Discount && number->raw() % Points::Scale != 0)
-        return {"折扣 只能录入整数（100 表示不折扣）！", "value"};
-    return {};
+    const QString why = field == BatchField::Discount ? discountProblem(value, "折扣") : pointsRatioProblem(value, "积分比例");
+    return {why, why.isEmpty() ? QString() : QStringLiteral("value")};
 }
 
 int batchSet(Db& db, BatchField field, const QString& value, const BatchCriteria& c) {

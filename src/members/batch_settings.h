@@ -27,8 +27,9 @@ SqlFragment batchCondition(const BatchCriteria& c);
 // The fixed part: live members.
 inline const QString LiveMembers = QStringLiteral("theDel = '否' AND theType = '会员'");
 
-// Checks the typed value: empty or zero gets the field's message ("折扣 不能为空" /
-// "积分 不能为空"); text that is not a number gets a clear one.
+// Checks the typed value: empty or zero gets the field's message ("折扣 不能为空" / "积分 不能为空"); a
+// discount must be a whole number from 1 to 100, a points ratio above 0 and at most 1,000
+// (data/member_terms.h).
 Problem checkBatchValue(BatchField field, const QString& value);
 // Sets the field to the value on every live member matching the criteria, in one transaction.
 // Returns the number of members changed.

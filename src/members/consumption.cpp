@@ -1,17 +1,30 @@
 #include "members/consumption.h"
 
+#include "data/bounded_update.h"
+
 namespace fv::members {
 
+namespace {
+
+// One consumption more (count +1) or less (count −1): the amount and the points move with it, each
+// held to its bound inside the statement.
+void moveConsumption(Db& db, qint64 cid, int count, Money amount, Points points, const QString& workDate) {
+    SqlFragment update{"UPDATE BCustom SET UseDate = ?, theCount = theCount + ?, theMoney = theMoney + ?, theJF = " +
+                           addPointsExpr(db, "theJF") + " WHERE CID = ?",
+                       {workDate, count, amount.toVariant(), points.toVariant(), cid}};
+    update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
+    update += pointsStayWithin("theJF", points);
+    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, ConsumptionOutOfRange);
+}
+
+}  // namespace
+
 void HY_Up(Db& db, qint64 cid, Money amount, Points points, const QString& workDate) {
-    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ?, theJF = " +
-               addPointsExpr(db, "theJF") + " WHERE CID = ?",
-           {workDate, amount.toVariant(), points.toVariant(), cid});
+    moveConsumption(db, cid, 1, amount, points, workDate);
 }
 
 void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& workDate) {
-    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount - 1, theMoney = theMoney - ?, theJF = " +
-               addPointsExpr(db, "theJF") + " WHERE CID = ?",
-           {workDate, amount.toVariant(), (-points).toVariant(), cid});
+    moveConsumption(db, cid, -1, -amount, -points, workDate);
 }
 
 bool CustomUp(Db& db, qint64 cid) {

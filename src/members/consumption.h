@@ -1,6 +1,8 @@
 // A member's consumption: what an order adds to the member's totals and takes back when it is
 // changed or voided, and the automatic type upgrade. Totals move by relative updates inside the
-// caller's transaction, never by writing back a value read earlier.
+// caller's transaction, never by writing back a value read earlier, and are held to their bounds
+// there: a move that would take 消费金额 past the amount bound or the points past PointsLimit
+// fails the transaction (DbError ConsumptionOutOfRange).
 #pragma once
 
 #include <QString>
@@ -10,6 +12,8 @@
 #include "members/points.h"
 
 namespace fv::members {
+
+inline const QString ConsumptionOutOfRange = QStringLiteral("会员 消费金额 或 积分 超出范围");
 
 // One consumption: UseDate := workDate, theCount + 1, theMoney + amount, theJF + points.
 void HY_Up(Db& db, qint64 cid, Money amount, Points points, const QString& workDate);

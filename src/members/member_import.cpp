@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "data/member_terms.h"
 #include "data/sheet_columns.h"
 #include "data/text/control.h"
 #include "data/text/gbk.h"
@@ -67,7 +68,7 @@ QString ImportReport::describe() const {
         reason(emptyCard, QStringLiteral("卡号为空"));
         reason(cardTaken, QStringLiteral("卡号已存在"));
         reason(cardRepeated, QStringLiteral("卡号在表中重复"));
-        reason(badNumber, QStringLiteral("折扣、积分比例或积分不是数字"));
+        reason(badNumber, QStringLiteral("折扣、积分比例或积分无效"));
         text += QStringLiteral("，跳过 %1 条（%2）").arg(skipped()).arg(reasons.join(QStringLiteral("，")));
     }
     if (shopRatio > 0) text += QStringLiteral("；积分比例为 0 的 %1 条改用默认积分比例").arg(shopRatio);
@@ -81,7 +82,6 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
     result.problem = missingImportHeadings(headings);
     if (!result.problem.isEmpty()) return result;
     const QList<qsizetype> place = headingPlaces(headings, ImportHeadings);
-    static const QRegularExpression discountForm(R"(^\d{1,3}$)");
 
     ImportReport& report = result.report;
     QSet<QString> sheetCards;
@@ -94,15 +94,15 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
         f.CNum = row.cut(Card);
         const QString discount = row.text(Discount), ratioText = row.text(Ratio), pointsText = row.text(PointsColumn);
         const auto ratio = ratioText.isEmpty() ? Points::whole(1) : Points::parse(ratioText);
-        const auto points = pointsText.isEmpty() ? Points() : Points::parse(pointsText);
+        const auto points = pointsText.isEmpty() ? Points() : readPointsField(pointsText, {}).value;
         if (f.CNum.isEmpty()) {
             ++report.emptyCard;
         } else if (sheetCards.contains(f.CNum)) {
             ++report.cardRepeated;
         } else if (db.scalar("SELECT 1 FROM BCustom WHERE CNum = ?", {f.CNum}).isValid()) {
             ++report.cardTaken;
-        } else if ((!discount.isEmpty() && !discountForm.match(discount).hasMatch()) || !ratio ||
-                   *ratio < Points() || !points) {
+        } else if ((!discount.isEmpty() && !discountProblem(discount, {}).isEmpty()) || !ratio || *ratio < Points() ||
+                   *ratio > Points::whole(MaxPointsRatio) || !points) {
             ++report.badNumber;
         } else {
             f.CName = row.cut(Name);

@@ -36,7 +36,8 @@ struct ImportReport {
     int emptyCard = 0;     // no card number
     int cardTaken = 0;     // a person (of any kind, voided or not) already has the card number
     int cardRepeated = 0;  // an earlier row of the sheet has the card number
-    int badNumber = 0;     // 折扣, 积分比例 or 积分 is not a number (a discount: up to three digits)
+    int badNumber = 0;     // 折扣 is no whole number from 1 to 100, 积分比例 none from 0 to 1,000, or
+                           // 积分 no number below the points bound
     // Imported rows that were changed.
     int shopRatio = 0;        // points ratio 0, given the shop's ratio
     int birthdayCleared = 0;  // a birthday that is no month and day, left empty

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "data/member_terms.h"
 #include "data/text/pinyin.h"
 #include "data/transaction.h"
 
@@ -112,11 +113,8 @@ Problem checkMember(const MemberFields& f) {
     if (f.CPhone.trimmed().isEmpty()) return {"电话号码 不能为空！请重新录入！", "CPhone"};
     if (f.theZK.trimmed().isEmpty()) return {"折扣 不能为空！请重新录入！", "theZK"};
     if (f.theJFType.trimmed().isEmpty()) return {"积分比例 不能为空！请重新录入！", "theJFType"};
-    static const QRegularExpression percent(R"(^\d{1,3}$)");
-    if (!percent.match(f.theZK.trimmed()).hasMatch()) return {"折扣 只能录入整数（100 表示不折扣）！", "theZK"};
-    const auto ratio = Points::parse(f.theJFType);
-    if (!ratio || ratio->raw() < 0) return {"积分比例 只能录入数字（如 1 或 0.9）！", "theJFType"};
-    if (ratio->isZero()) return {"积分比例 不能为 0！", "theJFType"};
+    if (QString why = discountProblem(f.theZK, "折扣"); !why.isEmpty()) return {why, "theZK"};
+    if (QString why = pointsRatioProblem(f.theJFType, "积分比例"); !why.isEmpty()) return {why, "theJFType"};
     return checkBirthdays(f.CBir, f.NLBir);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "data/bounded_update.h"
 #include "data/text/pinyin.h"
 #include "data/text_search.h"
 #include "data/transaction.h"
@@ -74,15 +75,21 @@ void SDhr_Up(Db& db, const QString& name, const QString& phone, Money amount, co
              const QString& workDate) {
     const PersonKey key = keyOf(name, phone);
     if (key.isEmpty()) return;
-    db.run("UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ? WHERE " + SamePerson,
-           {workDate, amount.toVariant(), key.name, key.phone, kind});
+    SqlFragment update{"UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ? WHERE " + SamePerson,
+                       {workDate, amount.toVariant(), key.name, key.phone, kind}};
+    update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
+    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}},
+               outOfRange(kind + " 消费金额"));
 }
 
 void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind) {
     const PersonKey key = keyOf(name, phone);
     if (key.isEmpty()) return;
-    db.run("UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE " + SamePerson,
-           {amount.toVariant(), key.name, key.phone, kind});
+    SqlFragment update{"UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE " + SamePerson,
+                       {amount.toVariant(), key.name, key.phone, kind}};
+    update += staysWithin("theMoney", (-amount).toVariant(), MaxAmount.toVariant());
+    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}},
+               outOfRange(kind + " 消费金额"));
 }
 
 SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {

@@ -1,7 +1,10 @@
 #include "members/points.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
+
+#include "data/bounded_update.h"
 
 namespace fv::members {
 
@@ -69,6 +72,23 @@ QString Points::toString() const {
     return out + u'.' + decimals;
 }
 
+Typed<Points> readPointsField(QStringView text, const QString& caption) {
+    if (text.trimmed().isEmpty()) return {};
+    const std::optional<Points> p = Points::parse(text);
+    if (!p) {
+        // Digits too many for any number are beyond the bound, not a wrong text.
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+\\.?[0-9]*$"));
+        if (digits.match(text.trimmed().toString()).hasMatch()) return {std::nullopt, outOfRange(caption)};
+        return {std::nullopt, caption + QStringLiteral(" 不是有效的数字！请重新录入！")};
+    }
+    if (*p >= PointsBound || *p <= -PointsBound) return {std::nullopt, outOfRange(caption)};
+    return {*p, {}};
+}
+
+SqlFragment pointsStayWithin(const QString& column, Points delta) {
+    return staysWithin(column, delta.toVariant(), PointsBound.toVariant(), false);
+}
+
 Points pointsFor(Money total, Points ratio, Points multiplier) {
     if (ratio.raw() <= 0) return {};
     // total and ratio and multiplier are all in ten-thousandths: the quotient
@@ -91,7 +111,9 @@ void journalPoints(Db& db, qint64 cid, Points delta, const QString& kind, const 
 }
 
 void addPoints(Db& db, qint64 cid, Points delta, const QString& kind, const Actor& actor, const QString& document) {
-    db.run("UPDATE BCustom SET theJF = " + addPointsExpr(db, "theJF") + " WHERE CID = ?", {delta.toVariant(), cid});
+    SqlFragment update{"UPDATE BCustom SET theJF = " + addPointsExpr(db, "theJF") + " WHERE CID = ?", {delta.toVariant(), cid}};
+    update += pointsStayWithin("theJF", delta);
+    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, PointsOutOfRange);
     journalPoints(db, cid, delta, kind, actor, document);
 }
 

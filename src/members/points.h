@@ -15,6 +15,7 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
+#include "data/sql_fragment.h"
 
 namespace fv::members {
 
@@ -46,6 +47,17 @@ private:
     int64_t raw_ = 0;
 };
 
+// Points stay below this either side of zero: a typed value, and a balance a move would reach.
+inline constexpr int64_t PointsLimit = 1'000'000'000;
+inline constexpr Points PointsBound = Points::whole(PointsLimit);
+
+// Reads points typed in the field named `caption`: a decimal number below PointsLimit either side
+// of zero (see Typed in data/money.h: an empty text gives neither value nor refusal).
+Typed<Points> readPointsField(QStringView text, const QString& caption);
+
+// The refusal of a move that would take a member's points past PointsLimit.
+inline const QString PointsOutOfRange = QStringLiteral("积分 超出范围");
+
 // Points an order of `total` earns: total ÷ ratio × multiplier, rounded half-up to four decimals.
 // `ratio` is the member's points ratio (yuan per point), `multiplier` the shop's points
 // multiplier. A ratio of zero or below earns nothing.
@@ -59,7 +71,12 @@ QString addPointsExpr(const Db& db, const QString& column);
 inline const QString JournalImport = QStringLiteral("导入");
 inline const QString JournalManual = QStringLiteral("增加积分");
 
+// The condition, for an UPDATE of BCustom, that the points column stays below PointsLimit after
+// adding `delta` (see data/bounded_update.h).
+SqlFragment pointsStayWithin(const QString& column, Points delta);
+
 // Adds `delta` to the member's points and writes the journal row, in the caller's transaction.
+// Points that would reach PointsLimit fail the transaction (DbError PointsOutOfRange).
 // `document` is the number of the document that caused it ('' when none).
 void addPoints(Db& db, qint64 cid, Points delta, const QString& kind, const Actor& actor,
                const QString& document = {});

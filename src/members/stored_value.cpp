@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "data/bounded_update.h"
 #include "data/numbering.h"
 #include "data/transaction.h"
 #include "funds/money_ledger.h"
@@ -9,19 +10,6 @@
 namespace fv::members {
 
 namespace {
-
-// A typed amount: empty stays empty (no value, no problem); anything but a decimal number is a
-// problem. "0." and ".0" read as 0, as any decimal text does.
-struct TypedAmount {
-    std::optional<Money> value;
-    bool empty = false;
-};
-
-TypedAmount readAmount(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return {std::nullopt, true};
-    return {Money::parse(t), false};
-}
 
 // The question before a change that takes the balance below zero; empty otherwise.
 QString negativeQuestion(Money balance, Money change, const QString& action) {
@@ -34,6 +22,14 @@ Money storedBalance(Db& db, qint64 cid) {
     return Money::fromVariant(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}));
 }
 
+// Moves the balance by `change`, refused inside the statement when the balance would pass the
+// amount bound (the caller's transaction then fails with BalanceOutOfRange).
+void moveBalance(Db& db, qint64 cid, Money change) {
+    SqlFragment update{"UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {change.toVariant(), cid}};
+    update += staysWithin("AMoney", change.toVariant(), MaxAmount.toVariant());
+    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
+}
+
 }  // namespace
 
 TopUpCheck checkTopUp(const TopUpEntry& e) {
@@ -41,13 +37,14 @@ TopUpCheck checkTopUp(const TopUpEntry& e) {
     c.problem = [&]() -> Problem {
         if (e.cid == 0) return {"会员 不能为空！请选择会员！", "CID"};
         if (e.method.trimmed().isEmpty()) return {"请选择 收款方式！", "ZType"};
-        const TypedAmount amount = readAmount(e.amount);
-        if (amount.empty) return {"储值金额 不能为空！", "AMoney"};
-        if (!amount.value) return {"储值金额 不是有效的数字！请重新录入！", "AMoney"};
-        const TypedAmount bonus = readAmount(e.bonus);
-        if (bonus.empty) return {"赠送金额 不能为空！", "ZMoney"};
-        if (!bonus.value) return {"赠送金额 不是有效的数字！请重新录入！", "ZMoney"};
+        const Typed<Money> amount = readAmountField(e.amount, "储值金额", TopUpFormat);
+        if (amount.isEmpty()) return {"储值金额 不能为空！", "AMoney"};
+        if (!amount.value) return {amount.problem, "AMoney"};
+        const Typed<Money> bonus = readAmountField(e.bonus, "赠送金额", TopUpFormat);
+        if (bonus.isEmpty()) return {"赠送金额 不能为空！", "ZMoney"};
+        if (!bonus.value) return {bonus.problem, "ZMoney"};
         if ((*amount.value + *bonus.value).isZero()) return {"储值金额 加 赠送金额 为 零，请重新录入！", "AMoney"};
+        if (!(*amount.value + *bonus.value).withinBound()) return {outOfRange("储值金额 加 赠送金额"), "AMoney"};
         if (e.handler.trimmed().isEmpty()) return {"请选择 经手人！", "UName"};
         c.amount = *amount.value;
         c.bonus = *bonus.value;
@@ -73,7 +70,7 @@ TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
     return inTransaction(db, [&]() -> TopUpSaved {
         const QVariant card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {e.cid});
         if (!card.isValid()) return {0, {}, {"会员 不能为空！请选择会员！", "CID"}};
-        db.run("UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {(c.amount + c.bonus).toVariant(), e.cid});
+        moveBalance(db, e.cid, c.amount + c.bonus);
         const qint64 before =
             db.scalar("SELECT COUNT(*) FROM UAddMeony WHERE CID = ? AND theDel = '否'", {e.cid}).toLongLong();
         const QString number =
@@ -105,7 +102,7 @@ Problem voidTopUp(Db& db, qint64 topUpId) {
         // Rows from before top-ups were numbered have no number: removing "every row without a
         // number" would take other top-ups' rows with it.
         if (!number.isEmpty()) funds::AccountDel(db, funds::PostingKind::StoredValueTopUp, number);
-        db.run("UPDATE BCustom SET AMoney = AMoney - ? WHERE CID = ?", {total.toVariant(), cid});
+        moveBalance(db, cid, -total);
         return {};
     });
 }
@@ -116,9 +113,7 @@ bool payByCard(Db& db, qint64 cid, Money amount) {
            == 1;
 }
 
-void refundCardPayment(Db& db, qint64 cid, Money amount) {
-    db.run("UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {amount.toVariant(), cid});
-}
+void refundCardPayment(Db& db, qint64 cid, Money amount) { moveBalance(db, cid, amount); }
 
 QList<BalanceMismatch> checkBalances(Db& db) {
     // One pass over each source, summed per person, then compared with the stored balance.
@@ -141,7 +136,7 @@ QList<BalanceMismatch> checkBalances(Db& db) {
     QList<BalanceMismatch> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                    Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4))});
+                    Money::fromVariant(q.value(3)), MoneySum::fromVariant(q.value(4))});
     return out;
 }
 

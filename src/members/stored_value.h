@@ -4,7 +4,8 @@
 // The balance is AMoney on the member row. Every operation changes it relative to what is stored
 // ("AMoney = AMoney + ?"), never to a balance read earlier, so that two workstations working on
 // one card keep both changes; a payment lowers it only where the balance covers it, in the same
-// statement, so that two payments at once cannot overdraw the card.
+// statement, so that two payments at once cannot overdraw the card. A move that would take the
+// balance past the amount bound is refused the same way and fails the action (BalanceOutOfRange).
 #pragma once
 
 #include <QList>
@@ -20,6 +21,11 @@ namespace fv::members {
 // The means of payment of a receipt paid from stored value.
 inline const QString CardMethod = QStringLiteral("会员卡");
 inline const QString InsufficientBalance = QStringLiteral("会员 账户余额 不足，请选择其他收款方式！");
+// A move that would take the balance past the amount bound (MaxAmount either side of zero).
+inline const QString BalanceOutOfRange = QStringLiteral("会员卡余额 超出范围");
+
+// 储值金额 and 赠送金额: yuan and fen, of either sign (a negative top-up corrects an earlier one).
+inline constexpr AmountFormat TopUpFormat{.decimals = 2, .negative = true};
 
 // A top-up as typed on the entry screen.
 struct TopUpEntry {
@@ -36,8 +42,9 @@ struct TopUpCheck {
     Problem problem;  // the first refusal, with the field to focus
     Money amount, bonus;
 };
-// The save checks in their order: member, payment method, amount, bonus, amount + bonus not
-// zero, handler. "0." and ".0" read as 0. No database access.
+// The save checks in their order: member, payment method, amount, bonus (each a number with at
+// most two decimals within the amount bound), amount + bonus not zero and within the bound,
+// handler. "0." and ".0" read as 0. No database access.
 TopUpCheck checkTopUp(const TopUpEntry& e);
 
 // The question to ask before saving a top-up whose change (amount + bonus) would leave the
@@ -51,7 +58,8 @@ struct TopUpSaved {
     QString number;  // its document number
     Problem problem;
 };
-// Checks and saves a top-up in one transaction: adds amount + bonus to the stored balance,
+// Checks and saves a top-up in one transaction: adds amount + bonus to the stored balance (a
+// balance that would pass the amount bound fails the save with DbError BalanceOutOfRange),
 // inserts the row (numbered from the shared numbering, counting the member's live top-ups before
 // it) and posts the amount, not the bonus, to the money ledger under the payment method.
 TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor);
@@ -73,7 +81,7 @@ struct BalanceMismatch {
     QString cardNumber;
     QString name;
     Money stored;
-    Money recomputed;
+    MoneySum recomputed;  // a sum, exact whatever its size
 };
 // Recomputes every balance from the live top-ups (amount + bonus), minus the card receipts of
 // live orders, plus the introducer credits of live introducer records, and lists the persons

@@ -4,11 +4,13 @@
 
 namespace fv::orders {
 
-std::optional<Money> readAmount(const QString& typed) {
+Typed<Money> readAmountBox(const QString& typed, const QString& caption) {
     const QString t = typed.trimmed();
-    if (t.isEmpty() || t == "." || t == "0." || t == ".0" || t == "-") return Money();
-    return Money::parse(t);
+    if (t.isEmpty() || t == "." || t == "0." || t == ".0" || t == "-") return {Money(), {}};
+    return readAmountField(t, caption);
 }
+
+std::optional<Money> readAmount(const QString& typed) { return readAmountBox(typed, {}).value; }
 
 Money amountOrZero(const QString& typed) { return readAmount(typed).value_or(Money()); }
 

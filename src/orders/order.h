@@ -47,7 +47,9 @@ struct OrderLine {
     QString florist;    // theHYS
     qint64 storedId = 0;  // UO_Bill.ID of a line read back by the edit screen; 0 for a new line
 
-    Money amount() const { return price * count; }
+    // quantity × price; 0 for a line past the amount bound, which checkForPayment refuses (the
+    // totals shown while typing never overflow).
+    Money amount() const { return price.timesWithinBound(count).value_or(Money()); }
 };
 
 // One receipt of the payment dialog (UO_SK). id is 0 for a receipt taken in this dialog and the
@@ -124,13 +126,17 @@ struct Order {
     std::optional<AsRead> asRead;  // a saved order read back for its edit; none for a new order
 };
 
-// Reads a typed amount box: empty, "0.", "." and ".0" read 0; text that is no number gives none.
+// Reads a typed amount box named `caption`: empty, "0.", ".", ".0" and "-" read 0; otherwise an
+// amount of either sign with at most four decimals within the amount bound, or the refusal
+// naming the box (see readAmountField).
+Typed<Money> readAmountBox(const QString& typed, const QString& caption);
+// The same without the refusal: text that is no such amount gives none.
 std::optional<Money> readAmount(const QString& typed);
 // The same, with anything that is no number read as 0 (for totals shown while typing).
 Money amountOrZero(const QString& typed);
 
-// 商品金额: the sum of the line amounts; a read order's stored amount while its goods and fees
-// are as read.
+// 商品金额: the sum of the line amounts (each within the amount bound, see checkForPayment); a read
+// order's stored amount while its goods and fees are as read.
 Money goodsAmount(const Order& o);
 // The discount percentage the order uses (100 when the text is empty or no number). A read
 // order's is the one it was posted with.

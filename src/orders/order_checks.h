@@ -42,8 +42,10 @@ inline const QString Add = QStringLiteral("add");
 inline const QString Receipts = QStringLiteral("receipts");
 }  // namespace field
 
-// "收款" on the entry screen: member, orderer and recipient, time slot, lines, amounts, staff and
-// order type, then the state and its tick boxes. A typed number (autoNumber off) must not be empty;
+// "收款" on the entry screen: member, orderer, the terms the order is priced with (a discount or
+// points ratio stored outside the rules names the member or setting to correct), recipient, time
+// slot, lines, amounts (each line, the goods amount, the fees and the total within the amount
+// bound), staff and order type, then the state and its tick boxes. A typed number (autoNumber off) must not be empty;
 // whether it is unused is checked by the save.
 Problem checkForPayment(const Order& o);
 

@@ -20,8 +20,9 @@ Money unsavedCardReceipts(const Order& o) {
 Problem checkReceipt(const Order& o, const ReceiptInput& in) {
     if (in.method.trimmed().isEmpty()) return {"请选择 收款方式！", field::Method};
     const QString typed = in.amount.trimmed();
-    const std::optional<Money> amount = readAmount(typed);
-    if (!amount) return {"收款金额 不是有效的数字！请重新录入！", field::Amount};
+    const Typed<Money> typedAmount = readAmountBox(typed, "收款金额");
+    if (!typedAmount.value) return {typedAmount.problem, field::Amount};
+    const std::optional<Money> amount = typedAmount.value;
     // "0." and ".0" read as an empty box; a receipt of nothing (or less) is no receipt either.
     if (*amount <= Money()) return {"收款金额 不能为空，请重新录入！", field::Amount};
     if (receiptsSum(o) + *amount > amountOrZero(o.received))
@@ -40,8 +41,10 @@ Problem checkPayment(const Order& o, PaymentOrigin origin) {
         if (!o.receipts.isEmpty()) return {"赠送订单不能收款，请先删除收款！", field::Receipts};
         return {};
     }
-    const std::optional<Money> received = readAmount(o.received);
-    if (!received || *received < Money()) return {"实收金额 不是有效的数字！请重新录入！", field::Received};
+    const Typed<Money> typedReceived = readAmountBox(o.received, "实收金额");
+    if (!typedReceived.value) return {typedReceived.problem, field::Received};
+    const std::optional<Money> received = typedReceived.value;
+    if (*received < Money()) return {"实收金额 不是有效的数字！请重新录入！", field::Received};
     // More received than the order costs would store a negative amount owed.
     if (*received > total(o)) return {"实收金额 不能大于 合计金额！", field::Received};
     const Money sum = receiptsSum(o);

@@ -33,11 +33,11 @@ void lockArrangementSaves(Db& db) {
     if (db.engine() == Engine::PostgreSQL) db.scalar("SELECT pg_advisory_xact_lock(?)", {ArrangementSaveLock});
 }
 
-std::optional<Money> typedMoney(const QString& text) {
-    if (text.trimmed().isEmpty()) return Money();
-    const auto m = Money::parse(text);
-    if (!m || *m < Money()) return std::nullopt;
-    return m;
+// A typed price of the field named `caption`: empty reads 0; otherwise an amount of at most four
+// decimals, not negative, within the amount bound (or the refusal naming the field).
+Typed<Money> typedMoney(const QString& text, const QString& caption) {
+    if (text.trimmed().isEmpty()) return {Money(), {}};
+    return readAmountField(text, caption, {.decimals = 4, .negative = false});
 }
 
 // The form checks that need no database, in the screens' order.
@@ -46,13 +46,13 @@ Problem checkForm(const ArrangementFields& f, CheckedForm& out) {
     if (f.theName.trimmed().isEmpty()) return {"花艺名称 不能为空，请重新录入！", "theName"};
     if (f.theUnit.trimmed().isEmpty()) return {"请选择 单位！", "theUnit"};
     if (f.theMoney.trimmed().isEmpty()) return {"销售单价 不能为空，请重新录入！", "theMoney"};
-    const auto sale = typedMoney(f.theMoney);
-    if (!sale) return {"销售单价 只能录入数字！", "theMoney"};
-    const auto cost = typedMoney(f.theJJ);
-    if (!cost) return {"成本单价 只能录入数字！", "theJJ"};
+    const Typed<Money> sale = typedMoney(f.theMoney, "销售单价");
+    if (!sale.value) return {sale.problem, "theMoney"};
+    const Typed<Money> cost = typedMoney(f.theJJ, "成本单价");
+    if (!cost.value) return {cost.problem, "theJJ"};
     if (f.theNum.trimmed().isEmpty()) return {"花艺编号 不能为空，请重新录入！", "theNum"};
-    out.sale = *sale;
-    out.cost = *cost;
+    out.sale = *sale.value;
+    out.cost = *cost.value;
     return {};
 }
 
@@ -63,6 +63,8 @@ bool codeTaken(Db& db, const QString& code, qint64 exceptId, const QString& ownC
         return true;
     return code != ownCode && db.scalar("SELECT 1 FROM SPList WHERE theNum = ?", {code}).isValid();
 }
+
+Money total(const QList<CheckedLine>& bill);
 
 // Duplicates and the bill, checked inside the save's transaction before its first write.
 Problem checkAgainstCatalogue(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, qint64 exceptId,
@@ -81,10 +83,13 @@ Problem checkAgainstCatalogue(Db& db, const ArrangementFields& f, const QList<Bi
         const ParsedQuantity quantity = parseQuantity(line.quantity);
         if (!quantity.ok()) return {row + quantity.error, "bill"};
         if (*quantity.value == 0) return {row + "数量不能为 0！", "bill"};
-        const auto price = typedMoney(line.price);
-        if (!price) return {row + "单价只能输入数字！", "bill"};
-        out.bill << CheckedLine{line.materialId, *quantity.value, *price, line.remark};
+        const Typed<Money> price = typedMoney(line.price, "单价");
+        if (!price.value) return {row + price.problem, "bill"};
+        if (!price.value->timesWithinBound(*quantity.value)) return {row + outOfRange("金额"), "bill"};
+        out.bill << CheckedLine{line.materialId, *quantity.value, *price.value, line.remark};
     }
+    // The bill's total becomes the cost price when none was typed.
+    if (!total(out.bill).withinBound()) return {outOfRange("合计金额"), "bill"};
     return {};
 }
 
@@ -117,8 +122,9 @@ Money billTotal(const QList<BillLine>& bill) {
     Money sum;
     for (const BillLine& line : bill) {
         const ParsedQuantity quantity = parseQuantity(line.quantity);
-        const auto price = Money::parse(line.price);
-        if (quantity.ok() && price) sum += *price * *quantity.value;
+        const std::optional<Money> price = typedMoney(line.price, {}).value;
+        const std::optional<Money> amount = quantity.ok() && price ? price->timesWithinBound(*quantity.value) : std::nullopt;
+        if (amount) sum += *amount;
     }
     return sum;
 }

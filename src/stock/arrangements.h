@@ -65,7 +65,8 @@ struct AddOutcome {
     QString code;  // the code saved
 };
 
-// The sum of quantity × price over the lines (lines that do not parse count as 0): the total
+// The sum of quantity × price over the lines (lines that do not parse, or whose amount passes the
+// amount bound, count as 0): the total
 // under the grid that fills 成本单价.
 Money billTotal(const QList<BillLine>& bill);
 

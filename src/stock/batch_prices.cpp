@@ -22,6 +22,7 @@ Money changed(Money price, PriceChangeBy by, Money value) {
 QString PriceChangeResult::describe() const {
     QString text = QStringLiteral("已调整 %1 条价格").arg(changed);
     if (belowZero > 0) text += QStringLiteral("，%1 条调整后低于 0，未调整").arg(belowZero);
+    if (beyondBound > 0) text += QStringLiteral("，%1 条调整后超出范围，未调整").arg(beyondBound);
     return text;
 }
 
@@ -29,13 +30,16 @@ PriceChangeResult changeSalePrices(Db& db, PricedCatalogue catalogue, const QLis
                                    const QString& value) {
     PriceChangeResult result;
     const QString typed = value.trimmed();
-    const auto v = Money::parse(typed);
+    const Typed<Money> read = readAmountField(typed, QStringLiteral("批量涨价"));
+    const std::optional<Money> v = read.value;
     if (typed.isEmpty() || (v && v->isZero())) {
         result.problem = QStringLiteral("批量涨价 不能为空！");
         return result;
     }
     if (!v) {
-        result.problem = QStringLiteral("批量涨价 只能录入数字（最多四位小数）！");
+        result.problem = read.problem == outOfRange(QStringLiteral("批量涨价"))
+                             ? read.problem
+                             : QStringLiteral("批量涨价 只能录入数字（最多四位小数）！");
         return result;
     }
     const bool materials = catalogue == PricedCatalogue::Materials;
@@ -50,6 +54,10 @@ PriceChangeResult changeSalePrices(Db& db, PricedCatalogue catalogue, const QLis
             const Money price = changed(Money::fromVariant(stored), by, *v);
             if (price < Money()) {
                 ++r.belowZero;
+                continue;
+            }
+            if (!price.withinBound()) {
+                ++r.beyondBound;
                 continue;
             }
             db.run(update, {price.toVariant(), id});

@@ -18,6 +18,7 @@ struct PriceChangeResult {
     QString problem;    // the value was refused: nothing changed
     int changed = 0;    // prices written
     int belowZero = 0;  // prices left alone because they would fall below 0
+    int beyondBound = 0;  // prices left alone because they would pass the amount bound
 
     // "已调整 12 条价格" and ", 2 条调整后低于 0，未调整" when some were left alone.
     QString describe() const;

@@ -11,12 +11,17 @@ namespace fv::stock {
 
 namespace {
 
-// A typed price: an amount not below 0.
-std::optional<Money> price(const QString& text) {
-    const auto m = Money::parse(text);
-    if (!m || *m < Money()) return std::nullopt;
-    return m;
+// Why a typed price of the field `caption` is refused: it must be an amount not below 0 within the
+// amount bound.
+QString priceProblem(const QString& text, const QString& caption) {
+    const Typed<Money> m = readAmountField(text, caption, {.decimals = 4, .negative = false});
+    if (m.value) return {};
+    if (m.problem == outOfRange(caption)) return m.problem;
+    return caption + QStringLiteral(" 只能录入不小于 0 的金额！请重新录入！");
 }
+
+// A price that passed its check (0 for any other text).
+Money price(const QString& text) { return Money::parse(text).value_or(Money()); }
 
 struct Width {
     const QString MaterialFields::*field;
@@ -35,7 +40,7 @@ constexpr Width Widths[] = {
 QVariantList editedValues(const MaterialFields& f) {
     const QString name = f.theName.trimmed();
     return {f.theNum.trimmed(), f.theType.trimmed(), name, text::gbkLeft(text::pinyinInitials(name), 20), f.theUnit.trimmed(),
-            price(f.theJJ).value_or(Money()).toVariant(), price(f.theFJ).value_or(Money()).toVariant(),
+            price(f.theJJ).toVariant(), price(f.theFJ).toVariant(),
             f.Remark.trimmed()};
 }
 
@@ -79,8 +84,8 @@ Problem checkMaterial(const MaterialFields& f, MaterialForm form) {
     if (f.theJJ.trimmed().isEmpty()) return {"进货单价 不能为空！请重新录入！", "theJJ"};
     if (f.theFJ.trimmed().isEmpty()) return {"销售单价 不能为空！请重新录入！", "theFJ"};
     if (f.theNum.trimmed().isEmpty()) return {"花材编号 不能为空！请重新录入！", "theNum"};
-    if (!price(f.theJJ)) return {"进货单价 只能录入不小于 0 的金额！请重新录入！", "theJJ"};
-    if (!price(f.theFJ)) return {"销售单价 只能录入不小于 0 的金额！请重新录入！", "theFJ"};
+    if (QString why = priceProblem(f.theJJ, "进货单价"); !why.isEmpty()) return {why, "theJJ"};
+    if (QString why = priceProblem(f.theFJ, "销售单价"); !why.isEmpty()) return {why, "theFJ"};
     for (const Width& w : Widths) {
         if (text::gbkLength((f.*w.field).trimmed()) > w.bytes)
             return {QStringLiteral("%1 太长！最多 %2 个字节（一个汉字两个字节）。").arg(w.label).arg(w.bytes), w.column};

@@ -9,6 +9,9 @@
 
 namespace fv::stock {
 
+// The largest quantity a line takes.
+inline constexpr int MaxQuantity = 999'999;
+
 struct ParsedQuantity {
     std::optional<int> value;  // set when the text is a valid quantity
     QString error;             // the message to show otherwise
@@ -17,7 +20,9 @@ struct ParsedQuantity {
 };
 
 // Digits 0-9 only (blanks around them are ignored; leading zeros are allowed), at most
-// 2147483647. An empty text, a sign, a decimal point, letters or full-width digits give an error.
-ParsedQuantity parseQuantity(QStringView text);
+// MaxQuantity ("数量 超出范围" beyond it). An empty text, a sign, a decimal point, letters or
+// full-width digits give an error ("数量不能为空！", "数量只能输入数字！"); the messages name the
+// field by `caption`.
+ParsedQuantity parseQuantity(QStringView text, const QString& caption = QStringLiteral("数量"));
 
 }  // namespace fv::stock

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/bounded_update.h"
 #include "data/transaction.h"
 
 namespace fv::stock {
@@ -21,11 +22,13 @@ struct Ledger {
     QString upsertSql = {};  // built once by withUpsert: a movement is a hot path
 };
 
-// The movement's statement: one upsert on the (item, warehouse) unique index.
+// The movement's statement: one upsert on the (item, warehouse) unique index, whose update is
+// skipped when the count would pass MaxStockCount.
 Ledger withUpsert(Ledger l) {
+    const QString moved = l.table + "." + l.count + " + excluded." + l.count;
     l.upsertSql = "INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse +
                   ") VALUES (?, ?, ?) ON CONFLICT (" + l.item + ", " + l.warehouse + ") DO UPDATE SET " + l.count +
-                  " = " + l.table + "." + l.count + " + excluded." + l.count;
+                  " = " + moved + " WHERE ABS(" + moved + ") <= " + QString::number(MaxStockCount);
     return l;
 }
 
@@ -42,9 +45,9 @@ void checkQuantity(int quantity) {
 }
 
 // One statement, atomic on its own and free of the find-then-insert race: the unique index
-// decides whether the row exists.
+// decides whether the row exists. It changes no row only where the count would pass the bound.
 void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    db.run(l.upsertSql, {itemId, delta, warehouse});
+    if (db.run(l.upsertSql, {itemId, delta, warehouse}) == 0) throw DbError(StockCountOutOfRange);
 }
 
 // Without the unique index: change the pair's first row, insert only when the pair has none.
@@ -55,10 +58,13 @@ void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const 
     inTransaction(db, [&] {
         if (db.engine() == Engine::PostgreSQL)
             db.scalar("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
-        const int updated = db.run("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " +
-                                       "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " +
-                                       l.warehouse + " = ?)",
-                                   {delta, itemId, warehouse});
+        const QString pairRow = "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " + l.warehouse + " = ?)";
+        SqlFragment update{"UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " + pairRow,
+                           {delta, itemId, warehouse}};
+        update += staysWithin(l.count, delta, MaxStockCount);
+        const SqlFragment pairExists{"SELECT 1 FROM " + l.table + " WHERE " + l.item + " = ? AND " + l.warehouse + " = ?",
+                                     {itemId, warehouse}};
+        const int updated = runBounded(db, update, pairExists, StockCountOutOfRange);
         if (updated == 0)
             db.run("INSERT INTO " + l.table + " (" + l.item + ", " + l.count + ", " + l.warehouse +
                        ") VALUES (?, ?, ?)",

@@ -5,7 +5,9 @@
 // A missing row means 0. The first movement of an item in a warehouse creates its row (a first
 // movement out creates a negative one); a count that returns to 0 keeps its row. Counts may go
 // below zero. Every movement changes the count relatively (count = count ± n) inside the
-// caller's transaction, so two clients never overwrite each other's movements.
+// caller's transaction, so two clients never overwrite each other's movements, and the same
+// statement refuses a movement that would take a count past MaxStockCount either side of zero
+// (the transaction then fails with StockCountOutOfRange).
 #pragma once
 
 #include <QString>
@@ -13,6 +15,10 @@
 #include "data/db.h"
 
 namespace fv::stock {
+
+// The largest stock count either side of zero (the counts are 32-bit INTEGER columns).
+inline constexpr qint64 MaxStockCount = 999'999'999;
+inline const QString StockCountOutOfRange = QStringLiteral("库存数量 超出范围");
 
 enum class StockKind {
     Material,     // HCKC: HCID, HCCount, HName

@@ -132,8 +132,8 @@ TEST_F(CommandLine, CheckNamesEachMemberWhoseBalanceDiffersAndChangesNothing) {
 
     {
         Db db = Db::openSqlite(database());
-        db.run("INSERT INTO BCustom (CNum, CName, theType, theDel, AMoney) VALUES ('HY77', '张三', '会员', '否', ?), "
-               "('HY78', '李四', '会员', '否', ?)",
+        db.run("INSERT INTO BCustom (CNum, CName, theType, theDel, theZK, theJFType, AMoney) VALUES "
+               "('HY77', '张三', '会员', '否', 100, 1, ?), ('HY78', '李四', '会员', '否', 100, 1, ?)",
                {Money::yuan(100).toVariant(), Money::yuan(50).toVariant()});
         db.run("INSERT INTO UAddMeony (CID, theNum, AMoney, ZMoney, theDel) "
                "SELECT CID, 'CZ1', ?, ?, '否' FROM BCustom WHERE CNum = 'HY78'",

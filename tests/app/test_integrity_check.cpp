@@ -122,6 +122,18 @@ const Damage Damages[] = {
     {"an issued line of a stock-taking order marked not issued", "UPDATE UO_Bill SET theCK = '否' WHERE ID = "
      "(SELECT MAX(b.ID) FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum WHERE o.theDel = '否' AND o.theKC = '是' "
      "AND b.theCK = '是')", "库存不符", 1},
+    // Terms outside their rules, wherever they are stored.
+    {"a member's discount above 100", "UPDATE BCustom SET theZK = 150 WHERE CNum = 'HY1'", "折扣超出范围：会员 HY1", 1},
+    {"a member's points ratio 0", "UPDATE BCustom SET theJFType = 0 WHERE CNum = 'HY1'", "积分比例超出范围：会员 HY1", 1},
+    {"the shop's default discount above 100", "UPDATE BDept SET theZK = 150 WHERE ID = 1",
+     "新会员或散客默认折扣 150", 1},
+    // Huge amounts: sums past 64 bits are read exactly, neither wrapped nor stopping the check.
+    {"two orders of a member whose totals pass 64 bits together",
+     "UPDATE UOrder SET MHJ = 9223372036854775807 WHERE ID IN (SELECT ID FROM UOrder WHERE theDel = '否' AND CID = "
+     "(SELECT CID FROM BCustom WHERE CNum = 'HY1') ORDER BY ID LIMIT 2)",
+     "按有效订单应为 5、184467440737", 1},
+    {"a stored value at the 64-bit edge", "UPDATE BCustom SET AMoney = 9223372036854775807 WHERE CNum = 'HY1'",
+     "账户余额 922337203685477.58", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedShop, ::testing::ValuesIn(Damages),

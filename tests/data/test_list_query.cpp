@@ -90,6 +90,28 @@ TEST_F(ListQueryTest, TotalsCountAndSumTheSameRowsExactly) {
     EXPECT_TRUE(e.value(1).isNull());
 }
 
+// A total past 64 bits (a damaged or hostile database) is read exactly, neither wrapped nor refused
+// with SQLite's "integer overflow": on both connections the totals may run on.
+TEST_F(ListQueryTest, TotalsOfHugeAmountsAreExact) {
+    for (int i = 0; i < 2; ++i)
+        insertRow(*db, "UAList", {{"theDate", "2030-01-01"}, {"InMoney", QVariant::fromValue<qlonglong>(INT64_MAX)}}, true);
+    const SqlFragment t = totalsStatement(ledgerList(), {" AND (theDate >= ?)", {"2030-01-01"}});
+    QSqlQuery q = db->exec(t.sql, t.values);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(MoneySum::fromVariant(q.value(1)).toString(), "1844674407370955.1614");
+
+    BackgroundQuery totals(*db);
+    std::optional<QVariantList> got;
+    totals.start(t, [&](const std::optional<QVariantList>& row) { got = row; });
+    ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
+    EXPECT_EQ(MoneySum::fromVariant(got->at(1)).toString(), "1844674407370955.1614");
+
+    // Sums that fit keep the engine's own types, REAL included.
+    EXPECT_EQ(db->scalar("SELECT SUM(x) FROM (SELECT 1 AS x UNION ALL SELECT 2) t").toLongLong(), 3);
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT SUM(x) FROM (SELECT 1.5 AS x UNION ALL SELECT 2) t").toDouble(), 3.5);
+    EXPECT_TRUE(db->scalar("SELECT SUM(x) FROM (SELECT 1 AS x) t WHERE x > 1").isNull());
+}
+
 TEST_F(ListQueryTest, TotalsRunOnASecondConnectionAndComeBackToTheCaller) {
     BackgroundQuery totals(*db);
     std::optional<QVariantList> got;

@@ -179,4 +179,19 @@ TEST_F(PartnersTest, BalancesMoveRelativeToTheStoredValueInTheCallersTransaction
                                }),
                  DbError);
     EXPECT_EQ(readUnit(*db, id)->theYF, amount("49.75"));
+
+    // Past the amount bound, either way, the move is refused in its statement and named.
+    const auto refusal = [&](auto move, Money delta) {
+        try {
+            inTransaction(*db, [&] { move(*db, other, delta); });
+        } catch (const DbError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    moveReceivable(*db, other, MaxAmount);
+    EXPECT_EQ(refusal(moveReceivable, amount("0.0001")), "应收金额 超出范围");
+    EXPECT_EQ(refusal(movePayable, -MaxAmount - amount("0.0001")), "应付金额 超出范围");
+    EXPECT_EQ(readUnit(*db, other)->theYS, MaxAmount);
+    EXPECT_EQ(readUnit(*db, other)->theYF, Money());
 }

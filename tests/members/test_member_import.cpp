@@ -68,6 +68,10 @@ TEST_F(MemberImportTest, SkipsRowsItCannotTakeAndCountsWhy) {
         .row({{"卡号", "N4"}, {"积分比例", "1.2.3"}})
         .row({{"卡号", "N5"}, {"积分比例", "-1"}})
         .row({{"卡号", "N6"}, {"积分", "一百"}})
+        .row({{"卡号", "N8"}, {"折扣", "150"}})
+        .row({{"卡号", "N9"}, {"折扣", "0"}})
+        .row({{"卡号", "N10"}, {"积分比例", "1001"}})
+        .row({{"卡号", "N11"}, {"积分", "1000000000"}})
         .row({{"卡号", "N7"}, {"折扣", "90"}, {"积分比例", "0"}, {"积分", "12.5"}, {"公历生日", "13-45"}});
 
     const ImportResult result = import(sheet);
@@ -78,11 +82,11 @@ TEST_F(MemberImportTest, SkipsRowsItCannotTakeAndCountsWhy) {
     EXPECT_EQ(r.emptyCard, 1);
     EXPECT_EQ(r.cardTaken, 2);
     EXPECT_EQ(r.cardRepeated, 1);
-    EXPECT_EQ(r.badNumber, 5);
+    EXPECT_EQ(r.badNumber, 9);
     EXPECT_EQ(r.shopRatio, 1);
     EXPECT_EQ(r.birthdayCleared, 1);
     EXPECT_EQ(r.describe(),
-              "导入 2 条，跳过 9 条（卡号为空 1 条，卡号已存在 2 条，卡号在表中重复 1 条，折扣、积分比例或积分不是数字 5 条）"
+              "导入 2 条，跳过 13 条（卡号为空 1 条，卡号已存在 2 条，卡号在表中重复 1 条，折扣、积分比例或积分无效 9 条）"
               "；积分比例为 0 的 1 条改用默认积分比例；生日无效的 1 条未导入生日");
 
     const QStringList columns = {"CName", "thePY", "CSex", "CPhone", "CBir", "NLBir", "theZK", "theJFType", "theJF",

@@ -99,11 +99,16 @@ TEST(MemberChecks, FirstFailureInTheFormsOrder) {
         {[](MemberFields& f) { f.theZK = ""; }, "折扣 不能为空！请重新录入！", "theZK"},
         {[](MemberFields& f) { f.theJFType = ""; }, "积分比例 不能为空！请重新录入！", "theJFType"},
         {[](MemberFields& f) { f.theJFType = "0"; }, "积分比例 不能为 0！", "theJFType"},
-        {[](MemberFields& f) { f.theJFType = "1.2.3"; }, "积分比例 只能录入数字（如 1 或 0.9）！", "theJFType"},
-        {[](MemberFields& f) { f.theZK = "9.5"; }, "折扣 只能录入整数（100 表示不折扣）！", "theZK"},
+        {[](MemberFields& f) { f.theJFType = "1.2.3"; }, "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！", "theJFType"},
+        {[](MemberFields& f) { f.theJFType = "-1"; }, "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！", "theJFType"},
+        {[](MemberFields& f) { f.theJFType = "1001"; }, "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！", "theJFType"},
+        {[](MemberFields& f) { f.theZK = "9.5"; }, "折扣 只能录入 1 到 100 的整数（100 表示不折扣）！", "theZK"},
+        {[](MemberFields& f) { f.theZK = "150"; }, "折扣 只能录入 1 到 100 的整数（100 表示不折扣）！", "theZK"},
+        {[](MemberFields& f) { f.theZK = "0"; }, "折扣 只能录入 1 到 100 的整数（100 表示不折扣）！", "theZK"},
         {[](MemberFields& f) { f.CBir = "2-30"; }, "公历生日 不是有效的月日！请按 06-16 的格式录入。", "CBir"},
         {[](MemberFields& f) { f.NLBir = "13-1"; }, "农历生日 不是有效的月日！请按 06-16 的格式录入。", "NLBir"},
         {[](MemberFields& f) { f.theJFType = "0.9"; f.CBir = ""; }, "", ""},
+        {[](MemberFields& f) { f.theZK = "1"; f.theJFType = "1000"; }, "", ""},
     };
     for (const Case& c : cases) {
         MemberFields f = person("HY1", "张三", "139");

@@ -1,6 +1,7 @@
 // Points arithmetic and journal, batch settings, and member card passwords with their attempt
 // limit.
 #include "data/passwords.h"
+#include "data/transaction.h"
 #include "members/batch_settings.h"
 #include "members/card_password.h"
 #include "members/consumption.h"
@@ -78,6 +79,35 @@ TEST_F(PointsJournalTest, ManualPointsAreJournalledAndSumsDoNotDrift) {
     EXPECT_EQ(q.value(5).toString(), "总店");
 }
 
+// Points stay below the points bound and 消费金额 within the amount bound: a move past either fails
+// the transaction and leaves the member as it was, journal included.
+TEST_F(PointsJournalTest, MovesPastTheBoundsAreRefusedInTheStatement) {
+    db->run("UPDATE BCustom SET theJF = 999999999, theMoney = ? WHERE CID = ?", {MaxAmount.toVariant(), cid});
+    const int journal = db->rowCount("SELECT ID FROM BC_JF");
+    try {
+        inTransaction(*db, [&] { addPoints(*db, cid, pts("1"), JournalManual, Clerk); });
+        ADD_FAILURE() << "points reached the bound";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), PointsOutOfRange);
+    }
+    EXPECT_THROW(inTransaction(*db, [&] { HY_Up(*db, cid, yuan("0.01"), pts("0"), Clerk.workDate); }), DbError);
+    EXPECT_THROW(inTransaction(*db, [&] { HY_Up(*db, cid, yuan("0"), pts("1"), Clerk.workDate); }), DbError);
+    EXPECT_EQ(balance().toString(), "999999999");
+    EXPECT_EQ(Money::fromVariant(db->scalar("SELECT theMoney FROM BCustom WHERE CID = ?", {cid})), MaxAmount);
+    EXPECT_EQ(db->scalar("SELECT theCount FROM BCustom WHERE CID = ?", {cid}).toInt(), 0);
+    EXPECT_EQ(db->rowCount("SELECT ID FROM BC_JF"), journal);
+    // Within the bounds the same moves go through.
+    addPoints(*db, cid, pts("0.9999"), JournalManual, Clerk);
+    HY_Down(*db, cid, yuan("1"), pts("1"), Clerk.workDate);
+    EXPECT_EQ(balance().toString(), "999999998.9999");
+
+    // Typed points: below the bound either side, named by their field.
+    EXPECT_EQ(readPointsField(u"999999999.9999", "增加积分").value, pts("999999999.9999"));
+    EXPECT_EQ(readPointsField(u"-1000000000", "增加积分").problem, "增加积分 超出范围");
+    EXPECT_EQ(readPointsField(u"99999999999999999999999", "增加积分").problem, "增加积分 超出范围");
+    EXPECT_EQ(readPointsField(u"1e9", "增加积分").problem, "增加积分 不是有效的数字！请重新录入！");
+}
+
 TEST_F(PointsJournalTest, BatchSettingChangesOnlyTheListedLiveMembers) {
     db->run("DELETE FROM BCustom");
     struct Row {
@@ -124,9 +154,13 @@ TEST(BatchValues, Checked) {
     };
     const Case cases[] = {
         {BatchField::Discount, "", "折扣 不能为空"},     {BatchField::Discount, "0", "折扣 不能为空"},
-        {BatchField::PointsRatio, "0.0", "积分 不能为空"}, {BatchField::PointsRatio, "1.2.3", "请录入一个大于 0 的数字！"},
-        {BatchField::Discount, "9.5", "折扣 只能录入整数（100 表示不折扣）！"},
-        {BatchField::Discount, "100", ""},           {BatchField::PointsRatio, "0.9", ""},
+        {BatchField::PointsRatio, "0.0", "积分 不能为空"},
+        {BatchField::PointsRatio, "1.2.3", "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！"},
+        {BatchField::PointsRatio, "1000.0001", "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！"},
+        {BatchField::Discount, "9.5", "折扣 只能录入 1 到 100 的整数（100 表示不折扣）！"},
+        {BatchField::Discount, "101", "折扣 只能录入 1 到 100 的整数（100 表示不折扣）！"},
+        {BatchField::Discount, "100", ""},           {BatchField::Discount, "1", ""},
+        {BatchField::PointsRatio, "0.9", ""},        {BatchField::PointsRatio, "1000", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(checkBatchValue(c.field, c.value).message, c.message) << c.value;
 }

@@ -64,11 +64,44 @@ TEST(TopUpChecks, RefuseInTheirOrder) {
         {{7, "", ".0", "0", "现金", "小李"}, "储值金额 加 赠送金额 为 零，请重新录入！"},
         {{7, "", "-50", "50", "现金", "小李"}, "储值金额 加 赠送金额 为 零，请重新录入！"},
         {{7, "", "0.", "100", "现金", ""}, "请选择 经手人！"},
+        // Two decimals up to the amount bound, for each box and for both together.
+        {{7, "", "1234.505", "0", "现金", "小李"}, "储值金额 最多 2 位小数！请重新录入！"},
+        {{7, "", "1000000000", "0", "现金", "小李"}, "储值金额 超出范围"},
+        {{7, "", "99999999999999999999", "0", "现金", "小李"}, "储值金额 超出范围"},
+        {{7, "", "1", "-1000000000", "现金", "小李"}, "赠送金额 超出范围"},
+        {{7, "", "999999999.99", "0.01", "现金", "小李"}, "储值金额 加 赠送金额 超出范围"},
     };
     for (const Case& c : cases) EXPECT_EQ(checkTopUp(c.entry).problem.message, c.message) << c.message;
     const TopUpCheck ok = checkTopUp({7, "", "-30.5", "0", "现金", "小李"});
     EXPECT_FALSE(ok.problem);
     EXPECT_EQ(ok.amount, yuan("-30.5"));
+    for (const char* typed : {"1000000", "1234.50", "999999999.99", "-999999999.99"})
+        EXPECT_EQ(checkTopUp({7, "", typed, "0", "现金", "小李"}).amount, yuan(typed)) << typed;
+}
+
+// A move of the balance past the amount bound, either way, fails the whole action: the balance
+// stays, and neither a top-up row nor a ledger row is left behind.
+TEST_F(StoredValueTest, MovesPastTheAmountBoundFailWholeAndTheBalanceStays) {
+    EXPECT_FALSE(save("999999979.99", "0").problem) << "20 + 999,999,979.99 is the bound itself";
+    EXPECT_EQ(balance(cid), MaxAmount);
+    const int rows = db->rowCount("SELECT ID FROM UAddMeony");
+    const int ledger = db->rowCount("SELECT ID FROM UAList");
+
+    try {
+        save("0.01", "0");
+        ADD_FAILURE() << "a top-up past the bound was saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), BalanceOutOfRange);
+    }
+    EXPECT_THROW(inTransaction(*db, [&] { refundCardPayment(*db, cid, yuan("0.0001")); }), DbError);
+    EXPECT_EQ(balance(cid), MaxAmount);
+    EXPECT_EQ(db->rowCount("SELECT ID FROM UAddMeony"), rows);
+    EXPECT_EQ(db->rowCount("SELECT ID FROM UAList"), ledger);
+
+    // Downwards the same: a negative top-up may not take the balance below −MaxAmount.
+    const qint64 low = addMember("HY2", "-999999999.99");
+    EXPECT_THROW(topUp(*db, {low, "", "-0.01", "0", "现金", "小李", ""}, Clerk), DbError);
+    EXPECT_EQ(balance(low), -MaxAmount);
 }
 
 TEST_F(StoredValueTest, TopUpAddsAmountAndBonusAndPostsTheAmountOnly) {

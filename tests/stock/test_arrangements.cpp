@@ -176,8 +176,9 @@ TEST_F(ArrangementTest, ARefusedBillWritesNothing) {
         {"unknown material", {999999, "1", "1", ""}, "第 3 行：花材不存在，请重新选择或录入花材！"},
         {"letters in the quantity", {ribbon, "2a", "1", ""}, "第 3 行：数量只能输入数字！"},
         {"zero quantity", {ribbon, "0", "1", ""}, "第 3 行：数量不能为 0！"},
-        {"bad price", {ribbon, "1", "1.2.3", ""}, "第 3 行：单价只能输入数字！"},
-        {"negative price", {ribbon, "1", "-1", ""}, "第 3 行：单价只能输入数字！"},
+        {"bad price", {ribbon, "1", "1.2.3", ""}, "第 3 行：单价 不是有效的数字！请重新录入！"},
+        {"negative price", {ribbon, "1", "-1", ""}, "第 3 行：单价 不能为负数！请重新录入！"},
+        {"line past the bound", {ribbon, "999999", "1001", ""}, "第 3 行：金额 超出范围"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

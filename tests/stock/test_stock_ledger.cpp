@@ -175,6 +175,29 @@ TEST_F(StockLedgerTest, OlderDatabaseWithoutTheUniqueIndexMovesOneRowOfThePair) 
     }
 }
 
+// A count that would pass MaxStockCount either way is refused in the movement's statement, on the
+// upsert and on an older database's update alike; the whole movement rolls back.
+TEST_F(StockLedgerTest, CountsPastTheBoundAreRefused) {
+    for (bool plainIndex : {false, true}) {
+        SCOPED_TRACE(plainIndex ? "plain index" : "unique index");
+        if (plainIndex) makeIndexPlain(*db, StockKind::Material);
+        const qint64 item = plainIndex ? 20 : 10;
+        seed(StockKind::Material, item, int(MaxStockCount) - 1);
+        seed(StockKind::Material, item + 1, -int(MaxStockCount));
+        moveStock(*db, StockKind::Material, item, 1, Ware);
+        try {
+            moveStocks(*db, StockKind::Material, {{item + 2, Ware, 5}, {item, Ware, 1}});
+            ADD_FAILURE() << "a count passed the bound";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), StockCountOutOfRange);
+        }
+        EXPECT_THROW(moveStock(*db, StockKind::Material, item + 1, -1, Ware), DbError);
+        EXPECT_EQ(rows(StockKind::Material, item), QList<int>{int(MaxStockCount)});
+        EXPECT_EQ(rows(StockKind::Material, item + 1), QList<int>{-int(MaxStockCount)});
+        EXPECT_TRUE(rows(StockKind::Material, item + 2).isEmpty()) << "the batch's other line rolled back";
+    }
+}
+
 // Two clients move the same new items into the same warehouse at the same time: each pair
 // ends with one row holding both movements.
 TEST_F(StockLedgerTest, TwoClientsMovingTheSameNewItemsLeaveOneRowEach) {
@@ -274,7 +297,7 @@ TEST_F(StockLedgerTest, BatchesInOppositeLineOrderNeverDeadlock) {
     EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("retried"));
 }
 
-TEST(StockQuantity, DigitsOnly) {
+TEST(StockQuantity, DigitsOnlyUpToTheBound) {
     struct Case {
         const char* text;
         std::optional<int> value;
@@ -285,9 +308,10 @@ TEST(StockQuantity, DigitsOnly) {
         {"0", 0, ""},
         {"007", 7, ""},
         {" 5 ", 5, ""},
-        {"2147483647", 2147483647, ""},
-        {"2147483648", std::nullopt, "数量太大！"},
-        {"99999999999999999999999", std::nullopt, "数量太大！"},
+        {"999999", 999999, ""},
+        {"1000000", std::nullopt, "数量 超出范围"},
+        {"99999999999999999999999", std::nullopt, "数量 超出范围"},
+        {"99999999x", std::nullopt, "数量只能输入数字！"},
         {"", std::nullopt, "数量不能为空！"},
         {"  ", std::nullopt, "数量不能为空！"},
         {"-3", std::nullopt, "数量只能输入数字！"},

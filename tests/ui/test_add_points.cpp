@@ -62,12 +62,12 @@ private slots:
         fv::ui::MessageRecorder rec;
         fv::TfrmC_ZJJF dialog(db, cid, nullptr);
         auto* box = dialog.findChild<QLineEdit*>("edAddPoints");
-        QTest::keyClicks(box, "1a2");  // a letter is not taken
-        QCOMPARE(box->text(), QString("12"));
-        box->setText("1.2.3");
+        QTest::keyClicks(box, "1a2");  // kept as typed, refused when saved
+        QCOMPARE(box->text(), QString("1a2"));
         dialog.findChild<QPushButton*>("btnSave")->click();
-        QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(!rec.messages.first().contains("成功"));
+        box->setText("1000000000");
+        dialog.findChild<QPushButton*>("btnSave")->click();
+        QCOMPARE(rec.messages, QStringList({"增加积分 不是有效的数字！请重新录入！", "增加积分 超出范围"}));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(db.scalar("SELECT theJF FROM BCustom WHERE CID = ?", {cid}).toDouble(), 20.0);
         QCOMPARE(db.rowCount("SELECT ID FROM BC_JF"), 0);

@@ -81,6 +81,9 @@ private slots:
             set->click();
             QCOMPARE(rec.messages.takeLast(), QString("折扣 不能为空"));
         }
+        value->setText("150");
+        set->click();
+        QCOMPARE(rec.messages.takeLast(), QString("折扣 只能录入 1 到 100 的整数（100 表示不折扣）！"));
         QVERIFY(rec.questions.isEmpty());
 
         value->setText("100");
@@ -109,7 +112,11 @@ private slots:
 
         value->clear();
         QTest::keyClicks(value, "0.9x");
-        QCOMPARE(value->text(), QString("0.9"));
+        QCOMPARE(value->text(), QString("0.9x"));  // kept as typed, refused by name
+        s.findChild<QPushButton*>("btnSet")->click();
+        QCOMPARE(rec.messages, QStringList{"积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！"});
+        rec.messages.clear();
+        value->setText("0.9");
         s.findChild<QPushButton*>("btnSet")->click();
         QCOMPARE(rec.questions, QStringList{"确认批量设置会员积分吗？"});
         QCOMPARE(db.scalar("SELECT theJFType FROM BCustom WHERE CNum = 'B3'").toDouble(), 0.9);

@@ -1,7 +1,8 @@
 // The line grid under a bill-of-materials declaration, driven by keys and the mouse as a user
 // would: the item lookup (Enter or a double-click on a row without an item), the Enter order, the
-// key rule of each column, a line removed by emptying its name, exact amounts and totals, and
-// the row limit. The lookup is a small list in memory standing in for a screen's finder.
+// number cells keeping what is typed and naming what they refuse, a line removed by emptying its
+// name, exact amounts and totals within the amount bound, and the row limit. The lookup is a small
+// list in memory standing in for a screen's finder.
 #include <QLineEdit>
 #include <QTest>
 
@@ -169,22 +170,30 @@ private slots:
         QCOMPARE(model().index(0, model().column("amount")).data().toString(), QString("0.3"));
     }
 
+    // Number cells keep what is typed, key by key; a cell that is no number of its kind, or past
+    // its bound, is the first problem of the lines, named with its row and column.
     void keyRules_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("quantity: letters refused") << 0 << "count" << "3a5" << "35";
-        QTest::newRow("quantity: no point, no sign") << 0 << "count" << "-2.5" << "25";
-        QTest::newRow("quantity: six digits") << 0 << "count" << "1234567" << "123456";
-        QTest::newRow("price: one point") << 0 << "price" << "1.2.5" << "1.25";
-        QTest::newRow("price: four decimals") << 0 << "price" << "0.12345" << "0.1234";
-        QTest::newRow("price: letters refused") << 0 << "price" << "x7" << "7";
-        QTest::newRow("unit takes no typing") << 0 << "unit" << "kg" << "支";
-        QTest::newRow("amount takes no typing") << 0 << "amount" << "99" << "0.1";
-        QTest::newRow("remark: any text, its length") << 0 << "remark" << "a.b-3 xyzw" << "a.b-3 xyzw";
-        QTest::newRow("remark: cut at the limit") << 0 << "remark" << "12345678901" << "1234567890";
-        QTest::newRow("empty row: no quantity") << 1 << "count" << "5" << "";
+        QTest::addColumn<QString>("problem");
+        const QString notANumber = "第 1 行：单价 不是有效的数字！请重新录入！";
+        QTest::newRow("quantity: letters kept, refused") << 0 << "count" << "3a5" << "3a5" << "第 1 行：数量只能输入数字！";
+        QTest::newRow("quantity: no point, no sign") << 0 << "count" << "-2.5" << "-2.5" << "第 1 行：数量只能输入数字！";
+        QTest::newRow("quantity: past the bound") << 0 << "count" << "1234567" << "1234567" << "第 1 行：数量 超出范围";
+        QTest::newRow("quantity: the bound") << 0 << "count" << "999999" << "999999" << "";
+        QTest::newRow("price: one point") << 0 << "price" << "1.2.5" << "1.2.5" << notANumber;
+        QTest::newRow("price: four decimals") << 0 << "price" << "0.12345" << "0.12345"
+                                              << "第 1 行：单价 最多 4 位小数！请重新录入！";
+        QTest::newRow("price: letters kept, refused") << 0 << "price" << "-5abc1e12" << "-5abc1e12" << notANumber;
+        QTest::newRow("price: past the bound") << 0 << "price" << "1000000000" << "1000000000" << "第 1 行：单价 超出范围";
+        QTest::newRow("price: the bound") << 0 << "price" << "999999999.99" << "999999999.99" << "";
+        QTest::newRow("unit takes no typing") << 0 << "unit" << "kg" << "支" << "";
+        QTest::newRow("amount takes no typing") << 0 << "amount" << "99" << "0.1" << "";
+        QTest::newRow("remark: any text, its length") << 0 << "remark" << "a.b-3 xyzw" << "a.b-3 xyzw" << "";
+        QTest::newRow("remark: cut at the limit") << 0 << "remark" << "12345678901" << "1234567890" << "";
+        QTest::newRow("empty row: no quantity") << 1 << "count" << "5" << "" << "";
     }
 
     void keyRules() {
@@ -192,10 +201,26 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, cell);
+        QFETCH(QString, problem);
         model().fillLine(0, material(kCatalogue[0]));
         go(row, field);
         type(*grid, typed);
         QCOMPARE(model().index(row, model().column(field)).data().toString(), cell);
+        QCOMPARE(model().firstProblem().message, problem);
+    }
+
+    // A line whose quantity × price passes the amount bound has no amount and is refused; the
+    // totals leave it out rather than overflow.
+    void amountPastTheBound() {
+        LineValues dear = material(kCatalogue[0]);
+        dear["price"] = fv::MaxAmount.toVariant();
+        dear["count"] = 999999;
+        QVERIFY(model().setLines({material(kCatalogue[1]), dear}));
+        QCOMPARE(model().index(1, model().column("amount")).data().toString(), QString());
+        QCOMPARE(model().totals().amount, Money::fen(250));
+        const fv::ui::CellProblem p = model().firstProblem();
+        QCOMPARE(p.message, QString("第 2 行：金额 超出范围"));
+        QCOMPARE(p.column, model().column("amount"));
     }
 
     // Emptying the name of a line removes it with its hidden values; the rows keep their places.
@@ -248,14 +273,15 @@ private slots:
     }
 
     void rowLimit() {
-        const Material big{99, "", "大花篮", "个", *Money::parse(u"999999.9999")};
+        // The largest quantity at the largest price whose line stays within the amount bound.
+        const Material big{99, "", "大花篮", "个", *Money::parse(u"999.9999")};
         LineValues line = material(big);
         line["count"] = 999999;
         const QList<LineValues> full(model().rowCount(), line);
         QVERIFY(!model().setLines(full + QList<LineValues>{line}));
         QCOMPARE(model().lines().size(), 0);
         QVERIFY(model().setLines(full));
-        QCOMPARE(model().totals().amount, Money::fromRaw(qint64(5) * 999999 * 9999999999));
+        QCOMPARE(model().totals().amount, Money::fromRaw(qint64(5) * 999999 * 9999999));
         // Enter on the last row's last stop stays there.
         go(4, "price");
         press(*grid, Qt::Key_Return);

@@ -62,8 +62,13 @@ private slots:
         QTest::newRow("no ratio") << QStringList{"新卡", "1", "90", ""} << "积分比例 不能为空！请重新录入！";
         QTest::newRow("ratio 0") << QStringList{"新卡", "1", "90", "0"} << "积分比例 不能为 0！";
         QTest::newRow("ratio 0.0") << QStringList{"新卡", "1", "90", "0.0"} << "积分比例 不能为 0！";
-        QTest::newRow("threshold 1.2.3") << QStringList{"新卡", "1.2.3", "90", "1"} << "最低消费 不是有效的数字！";
-        QTest::newRow("discount 9.5") << QStringList{"新卡", "1", "9.5", "1"} << "享受折扣 不是有效的数字！";
+        QTest::newRow("threshold 1.2.3") << QStringList{"新卡", "1.2.3", "90", "1"} << "最低消费 不是有效的数字！请重新录入！";
+        QTest::newRow("threshold past the bound") << QStringList{"新卡", "1000000000", "90", "1"} << "最低消费 超出范围";
+        const QString discount = "享受折扣 只能录入 1 到 100 的整数（100 表示不折扣）！";
+        QTest::newRow("discount 9.5") << QStringList{"新卡", "1", "9.5", "1"} << discount;
+        QTest::newRow("discount 200") << QStringList{"新卡", "1", "200", "1"} << discount;
+        QTest::newRow("ratio above 1,000") << QStringList{"新卡", "1", "90", "1000.0001"}
+                                           << "积分比例 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！";
     }
 
     void refusals() {

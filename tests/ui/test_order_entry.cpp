@@ -1,7 +1,8 @@
 // 订单录入 as the shop assistant meets it: the warehouse rules at opening, the walk-in switch, the
 // state and tick-box rules, a member chosen after the goods recomputing the total, Enter in the
-// goods grid, the number shown as a proposal and the number saved in the message, and one order
-// taken from the keyboard alone up to its committed save.
+// goods grid, the number shown as a proposal and the number saved in the message, numbers typed in
+// a price, a quantity and a fee kept as typed and read or refused by name, and one order taken from
+// the keyboard alone up to its committed save.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,6 +326,71 @@ private slots:
         QCOMPARE(rec.messages, QStringList{"订单 24030700002 保存成功！"});
         QCOMPARE(child<QLineEdit>(s.get(), "theNum")->text(), QString("24030700002"));
         QCOMPARE(db.column("SELECT theNum FROM UOrder WHERE SName = ?", {"王五"}), QStringList{"24030700002"});
+    }
+
+    // What is typed in a number box stays as typed, key by key (no key is dropped, nothing is cut);
+    // 收款 reads it as the number it is or refuses it, naming the box, before the payment dialog.
+    void typedNumbersAreKeptAndReadOrRefused_data() {
+        QTest::addColumn<QString>("box");  // a grid column ("count", "price") or a fee box
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: taken, and the payment dialog opens
+        QTest::newRow("price with letters") << "price" << "-5abc1e12" << "第 1 行：单价 不是有效的数字！请重新录入！";
+        QTest::newRow("price past the bound") << "price" << "1000000000" << "第 1 行：单价 超出范围";
+        QTest::newRow("price with four decimals") << "price" << "1234.5678" << "";
+        QTest::newRow("price at the bound") << "price" << "999999999.99" << "";
+        QTest::newRow("quantity with a letter") << "count" << "2x" << "第 1 行：数量只能输入数字！";
+        QTest::newRow("quantity past the bound") << "count" << "1000000" << "第 1 行：数量 超出范围";
+        QTest::newRow("largest quantity, its amount past the bound")
+            << "count" << "999999" << "第 1 行：金额 超出范围";
+        QTest::newRow("fee with letters") << "MSdf" << "abc1e12" << "礼仪速递 不是有效的数字！请重新录入！";
+        QTest::newRow("fee past the bound") << "MQt" << "1000000000" << "其它费用 超出范围";
+        QTest::newRow("fee") << "MSdf" << "1234.50" << "";
+    }
+    void typedNumbersAreKeptAndReadOrRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        fv::insertRow(*home->db, "BSP",
+                      {{"theNum", "2240300002"}, {"theType", "花束"}, {"theName", "金饰"}, {"thePY", "JS"},
+                       {"theUnit", "件"}, {"theMoney", yuan("1001").toVariant()}, {"theDel", "否"}, {"theState", "启用"}},
+                      true);
+        fv::ui::MessageRecorder rec;
+        auto s = openScreen();
+        auto* card = child<QLineEdit>(s.get(), "CNum");
+        card->setText("HY240300001");
+        QTest::keyClick(card, Qt::Key_Return);
+        child<QLineEdit>(s.get(), "SName")->setText("王五");
+        child<QLineEdit>(s.get(), "SPhone")->setText("13900000000");
+        auto* grid = child<fv::ui::LineGrid>(s.get(), "lines");
+        const fv::ui::LineGridModel* m = grid->lineModel();
+        grid->setFocus();
+        type("js");
+        press(Qt::Key_Return);
+        QCOMPARE(m->text(0, "name"), QString("金饰"));
+
+        QString shown;
+        if (box == "count" || box == "price") {
+            grid->setCurrentIndex(m->index(0, m->column(box)));
+            type(typed);
+            press(Qt::Key_Return);
+            shown = m->text(0, box);
+        } else {
+            auto* fee = child<QLineEdit>(s.get(), box.toLatin1().constData());
+            fee->setFocus();
+            fee->selectAll();
+            type(typed);
+            shown = fee->text();
+        }
+        QCOMPARE(shown, typed);
+
+        fv::test::ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        child<QPushButton>(s.get(), "pay")->click();
+        QCOMPARE(rec.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(answers.shown, refusal.isEmpty() ? QStringList{"TfrmDD_SK"} : QStringList());
+        if (!refusal.isEmpty()) return;
+        const fv::orders::Order o = s->order();
+        if (box == "price") QCOMPARE(o.lines[0].price, yuan(typed.toLatin1().constData()));
+        if (box == "MSdf") QCOMPARE(o.deliveryFee, typed);
     }
 
     // A save the database refuses (a typed number already used) says so, focuses the number and

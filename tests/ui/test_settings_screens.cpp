@@ -147,6 +147,41 @@ private slots:
         QCOMPARE(shopValue(home, "DAdd"), QString(""));
     }
 
+    // The defaults for new members and walk-in orders keep the rules of every discount and ratio:
+    // the box keeps what was typed, the save names it and writes nothing.
+    void shopInfoTermsOutsideTheRulesWriteNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString discount = "新会员或散客默认折扣 只能录入 1 到 100 的整数（100 表示不折扣）！";
+        const QString ratio = "每消费 元积1分 只能录入大于 0、不大于 1000 的数字（如 1 或 0.9）！";
+        QTest::newRow("discount above 100") << "theZK" << "150" << discount;
+        QTest::newRow("discount 0") << "theZK" << "0" << discount;
+        QTest::newRow("discount with letters") << "theZK" << "9a5" << discount;
+        QTest::newRow("ratio 0") << "theJF" << "0" << "每消费 元积1分 不能为 0！";
+        QTest::newRow("ratio above 1,000") << "theJF" << "1000.5" << ratio;
+        QTest::newRow("ratio with letters") << "theJF" << "0.5x" << ratio;
+    }
+    void shopInfoTermsOutsideTheRulesWriteNothing() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ShellHome home;
+        home.logIn(Admin);
+        fv::ui::MessageRecorder recorder;
+        fv::TfrmDept dialog(*home.db, nullptr);
+        type(dialog, "DName", "新名字");
+        type(dialog, "DPhone", "123");
+        type(dialog, field, typed);
+        QCOMPARE(child<QLineEdit>(dialog, field)->text(), typed);
+        showActive(dialog);
+        click(dialog, "saveButton");
+        QCOMPARE(recorder.messages, QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(dialog, field));
+        QCOMPARE(recorder.programEnds, 0);
+        QCOMPARE(shopValue(home, "DName"), QString("我的花店"));
+    }
+
     void shopInfoSaveWritesAndEndsTheProgram() {
         ShellHome home;
         home.logIn(Admin);
@@ -157,8 +192,8 @@ private slots:
         type(dialog, "DPhone", "010-12ab34 56");         // letters are not taken
         type(dialog, "DAdd", "花园路1号");
         type(dialog, "DMemo", "满百送花瓶");
-        type(dialog, "theZK", "9500");                   // three digits at most
-        type(dialog, "theJF", "0.5x");
+        type(dialog, "theZK", "95");
+        type(dialog, "theJF", "0.5");
         type(dialog, "theDJF", "2");
         type(dialog, "DMob", "138 0000");
         child<QCheckBox>(dialog, "DKC")->click();  // stock keeping off takes negative stock with it
@@ -175,7 +210,7 @@ private slots:
         QCOMPARE(shopValue(home, "DPhone"), QString("010-1234 56"));
         QCOMPARE(shopValue(home, "DAdd"), QString("花园路1号"));
         QCOMPARE(shopValue(home, "DMemo"), QString("满百送花瓶"));
-        QCOMPARE(shopValue(home, "theZK"), QString("950"));
+        QCOMPARE(shopValue(home, "theZK"), QString("95"));
         QCOMPARE(home.db->scalar("SELECT theJF FROM BDept WHERE ID = 1").toDouble(), 0.5);
         QCOMPARE(home.db->scalar("SELECT theDJF FROM BDept WHERE ID = 1").toLongLong(), 20000LL);
         QCOMPARE(shopValue(home, "DMob"), QString("138 0000"));

@@ -1,4 +1,5 @@
-// Stored-value screens: 会员储值录入 checks in order and saves through the member lookup; a
+// Stored-value screens: 会员储值录入 checks in order and saves through the member lookup, its
+// amount box keeping what was typed and taking yuan and fen up to the amount bound; a
 // negative top-up that would leave a negative balance asks first; 储值管理 voids a top-up only
 // with the delete right, asking once, and twice when the money has been spent; the card password
 // dialogs check in order, keep the limit on wrong tries and store the new password hashed;
@@ -92,6 +93,41 @@ private slots:
         QCOMPARE(rec.messages.last(), QString("储值 240307-001 保存成功！"));
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("570").raw());
         QCOMPARE(db.column("SELECT InMoney FROM UAList"), QStringList{QString::number(yuan("500").raw())});
+    }
+
+    // 储值金额 keeps what is typed, key by key, and the save takes it as yuan and fen up to the
+    // amount bound or refuses it by name, the text left for correcting.
+    void typedTopUpIsKeptAndReadOrRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: saved
+        QTest::newRow("a million") << "1000000" << "";
+        QTest::newRow("yuan and fen") << "1234.50" << "";
+        QTest::newRow("the bound less the balance") << "999999979.99" << "";
+        QTest::newRow("letters") << "-5abc1e12" << "储值金额 不是有效的数字！请重新录入！";
+        QTest::newRow("three decimals") << "1234.505" << "储值金额 最多 2 位小数！请重新录入！";
+        QTest::newRow("past the bound") << "1000000000" << "储值金额 超出范围";
+        QTest::newRow("balance past the bound") << "999999980" << "会员卡余额 超出范围";
+    }
+    void typedTopUpIsKeptAndReadOrRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        fv::TfrmAddMoney dialog(db);
+        auto* name = dialog.findChild<QLineEdit*>("edCName");
+        name->setText("李");
+        QTest::keyClick(name, Qt::Key_Return);
+        auto* amount = dialog.findChild<QLineEdit*>("edAMoney");
+        QTest::keyClicks(amount, typed);
+        QCOMPARE(amount->text(), typed);
+        dialog.findChild<QComboBox*>("edZType")->setCurrentText("现金");
+        dialog.findChild<QComboBox*>("edUName")->setCurrentText("小李");
+        dialog.findChild<QPushButton*>("btnSave")->click();
+        QCOMPARE(rec.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(amount->text(), typed);
+        const fv::Money expected = refusal.isEmpty() ? yuan("20") + yuan(typed.toLatin1().constData()) : yuan("20");
+        QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), expected.raw());
+        QCOMPARE(db.rowCount("SELECT ID FROM UAddMeony"), refusal.isEmpty() ? 1 : 0);
     }
 
     void negativeTopUpBelowZeroAsksFirst() {

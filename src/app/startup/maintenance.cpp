@@ -152,7 +152,7 @@ int checkDatabase(Db& db, QTextStream& out, bool fullEngineCheck) {
     ReadSnapshot snapshot(db);
     return checks::checkEngine(db, out, fullEngineCheck) + checks::checkNumbers(db, out) +
            checks::checkLedger(db, out) + checks::checkStock(db, out) + checks::checkMembers(db, out) +
-           checks::checkPartners(db, out);
+           checks::checkPartners(db, out) + checks::checkTerms(db, out);
 }
 
 }  // namespace fv

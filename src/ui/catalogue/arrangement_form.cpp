@@ -16,6 +16,7 @@
 #include "ui/catalogue/material_lookup.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
+#include "ui/kit/number_field.h"
 #include "ui/pictures/picture_area.h"
 
 namespace fv {
@@ -26,7 +27,8 @@ using stock::ArrangementFields;
 
 // Codes name picture files, so they hold only the characters a file name from a code may.
 const QString kCodePattern = QStringLiteral("[0-9A-Za-z_\\-]*");
-constexpr int kPriceBytes = 12;
+// The "byte limit" of a price field: an amount field instead (number_field.h).
+constexpr int kPrice = -1;
 
 // The fields in the order they are laid out (two to a row; a wide one takes a row of its own).
 // A field without a byte limit is a drop-down list.
@@ -42,8 +44,8 @@ const Binding kBindings[] = {
     {"theType", "花艺分类：", &ArrangementFields::theType},
     {"theName", "花艺名称：", &ArrangementFields::theName, 20},
     {"theUnit", "单        位：", &ArrangementFields::theUnit},
-    {"theMoney", "销售单价：", &ArrangementFields::theMoney, kPriceBytes, &ui::kDecimalPattern},
-    {"theJJ", "成本单价：", &ArrangementFields::theJJ, kPriceBytes, &ui::kDecimalPattern},
+    {"theMoney", "销售单价：", &ArrangementFields::theMoney, kPrice},
+    {"theJJ", "成本单价：", &ArrangementFields::theJJ, kPrice},
     {"theNum", "花艺编号：", &ArrangementFields::theNum, 16, &kCodePattern},
     {"theHYS", "花  艺  师：", &ArrangementFields::theHYS},
     {"theHY", "花        语：", &ArrangementFields::theHY, 100, nullptr, true},
@@ -79,7 +81,8 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
             lists_.insert(name, box);
             widget = box;
         } else {
-            QLineEdit* edit = ui::limitedEdit(this, "ed" + name, b.maxBytes, b.pattern ? *b.pattern : QString());
+            QLineEdit* edit = b.maxBytes == kPrice ? ui::amountEdit(this, "ed" + name, {.decimals = 4, .negative = false})
+                                                   : ui::limitedEdit(this, "ed" + name, b.maxBytes, b.pattern ? *b.pattern : QString());
             lines_.insert(name, edit);
             widget = edit;
         }

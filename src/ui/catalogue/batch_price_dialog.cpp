@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/number_field.h"
 
 namespace fv {
 
@@ -19,7 +20,7 @@ TfrmPL_XS::TfrmPL_XS(Db& db, stock::PricedCatalogue catalogue, QList<qint64> ids
     auto choice = [&](int row, const char* name, const char* boxName, const QString& unit, QLineEdit*& box) {
         auto* radio = new QRadioButton("全部涨价：", this);
         radio->setObjectName(name);
-        box = ui::limitedEdit(this, boxName, 0, QStringLiteral("[0-9.\\-]*"));
+        box = ui::amountEdit(this, boxName);
         connect(box, &QLineEdit::textEdited, radio, [radio] { radio->setChecked(true); });
         grid->addWidget(radio, row, 0);
         grid->addWidget(box, row, 1);

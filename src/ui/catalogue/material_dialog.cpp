@@ -8,6 +8,7 @@
 #include "data/services.h"
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/number_field.h"
 
 namespace fv {
 
@@ -35,8 +36,8 @@ MaterialDialog::MaterialDialog(Db& db, const QString& caption, const QString& pu
     type_ = choiceBox(this, "theType", types);
     unit_ = choiceBox(this, "theUnit", units);
     name_ = ui::limitedEdit(this, "theName", 20);
-    purchase_ = ui::limitedEdit(this, "theJJ", 0, ui::kDecimalPattern);
-    sale_ = ui::limitedEdit(this, "theFJ", 0, ui::kDecimalPattern);
+    purchase_ = ui::amountEdit(this, "theJJ", {.decimals = 4, .negative = false});
+    sale_ = ui::amountEdit(this, "theFJ", {.decimals = 4, .negative = false});
     remark_ = ui::limitedEdit(this, "Remark", 100);
     code_ = ui::limitedEdit(this, "theNum", 16);
 

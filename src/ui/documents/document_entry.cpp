@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
+#include "ui/kit/number_field.h"
 #include "ui/kit/reminder_recount.h"
 
 namespace fv::ui {
@@ -45,7 +46,7 @@ QComboBox* listBox(QWidget* parent, const QString& name) {
 }
 
 QLineEdit* amountBox(QWidget* parent, const QString& name, bool typed) {
-    QLineEdit* box = limitedEdit(parent, name, 14, kDecimalPattern);
+    QLineEdit* box = amountEdit(parent, name, {.decimals = 4, .negative = !typed});
     box->setReadOnly(!typed);
     if (!typed) box->setFocusPolicy(Qt::ClickFocus);
     return box;
@@ -214,6 +215,7 @@ documents::Document DocumentEntry::document() const {
 }
 
 void DocumentEntry::save() {
+    if (grid_->refusesProblem()) return;
     const documents::Document d = document();
     if (const Problem p = documents::checkDocument(kind_, d)) {
         refuse(p);
@@ -286,7 +288,7 @@ void DocumentEntry::linesChanged() {
 
 // An empty or unfinished paid amount counts as nothing paid.
 void DocumentEntry::paidTyped() {
-    const Money paid = Money::parse(paid_->text()).value_or(Money());
+    const Money paid = readAmountField(paid_->text(), {}).value.value_or(Money());
     owed_->setText((grid_->lineModel()->totals().amount - paid).toString());
 }
 

@@ -16,6 +16,7 @@
 #include "ui/funds/partner_lookup.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 
 namespace fv {
 
@@ -65,7 +66,7 @@ PartnerMoneyDialog::PartnerMoneyDialog(Db& db, const funds::PartnerMoneyKind& ki
     });
     auto* moneyFrame = new QGroupBox(kind.verb + "信息", this);
     ui::FieldGrid moneyGrid(new QGridLayout(moneyFrame));
-    amount_ = ui::limitedEdit(moneyFrame, "edMoney", 14, ui::kDecimalPattern);
+    amount_ = ui::amountEdit(moneyFrame, "edMoney", {.decimals = 4, .negative = false});
     method_ = ui::choiceBox(moneyFrame, "edACName", methods, s.theSK);
     handler_ = ui::choiceBox(moneyFrame, "edJSR", staff, s.theJSR);
     remark_ = ui::limitedEdit(moneyFrame, "edRemark", 50);

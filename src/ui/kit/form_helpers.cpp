@@ -42,11 +42,14 @@ QString withoutControls(const QString& text) {
 
 // Shows a short note at the field the validator belongs to.
 void noteAt(const QObject* validator, const QString& note) {
-    if (auto* field = qobject_cast<QWidget*>(validator->parent()))
-        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+    if (auto* field = qobject_cast<QWidget*>(validator->parent())) showNote(field, note);
 }
 
 }  // namespace
+
+void showNote(QWidget* field, const QString& note) {
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+}
 
 QValidator::State GbkTextValidator::validate(QString& input, int& pos) const {
     QString before = input.left(pos);  // what was typed or pasted ends at the cursor

@@ -44,6 +44,9 @@ private:
     QRegularExpression pattern_;  // empty: any text
 };
 
+// Shows a short note under the field (a tooltip), such as why a paste was changed.
+void showNote(QWidget* field, const QString& note);
+
 // Allowed characters of the phone-like fields: digits, blank and "-".
 inline const QString kPhonePattern = QStringLiteral("[0-9 \\-]*");
 // Decimal numbers typed as digits with at most one ".".

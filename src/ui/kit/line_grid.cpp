@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 
 namespace fv::ui {
 
@@ -30,7 +32,12 @@ public:
         const LineColumn& c = grid_->lineModel()->def().columns[index.column() - 1];
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        edit->setValidator(new GbkTextValidator(c.maxBytes, cellPattern(c.kind), edit));
+        if (c.kind == CellKind::Quantity || c.kind == CellKind::Price) {
+            makeNumberField(edit, cellRule(c.kind));
+            edit->setMinimumWidth(0);  // the column's width
+        } else {
+            edit->setValidator(new GbkTextValidator(c.maxBytes, {}, edit));
+        }
         auto* self = const_cast<LineDelegate*>(this);
         connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
         return edit;
@@ -97,6 +104,17 @@ bool LineGrid::lookUp(int row) {
     model_->fillLine(row, *item);
     const qsizetype at = d.enterOrder.indexOf(d.lookupField);
     moveTo(row, at >= 0 && at + 1 < d.enterOrder.size() ? d.enterOrder[at + 1] : d.lookupField);
+    return true;
+}
+
+bool LineGrid::refusesProblem() {
+    const CellProblem p = model_->firstProblem();
+    if (!p) return false;
+    message(this, p.message);
+    const QModelIndex cell = model_->index(p.row, p.column);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+    setFocus();
     return true;
 }
 

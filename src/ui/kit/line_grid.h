@@ -19,8 +19,10 @@
 //   A lookup that leaves out the items already on the grid reads them from lineModel()->lines().
 // - On a row holding an item, Enter moves along the Enter order, from its last column to the
 //   first of the next row. Elsewhere Enter does nothing.
-// - Keys per column (CellKind): quantities take digits, prices digits and one "."; amounts and
-//   fixed columns take no typing; on a row without an item only the lookup column takes typing.
+// - Typing per column (CellKind): quantity and price cells are number fields (number_field.h) that
+//   keep the text as typed; amounts and fixed columns take no typing; on a row without an item
+//   only the lookup column takes typing. refusesProblem, called by a screen before it saves the
+//   lines, names the first cell that is no number of its kind or whose amount passes the bound.
 // - Every keystroke is taken at once: the line amount (quantity × price, exact) and the totals
 //   follow it. Emptying the lookup column of a row removes its item (the row is cleared); another
 //   text there only renames the line.
@@ -44,6 +46,9 @@ public:
     void enter();
     // Runs the lookup for the row (with the text of its lookup column); true when it took an item.
     bool lookUp(int row);
+    // When a line cannot be saved (LineGridModel::firstProblem), shows the message, moves to the
+    // cell and returns true.
+    bool refusesProblem();
 
 signals:
     void totalsChanged();

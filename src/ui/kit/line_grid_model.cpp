@@ -1,30 +1,18 @@
 #include "ui/kit/line_grid_model.h"
 
-#include <QRegularExpression>
-
 #include "stock/quantity.h"
+#include "ui/kit/number_field.h"
 
 namespace fv::ui {
 
-QString cellPattern(CellKind kind) {
-    switch (kind) {
-    case CellKind::Quantity: return QStringLiteral("[0-9]{0,6}");
-    case CellKind::Price: return QStringLiteral("[0-9]{0,6}(\\.[0-9]{0,4})?");
-    default: return {};
-    }
+NumberRule cellRule(CellKind kind) {
+    if (kind == CellKind::Quantity) return {NumberKind::Quantity};
+    return {NumberKind::Amount, {.decimals = 4, .negative = false}};
 }
 
 namespace {
 
-bool keepsRule(CellKind kind, const QString& text) {
-    static const QRegularExpression quantity(QRegularExpression::anchoredPattern(cellPattern(CellKind::Quantity)));
-    static const QRegularExpression price(QRegularExpression::anchoredPattern(cellPattern(CellKind::Price)));
-    switch (kind) {
-    case CellKind::Quantity: return quantity.match(text).hasMatch();
-    case CellKind::Price: return price.match(text).hasMatch();
-    default: return true;
-    }
-}
+bool isNumber(CellKind kind) { return kind == CellKind::Quantity || kind == CellKind::Price; }
 
 // A value given to a row as its cell text: a money field from its stored form (or a typed text),
 // anything else as its text.
@@ -41,8 +29,12 @@ QVariant quantityValue(const QString& text) {
     return q.ok() ? QVariant(*q.value) : QVariant();
 }
 
+std::optional<Money> price(const QString& text) {
+    return readAmountField(text, {}, cellRule(CellKind::Price).amount).value;
+}
+
 QVariant moneyValue(const QString& text) {
-    const std::optional<Money> m = Money::parse(text);
+    const std::optional<Money> m = price(text);
     return m ? m->toVariant() : QVariant();
 }
 
@@ -86,9 +78,27 @@ QString LineGridModel::text(int row, const QString& field) const {
 std::optional<Money> LineGridModel::amount(const Row& row) const {
     if (quantity_ < 0 || price_ < 0) return std::nullopt;
     const QVariant quantity = quantityValue(row.texts[quantity_]);
-    const std::optional<Money> price = Money::parse(row.texts[price_]);
-    if (quantity.isNull() || !price) return std::nullopt;
-    return *price * quantity.toInt();
+    const std::optional<Money> unitPrice = price(row.texts[price_]);
+    if (quantity.isNull() || !unitPrice) return std::nullopt;
+    // A product past the amount bound leaves the line without an amount (firstProblem names it).
+    return unitPrice->timesWithinBound(quantity.toInt());
+}
+
+CellProblem LineGridModel::firstProblem() const {
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (!hasItem(row)) continue;
+        const QString where = QStringLiteral("第 %1 行：").arg(row + 1);
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            const LineColumn& c = def_.columns[i];
+            if (!isNumber(c.kind)) continue;
+            const QString why = numberProblem(cellRule(c.kind), rows_[row].texts[i], c.caption);
+            if (!why.isEmpty()) return {row, i + 1, where + why};
+        }
+        if (amount_ >= 0 && !amount(rows_[row]) && quantity_ >= 0 && price_ >= 0 &&
+            !rows_[row].texts[quantity_].trimmed().isEmpty() && !rows_[row].texts[price_].trimmed().isEmpty())
+            return {row, amount_ + 1, where + outOfRange(def_.columns[amount_].caption)};
+    }
+    return {};
 }
 
 LineValues LineGridModel::line(int row) const {
@@ -215,7 +225,6 @@ bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const LineColumn& c = def_.columns[index.column() - 1];
     const QString text = value.toString();
-    if (!keepsRule(c.kind, text)) return false;
     if (c.field == def_.lookupField && text.isEmpty() && hasItem(index.row())) {
         clearLine(index.row());
         return true;

@@ -11,17 +11,19 @@
 #include <optional>
 
 #include "data/money.h"
+#include "ui/kit/number_field.h"
 
 namespace fv::ui {
 
-// What a column takes. Quantities are whole numbers of the item's unit (at most six digits);
-// prices are digits with at most one "." (at most six digits before it and four after, so that
-// 99 lines of quantity × price stay exact); an amount is quantity × price of its row and is never
-// typed; a fixed column is filled by the lookup only (the unit).
+// What a column takes. Quantities are whole numbers of the item's unit (at most 999,999); prices
+// are amounts with at most four decimals; an amount is quantity × price of its row, within the
+// amount bound, and is never typed; a fixed column is filled by the lookup only (the unit). A
+// quantity or price cell keeps its text as typed (see ui/kit/number_field.h): a text that is no
+// number of its kind leaves the line without an amount and is refused by firstProblem.
 enum class CellKind { Text, Quantity, Price, Amount, Fixed };
 
-// The characters a cell of this kind may hold (a pattern the whole text must match; empty: any).
-QString cellPattern(CellKind kind);
+// The number rule of a quantity or price cell.
+NumberRule cellRule(CellKind kind);
 
 struct LineColumn {
     QString field;    // the name the line's value goes by ("name", "count", "price", ...)
@@ -48,6 +50,14 @@ struct LineGridDef {
     // Looks up an item by the typed text (showing its own messages and finders); the chosen item's
     // values by field, or nothing. Without a quantity in them the line gets quantity 1.
     std::function<std::optional<LineValues>(const QString& typed)> lookup;
+};
+
+// A cell the lines cannot be saved with: its row and grid column, and the message naming both.
+struct CellProblem {
+    int row = -1;
+    int column = -1;
+    QString message;  // "第 2 行：单价 不是有效的数字！请重新录入！"
+    explicit operator bool() const { return !message.isEmpty(); }
 };
 
 struct LineTotals {
@@ -84,14 +94,17 @@ public:
     bool setLines(const QList<LineValues>& lines);
 
     LineTotals totals() const;
+    // The first cell of a row holding an item whose quantity or price is no number of its kind,
+    // or whose amount passes the amount bound ("第 2 行：金额 超出范围"); none when all lines read.
+    CellProblem firstProblem() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Takes a typed text that keeps the column's key rule. Emptying the lookup cell of a row
-    // holding an item clears the whole row, hidden values included.
+    // Takes a typed text as it is. Emptying the lookup cell of a row holding an item clears the
+    // whole row, hidden values included.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:

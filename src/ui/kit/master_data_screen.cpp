@@ -28,6 +28,7 @@
 #include "data/transaction.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 
 namespace fv::ui {
 
@@ -194,9 +195,14 @@ QWidget* MasterDataScreen::buildFields() {
             });
             editor = combo;
         } else {
-            // Never longer than its column, counted in GBK bytes as the column's width is.
-            const int maxBytes = f.maxBytes > 0 ? f.maxBytes : columnWidth(def_.table, f.column);
-            QLineEdit* line = limitedEdit(box, {}, maxBytes, f.pattern);
+            QLineEdit* line;
+            if (const std::optional<NumberRule> rule = numberRule(f)) {
+                line = numberEdit(box, {}, *rule);
+            } else {
+                // Never longer than its column, counted in GBK bytes as the column's width is.
+                const int maxBytes = f.maxBytes > 0 ? f.maxBytes : columnWidth(def_.table, f.column);
+                line = limitedEdit(box, {}, maxBytes, f.pattern);
+            }
             lines_.insert(f.column, line);
             editor = line;
         }
@@ -468,12 +474,19 @@ void MasterDataScreen::focusField(const QString& column) {
     if (QComboBox* combo = combos_.value(column)) combo->setFocus();
 }
 
+std::optional<NumberRule> MasterDataScreen::numberRule(const MasterField& field) const {
+    if (field.number) return field.number;
+    if (columnType(def_.table, field.column) == schema::Type::Money)
+        return NumberRule{NumberKind::Amount, {.decimals = 4, .negative = false}};
+    return std::nullopt;
+}
+
 QString MasterDataScreen::invalidText(const MasterField& field) const {
     const QString text = fieldText(field.column);
     if (text.isEmpty()) return {};
+    if (const std::optional<NumberRule> rule = numberRule(field)) return numberProblem(*rule, text, captionOf(field.label));
     const schema::Type type = columnType(def_.table, field.column);
     bool ok = true;
-    if (type == schema::Type::Money) ok = Money::parse(text).has_value();
     if (type == schema::Type::Int) text.toLongLong(&ok);
     if (type == schema::Type::Real) text.toDouble(&ok);
     if (ok && !field.pattern.isEmpty())

@@ -18,8 +18,9 @@
 //   `theState` gets "启用" for new rows and the enable/disable pop-up.
 // - Every save and delete is one transaction; a database error shows its message and changes
 //   nothing.
-// - A field of a number column (money, integer, decimal) must hold a number, and a field with a
-//   pattern must match it, however its text came there.
+// - A field of a number column (money, integer, decimal) must hold a number, a number field one
+//   its rule takes (named in the refusal), and a field with a pattern must match it, however its
+//   text came there.
 // - A screen whose rows belong to a domain service (members) saves and removes them through it:
 //   the service's refusal is shown and its field focused; "删除" and "全部删除" may void or
 //   soft-delete rather than delete.
@@ -35,6 +36,7 @@
 #include "data/db.h"
 #include "data/rows.h"
 #include "data/sql_fragment.h"
+#include "ui/kit/number_field.h"
 
 class QAction;
 class QBoxLayout;
@@ -62,6 +64,9 @@ struct MasterField {
     std::function<QStringList(Db&)> choices;     // set: a drop-down of these names
     QString pattern;                             // the characters the field takes; empty: any
     int maxBytes = 0;                            // GBK bytes; 0: the column's width
+    // set: a number field of this rule (number_field.h); a money column's field is an amount
+    // field (at most four decimals, not negative) without it.
+    std::optional<NumberRule> number = {};
 };
 
 struct FieldCheck {
@@ -203,6 +208,8 @@ private:
     void fillChoices();
     QString fieldText(const QString& column) const;
     bool passesChecks();
+    // The number rule of a field (its own, or an amount's for a money column); none for text.
+    std::optional<NumberRule> numberRule(const MasterField& field) const;
     // Why the field's text is not what the field takes (a number, the pattern), or empty.
     QString invalidText(const MasterField& field) const;
     // The field's text as the column stores it (a number column gets a number).

@@ -33,10 +33,11 @@ const QString TotalsPending = QStringLiteral("统计中…");
 // The widest amount an amount column has room for from the start: ten digits, sign and cents.
 const QString WidestUsualAmount = QStringLiteral("-1234567890.00");
 
-// A value as the totals line shows it: amounts in the general format ("100.3").
+// A value as the totals line shows it: amounts in the general format ("100.3"), exact whatever
+// the size of the sum.
 QString totalText(const QVariant& v, ColumnKind kind) {
     if (v.isNull()) return {};
-    return kind == ColumnKind::Money ? Money::fromVariant(v).toString() : v.toString();
+    return kind == ColumnKind::Money ? MoneySum::fromVariant(v).toString() : v.toString();
 }
 
 }  // namespace

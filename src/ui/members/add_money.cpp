@@ -17,14 +17,12 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 #include "ui/members/member_pick.h"
 
 namespace fv {
 
 namespace {
-
-// Amounts: at most five characters of digits, '-' and '.'.
-const QString AmountPattern = QStringLiteral("[0-9\\-.]*");
 
 QLineEdit* shownField(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -73,8 +71,8 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     date_->setObjectName("edMyDate");
     date_->setDisplayFormat("yyyy-MM-dd");
     date_->setCalendarPopup(true);
-    amount_ = ui::limitedEdit(topUp, "edAMoney", 5, AmountPattern);
-    bonus_ = ui::limitedEdit(topUp, "edZMoney", 5, AmountPattern);
+    amount_ = ui::amountEdit(topUp, "edAMoney", members::TopUpFormat);
+    bonus_ = ui::amountEdit(topUp, "edZMoney", members::TopUpFormat);
     bonus_->setText("0");
     method_ = ui::choiceBox(topUp, "edZType", methods, s.theSK);
     handler_ = ui::choiceBox(topUp, "edUName", staff, s.theJSR);

@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 
 namespace fv {
 
@@ -50,7 +51,7 @@ TfrmC_ZJJF::TfrmC_ZJJF(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), d
         shown->setReadOnly(true);
         form->addRow(kShown[i].first, shown);
     }
-    points_ = ui::limitedEdit(this, "edAddPoints", 20, QStringLiteral("[0-9\\-.]*"));
+    points_ = ui::numberEdit(this, "edAddPoints", {ui::NumberKind::Points});
     form->addRow("增加积分：", points_);
     form->addRow("", new QLabel("减少积分录入负数"));
     layout->addLayout(form);
@@ -62,9 +63,11 @@ void TfrmC_ZJJF::save() {
     const QString typed = points_->text().trimmed();
     // A box left empty or holding only a sign or a point adds nothing.
     const bool nothing = typed.isEmpty() || typed == "-" || typed == ".";
-    const std::optional<members::Points> delta = nothing ? members::Points() : members::Points::parse(typed);
+    const Typed<members::Points> read =
+        nothing ? Typed<members::Points>{members::Points(), {}} : members::readPointsField(typed, "增加积分");
+    const std::optional<members::Points> delta = read.value;
     if (!delta) {
-        ui::message(this, "增加积分 不是有效的数字！请重新录入！", "", ui::Icon::Warning);
+        ui::message(this, read.problem, "", ui::Icon::Warning);
         points_->setFocus();
         return;
     }

@@ -18,13 +18,14 @@ namespace {
 
 BatchScreenDecl discountDecl() {
     return {members::BatchField::Discount, "会员折扣批量设置", "theZK", "折扣", "批量折扣", Session().theZK,
-            QStringLiteral("[0-9]*"), 3, "100 表示不折扣，90 表示 9 折", "确认批量设置会员折扣吗？"};
+            ui::NumberKind::Discount, "100 表示不折扣，90 表示 9 折", "确认批量设置会员折扣吗？"};
 }
 
 BatchScreenDecl pointsRatioDecl() {
-    // The ratio is yuan per point and may be fractional, so the box also takes one '.'.
+    // The ratio is yuan per point and may be fractional.
     return {members::BatchField::PointsRatio, "会员积分批量设置", "theJFType", "积分比例", "批量积分",
-            Session().theJF, ui::kDecimalPattern, 6, "可录入小数：0.9 表示消费 0.9 元积 1 分", "确认批量设置会员积分吗？"};
+            Session().theJF, ui::NumberKind::PointsRatio, "可录入小数：0.9 表示消费 0.9 元积 1 分",
+            "确认批量设置会员积分吗？"};
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ BatchSettingsScreen::BatchSettingsScreen(Db& db, BatchScreenDecl decl, QWidget* 
     auto* group = new QGroupBox(decl_.group);
     auto* box = new QVBoxLayout(group);
     auto* line = new QHBoxLayout;
-    value_ = ui::limitedEdit(group, "edValue", decl_.valueLength, decl_.valuePattern);
+    value_ = ui::numberEdit(group, "edValue", {decl_.valueKind});
     value_->setText(decl_.valueDefault);
     line->addWidget(new QLabel(decl_.group + "："));
     line->addWidget(value_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "members/batch_settings.h"
+#include "ui/kit/number_field.h"
 #include "ui/kit/query_screen.h"
 
 class QLineEdit;
@@ -20,8 +21,7 @@ struct BatchScreenDecl {
     QString columnAlias;   // first grid column, "折扣"
     QString group;         // "批量折扣"
     QString valueDefault;  // Session value the box starts with
-    QString valuePattern;  // what the box accepts
-    int valueLength;
+    ui::NumberKind valueKind;  // what the box takes
     QString valueHint;     // shown under the box
     QString confirmation;
 };

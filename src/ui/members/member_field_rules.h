@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/number_field.h"
 
 namespace fv::ui {
 
@@ -17,13 +18,11 @@ inline const QString kMonthDaySample = QStringLiteral("06-16");
 // The member phone box also takes ',' between numbers (the edit dialog uses kPhonePattern).
 inline const QString kMemberPhonePattern = QStringLiteral("[0-9 ,\\-]*");
 inline const QString kDigitsPattern = QStringLiteral("[0-9]*");
-// The points ratio is yuan per point and may be fractional ("0.9"): digits with one '.'.
-inline const QString kRatioPattern = kDecimalPattern;
-
 struct MemberFieldRule {
     const char* column;  // BCustom column
     int maxBytes;
     const QString& pattern;  // empty: any text
+    std::optional<NumberRule> number = {};  // set: a number field of this rule instead
 };
 
 inline const QString kAnyText;
@@ -41,8 +40,8 @@ inline const std::array<MemberFieldRule, 14> kMemberFieldRules{{
     {"theMSN", 30, kAnyText},
     {"theMail", 30, kAnyText},
     {"Remark", 200, kAnyText},
-    {"theZK", 3, kDigitsPattern},
-    {"theJFType", 3, kRatioPattern},
+    {"theZK", 0, kAnyText, NumberRule{NumberKind::Discount}},
+    {"theJFType", 0, kAnyText, NumberRule{NumberKind::PointsRatio}},
 }};
 
 // The rule of a column of kMemberFieldRules (nullptr for another column).

@@ -74,7 +74,8 @@ MemberForm::MemberForm(Db& db, Kind kind, QWidget* parent) : QWidget(parent), db
         else {
             const ui::MemberFieldRule* rule = ui::memberFieldRule(name);
             const QString& pattern = name == "CPhone" && kind == Kind::Edit ? ui::kPhonePattern : rule->pattern;
-            QLineEdit* edit = ui::limitedEdit(this, "ed" + name, rule->maxBytes, pattern);
+            QLineEdit* edit = rule->number ? ui::numberEdit(this, "ed" + name, *rule->number)
+                                           : ui::limitedEdit(this, "ed" + name, rule->maxBytes, pattern);
             lines_.insert(name, edit);
             widget = edit;
             if (rule->pattern == ui::kMonthDayPattern) {

@@ -20,7 +20,7 @@ namespace {
 // A field of the record panel, with the member forms' length and characters.
 ui::MasterField field(const char* column, const QString& label) {
     const ui::MemberFieldRule* rule = ui::memberFieldRule(column);
-    return {column, label, {}, rule->pattern, rule->maxBytes};
+    return {column, label, {}, rule->pattern, rule->maxBytes, rule->number};
 }
 
 members::MemberFields memberFields(const ui::FieldValues& v) {

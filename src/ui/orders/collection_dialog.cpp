@@ -16,13 +16,13 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 #include "ui/members/card_password_dialogs.h"
 
 namespace fv {
 
 namespace {
 
-const int AmountBytes = 6;
 const int RemarkBytes = 50;  // UO_YS.Remark, UOrder_Bad.Remark
 
 QCheckBox* tickBox(QWidget* parent, const QString& text, const QString& name, bool ticked) {
@@ -50,7 +50,7 @@ Tfrmwf_yf::Tfrmwf_yf(Db& db, const ui::ShownOrder& shown, QWidget* parent)
     auto* inputs = new QGroupBox("收款信息", this);
     auto* inputsLayout = new QGridLayout(inputs);
     ui::FieldGrid grid(inputsLayout);
-    amount_ = ui::limitedEdit(inputs, "amount", AmountBytes, ui::kDecimalPattern);
+    amount_ = ui::amountEdit(inputs, "amount");
     amount_->setText(shown_.stored.owed.toString());
     method_ = ui::choiceBox(inputs, "method", methods, Session().theSK);
     handler_ = ui::choiceBox(inputs, "handler", staff, Session().theJDR);
@@ -125,8 +125,8 @@ TfrmOrder_Bad::TfrmOrder_Bad(Db& db, qint64 orderId, const Money& owed, QWidget*
     setWindowTitle("订单 坏帐");
     auto* fields = new QGroupBox("坏帐信息", this);
     ui::FieldGrid grid(new QGridLayout(fields));
-    amount_ = new QLineEdit(owed.toString(), fields);
-    amount_->setObjectName("amount");
+    amount_ = ui::amountEdit(fields, "amount");
+    amount_->setText(owed.toString());
     amount_->setReadOnly(true);
     remark_ = ui::limitedEdit(fields, "remark", RemarkBytes);
     grid.add("坏帐金额", amount_, true);

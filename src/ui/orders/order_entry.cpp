@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/number_field.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/kit/scrolling_body.h"
@@ -28,7 +29,6 @@ namespace fv {
 namespace {
 
 // Fees: digits and one "."; the allowance may start with "-".
-const QString AllowancePattern = QStringLiteral("-?[0-9]*\\.?[0-9]*");
 // The number becomes the name of the order's files.
 const QString NumberPattern = QStringLiteral("[0-9A-Za-z_\\-]*");
 
@@ -52,8 +52,8 @@ QDateEdit* dateBox(QWidget* parent, const QString& name) {
     return box;
 }
 
-QLineEdit* amountBox(QWidget* parent, const QString& name, const QString& pattern = ui::kDecimalPattern) {
-    QLineEdit* box = ui::limitedEdit(parent, name, 6, pattern);
+QLineEdit* amountBox(QWidget* parent, const QString& name) {
+    QLineEdit* box = ui::amountEdit(parent, name);
     box->setText("0");
     return box;
 }
@@ -225,10 +225,10 @@ void TfrmF_In::buildLayout() {
     goods_->setFocusPolicy(Qt::ClickFocus);
     deliveryFee_ = amountBox(payment, orders::field::DeliveryFee);
     otherFee_ = amountBox(payment, orders::field::OtherFee);
-    allowance_ = amountBox(payment, orders::field::Allowance, AllowancePattern);
+    allowance_ = amountBox(payment, orders::field::Allowance);
     allowance_->setToolTip("格式如 -10 表示折让10元");
-    total_ = shownBox(payment, "MHJ", 10);
-    total_->setText("0");
+    total_ = amountBox(payment, "MHJ");
+    total_->setReadOnly(true);
     total_->setFocusPolicy(Qt::ClickFocus);
     orderTaker_ = listBox(payment, orders::field::OrderTaker);
     florist_ = listBox(payment, orders::field::Florist);

@@ -89,6 +89,7 @@ void TfrmF_In::refuse(const Problem& problem) {
 }
 
 void TfrmF_In::pay() {
+    if (grid_->refusesProblem()) return;
     if (orderId_ != 0) {
         payEdit();
         return;

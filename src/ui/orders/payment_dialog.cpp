@@ -19,6 +19,7 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/number_field.h"
 #include "ui/members/card_password_dialogs.h"
 
 namespace fv {
@@ -28,7 +29,6 @@ namespace {
 using orders::PaymentOrigin;
 namespace field = orders::field;
 
-const int AmountBytes = 12;
 const int RemarkBytes = 50;  // UO_SK.Remark
 
 QLineEdit* shownAmount(QWidget* parent, const QString& name) {
@@ -62,7 +62,7 @@ TfrmDD_SK::TfrmDD_SK(Db& db, orders::Order& order, PaymentOrigin origin, QWidget
     auto* amounts = new QGroupBox("金额信息", this);
     auto* amountsForm = new QFormLayout(amounts);
     totalBox_ = shownAmount(amounts, "total");
-    received_ = ui::limitedEdit(amounts, field::Received, AmountBytes, ui::kDecimalPattern);
+    received_ = ui::amountEdit(amounts, field::Received);
     owed_ = shownAmount(amounts, "owed");
     amountsForm->addRow("合计金额：", totalBox_);
     amountsForm->addRow("实收金额：", received_);
@@ -78,7 +78,7 @@ TfrmDD_SK::TfrmDD_SK(Db& db, orders::Order& order, PaymentOrigin origin, QWidget
     method_->addItems(methods);
     if (Session().theSK.isEmpty()) method_->setCurrentIndex(-1);
     else ui::presetChoice(method_, Session().theSK);
-    amount_ = ui::limitedEdit(receipts, field::Amount, AmountBytes, ui::kDecimalPattern);
+    amount_ = ui::amountEdit(receipts, field::Amount);
     remark_ = ui::limitedEdit(receipts, "remark", RemarkBytes);
     add_ = new QPushButton("添加", receipts);
     add_->setObjectName(field::Add);

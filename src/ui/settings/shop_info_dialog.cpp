@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/member_terms.h"
 #include "data/transaction.h"
 #include "members/card_password.h"
 #include "settings/column_fit.h"
 #include "settings/shop_info.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/number_field.h"
 
 namespace fv {
 
@@ -59,8 +61,8 @@ TfrmDept::TfrmDept(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     phone_ = shopEdit(this, "DPhone", ui::kPhonePattern);
     address_ = shopEdit(this, "DAdd");
     memo_ = shopEdit(this, "DMemo");
-    discount_ = ui::limitedEdit(this, "theZK", 3, "[0-9]*");
-    pointsRatio_ = ui::limitedEdit(this, "theJF", 4, ui::kDecimalPattern);
+    discount_ = ui::numberEdit(this, "theZK", {ui::NumberKind::Discount});
+    pointsRatio_ = ui::numberEdit(this, "theJF", {ui::NumberKind::PointsRatio});
     mobile_ = shopEdit(this, "DMob", ui::kPhonePattern);
     qq_ = shopEdit(this, "DQQ", ui::kPhonePattern);
     web_ = shopEdit(this, "DWeb");
@@ -68,7 +70,7 @@ TfrmDept::TfrmDept(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     wangwang_ = shopEdit(this, "DWW");
     msn_ = shopEdit(this, "DMSN");
     pointsMultiplier_ = ui::limitedEdit(this, "theDJF", 4, ui::kDecimalPattern);
-    for (QLineEdit* e : {discount_, pointsRatio_, pointsMultiplier_}) e->setMaximumWidth(60);
+    pointsMultiplier_->setMaximumWidth(60);
     cardPassword_ = ui::passwordEdit(this, "CPass");
     cardPassword_->setMaxLength(members::CardPasswordLength);
     cardPassword_->setMaximumWidth(100);
@@ -147,8 +149,8 @@ void TfrmDept::load() {
 
 void TfrmDept::save() {
     const QString discountText = discount_->text().trimmed();
-    bool ratioOk = false, multiplierOk = false;
-    const double ratio = completeDecimal(pointsRatio_->text().trimmed()).toDouble(&ratioOk);
+    const QString ratioText = completeDecimal(pointsRatio_->text().trimmed());
+    bool multiplierOk = false;
     const std::optional<Money> multiplier = Money::parse(completeDecimal(pointsMultiplier_->text().trimmed()));
     multiplierOk = multiplier.has_value();
     // The required fields, in screen order: the first one left empty is named and nothing is saved.
@@ -159,7 +161,7 @@ void TfrmDept::save() {
     } required[] = {{name_, name_->text().trimmed().isEmpty(), "花店名称"},
                     {phone_, phone_->text().trimmed().isEmpty(), "联系电话"},
                     {discount_, discountText.isEmpty(), "新会员或散客默认折扣"},
-                    {pointsRatio_, !ratioOk, "每消费 元积1分"},
+                    {pointsRatio_, pointsRatio_->text().trimmed().isEmpty(), "每消费 元积1分"},
                     {pointsMultiplier_, !multiplierOk, "积分翻倍"}};
     for (const auto& r : required) {
         if (!r.empty) continue;
@@ -173,10 +175,13 @@ void TfrmDept::save() {
         cardPassword_->setFocus();
         return;
     }
-    if (ratio <= 0) {
-        // Points are spending divided by this ratio.
-        ui::message(this, "每消费 元积1分 必须大于 0！请重新录入！");
-        pointsRatio_->setFocus();
+    // The defaults a new member or a walk-in order takes: the rules of every discount and ratio.
+    const std::pair<QLineEdit*, QString> terms[] = {{discount_, discountProblem(discountText, "新会员或散客默认折扣")},
+                                                    {pointsRatio_, pointsRatioProblem(ratioText, "每消费 元积1分")}};
+    for (const auto& [field, why] : terms) {
+        if (why.isEmpty()) continue;
+        ui::message(this, why);
+        field->setFocus();
         return;
     }
 
@@ -186,7 +191,7 @@ void TfrmDept::save() {
     info.DAdd = address_->text();
     info.DMemo = memo_->text();
     info.theZK = discountText.toInt();
-    info.theJF = ratio;
+    info.theJF = ratioText.toDouble();
     info.DMob = mobile_->text();
     info.DQQ = qq_->text();
     info.DWeb = web_->text();

@@ -34,8 +34,9 @@ int checkConsumption(Db& db, QTextStream& out) {
     while (q.next()) {
         const QString who = QString("会员 %1（%2，CID %3）").arg(q.value(1).toString(), q.value(2).toString()).arg(q.value(0).toLongLong());
         const qlonglong count = q.value(3).toLongLong(), orders = q.value(6).toLongLong();
-        const Money total = Money::fromVariant(q.value(4)), ordered = Money::fromVariant(q.value(7));
-        if (count != orders || total != ordered) {
+        const Money total = Money::fromVariant(q.value(4));
+        const MoneySum ordered = MoneySum::fromVariant(q.value(7));
+        if (count != orders || MoneySum(total) != ordered) {
             out << QString("会员消费不符：%1消费次数 %2、消费金额 %3，按有效订单应为 %4、%5\n")
                        .arg(who)
                        .arg(count)
@@ -96,7 +97,7 @@ int checkPartnerBalances(Db& db, QTextStream& out) {
     while (q.next()) {
         const QString unit = QString("往来单位 %1（ID %2）").arg(q.value(1).toString()).arg(q.value(0).toLongLong());
         const auto compare = [&](const QString& caption, int stored, int expected) {
-            const Money s = Money::fromVariant(q.value(stored)), e = Money::fromVariant(q.value(expected));
+            const MoneySum s = Money::fromVariant(q.value(stored)), e = MoneySum::fromVariant(q.value(expected));
             if (s == e) return;
             out << QString("往来单位余额不符：%1%2 %3 元，按单据应为 %4 元\n").arg(unit, caption, s.toString2(), e.toString2());
             ++findings;

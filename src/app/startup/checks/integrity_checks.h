@@ -11,7 +11,11 @@
 //   stock movement journal;
 // - each member's consumption count and total, points and stored value against the live
 //   orders, the points journal, top-ups, card receipts and introducer credits;
-// - each partner unit's receivable and payable against its live documents.
+// - each partner unit's receivable and payable against its live documents;
+// - discounts and points ratios of live members, member types and the shop's defaults against
+//   their rules (a discount a whole number from 1 to 100, a ratio above 0 and at most 1,000).
+// Sums are read exactly whatever their size (MoneySum), so a database holding huge amounts is
+// reported, never wrapped.
 #pragma once
 
 #include <QTextStream>
@@ -28,5 +32,6 @@ int checkLedger(Db& db, QTextStream& out);
 int checkStock(Db& db, QTextStream& out);
 int checkMembers(Db& db, QTextStream& out);
 int checkPartners(Db& db, QTextStream& out);
+int checkTerms(Db& db, QTextStream& out);
 
 }  // namespace fv::checks

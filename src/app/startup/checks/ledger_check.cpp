@@ -38,7 +38,7 @@ int checkReceipts(Db& db, QTextStream& out) {
             out << QString("收款与资金台账不符：%1有 %2 条台账记录，合计 %3 元\n")
                        .arg(receipt)
                        .arg(q.value(4).toLongLong())
-                       .arg(Money::fromVariant(q.value(5)).toString2());
+                       .arg(MoneySum::fromVariant(q.value(5)).toString2());
         ++findings;
     }
     return findings;
@@ -114,7 +114,7 @@ int checkDocumentAmounts(Db& db, QTextStream& out) {
         while (q.next()) {
             out << QString("单据金额与资金台账不符：%1 单号 %2 金额 %3 元，台账记录合计 %4 元\n")
                        .arg(s.table, q.value(0).toString(), Money::fromVariant(q.value(1)).toString2(),
-                            Money::fromVariant(q.value(2)).toString2());
+                            MoneySum::fromVariant(q.value(2)).toString2());
             ++findings;
         }
     }
