@@ -10,6 +10,7 @@
 #include "data/backup.h"
 #include "data/home.h"
 #include "data/sqlite_file.h"
+#include "session/check_gate.h"
 
 namespace fv {
 
@@ -52,6 +53,8 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
         QTextStream out(&report);
         prepareDatabase(*db_, out);
         logLine(report.trimmed());
+        // The check above has passed (or a clean stop needed none): the log-in may write.
+        session::markDatabaseChecked();
         return std::nullopt;
     } catch (const DbError& e) {
         return StartRefusal{e.message()};
