@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/password_tries.h"
 #include "session/login.h"
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
@@ -16,13 +17,16 @@
 
 namespace fv {
 
-SetPasswordDialog::SetPasswordDialog(const QString& userName, QWidget* parent) : QDialog(parent) {
+SetPasswordDialog::SetPasswordDialog(const QString& userName, const QString& initialPassword, QWidget* parent)
+    : QDialog(parent), initial_(initialPassword) {
     setWindowTitle("设置密码");
     setModal(true);
     newEdit_ = ui::passwordEdit(this, "newPasswordEdit");
     confirmEdit_ = ui::passwordEdit(this, "confirmPasswordEdit");
 
-    auto* hint = new QLabel(QString("用户 %1 还没有密码，请先设置登录密码。").arg(userName), this);
+    auto* hint = new QLabel(initial_.isEmpty() ? QString("用户 %1 还没有密码，请先设置登录密码。").arg(userName)
+                                               : QString("用户 %1 首次登录，请把初始密码改为自己的密码。").arg(userName),
+                            this);
     auto* form = new QFormLayout;
     form->addRow("新  密  码：", newEdit_);
     form->addRow("确认密码：", confirmEdit_);
@@ -38,6 +42,11 @@ QString SetPasswordDialog::password() const { return newEdit_->text(); }
 void SetPasswordDialog::confirm() {
     if (newEdit_->text().isEmpty()) {
         ui::message(this, "新密码 不能为空！请重新录入！");
+        newEdit_->setFocus();
+        return;
+    }
+    if (!initial_.isEmpty() && newEdit_->text() == initial_) {
+        ui::message(this, "新密码 与 原密码 一样，请重新录入！");
         newEdit_->setFocus();
         return;
     }
@@ -98,8 +107,8 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
     connect(loginButton_, &QPushButton::clicked, this, &TfrmLogin::tryLogin);
     connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    askNewPassword = [this](const QString& userName) -> std::optional<QString> {
-        SetPasswordDialog dialog(userName, this);
+    askNewPassword = [this](const QString& userName, const QString& initialPassword) -> std::optional<QString> {
+        SetPasswordDialog dialog(userName, initialPassword, this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.password();
     };
@@ -109,7 +118,8 @@ void TfrmLogin::tryLogin() {
     const QString user = userBox_->currentIndex() < 0 ? QString() : userBox_->currentText();
     QString password = passwordEdit_->text();
     try {
-        switch (login::check(db_, user, password)) {
+        const login::Outcome outcome = login::check(db_, user, password);
+        switch (outcome.result) {
         case login::Result::NoUserChosen:
             ui::message(this, "用户名 不能为空！请选择 用户名！");
             userBox_->setFocus();
@@ -118,8 +128,17 @@ void TfrmLogin::tryLogin() {
             ui::message(this, "密码错误，请重新录入密码！");
             passwordEdit_->setFocus();
             return;
-        case login::Result::MustSetPassword: {
-            const std::optional<QString> chosen = askNewPassword ? askNewPassword(user) : std::nullopt;
+        case login::Result::MustWait:
+            ui::message(this, tries::waitMessage(outcome.waitSeconds), "", ui::Icon::Warning);
+            passwordEdit_->setFocus();
+            return;
+        case login::Result::CheckPending:
+            ui::message(this, "数据库检查尚未完成，暂时不能设置新密码，请稍后再登录！", "", ui::Icon::Warning);
+            return;
+        case login::Result::MustSetPassword:
+        case login::Result::MustChangePassword: {
+            const QString initial = outcome.result == login::Result::MustChangePassword ? password : QString();
+            const std::optional<QString> chosen = askNewPassword ? askNewPassword(user, initial) : std::nullopt;
             if (!chosen || chosen->isEmpty()) {
                 passwordEdit_->setFocus();
                 return;

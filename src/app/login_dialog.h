@@ -14,11 +14,13 @@ class QPushButton;
 
 namespace fv {
 
-// Asks a user without a password to choose one: new password and its confirmation.
+// Asks a user without a password, or with the initial one his creator gave, to choose his own:
+// new password and its confirmation. With an initial password, the new one must differ from it.
 class SetPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SetPasswordDialog(const QString& userName, QWidget* parent = nullptr);
+    explicit SetPasswordDialog(const QString& userName, const QString& initialPassword = {},
+                               QWidget* parent = nullptr);
     QString password() const;
 
 public slots:
@@ -26,6 +28,7 @@ public slots:
     void confirm();
 
 private:
+    QString initial_;
     QLineEdit* newEdit_;
     QLineEdit* confirmEdit_;
 };
@@ -35,8 +38,10 @@ class TfrmLogin : public QDialog {
 public:
     TfrmLogin(Db& db, const QString& appDir, QWidget* parent = nullptr);
 
-    // Asks for a first password; the default runs SetPasswordDialog. Empty: the user gave up.
-    std::function<std::optional<QString>(const QString& userName)> askNewPassword;
+    // Asks for the user's own password (initialPassword: the one typed, when it was the initial
+    // password; empty for a user without one); the default runs SetPasswordDialog. Empty: the
+    // user gave up.
+    std::function<std::optional<QString>(const QString& userName, const QString& initialPassword)> askNewPassword;
 
 public slots:
     void tryLogin();

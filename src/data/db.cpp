@@ -189,6 +189,18 @@ QString Db::describe() const {
     return QString("PostgreSQL %1@%2:%3/%4").arg(db.userName(), db.hostName()).arg(db.port()).arg(db.databaseName());
 }
 
+QDateTime Db::clockUtc() {
+    const QString now =
+        scalar(engine_ == Engine::PostgreSQL
+                   ? "SELECT to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"
+                   : "SELECT strftime('%Y-%m-%d %H:%M:%S', 'now')")
+            .toString();
+    QDateTime t = QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    t.setTimeSpec(Qt::UTC);
+    if (!t.isValid()) throw DbError(QString("数据库返回的时间无法识别：%1").arg(now));
+    return t;
+}
+
 QSqlDatabase Db::handle() const { return QSqlDatabase::database(connection_, false); }
 
 int Db::serverSocket() const {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,6 +130,9 @@ public:
     // acting on one document take turns and each reads the other's result. SQLite needs nothing:
     // its transactions hold the write lock from BEGIN.
     QString forUpdate() const { return engine_ == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
+    // The database's clock, in UTC to the second: the server's on PostgreSQL, the one clock that
+    // every workstation of a chain shares whatever its own says; the machine's on SQLite.
+    QDateTime clockUtc();
     // Catalogue: user tables and their columns (names as the engine spells them).
     QStringList tables();
     QList<ColumnInfo> columns(const QString& table);

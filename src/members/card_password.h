@@ -1,13 +1,11 @@
 // Member card passwords. They are never stored in the clear: a member still on the shop's
 // default password has an empty thePass, and the default itself is the shop setting
 // BDept.CPass, stored hashed; a member's own password is a salted hash. The check compares in
-// code. Six characters are easy to guess, so after five wrong tries in a row for one member
-// the next try must wait 30 seconds.
+// code. Six characters are easy to guess, so wrong tries are counted per member in the database
+// (data/password_tries.h): after five in a row, every workstation makes the next try wait.
 #pragma once
 
 #include <QString>
-#include <chrono>
-#include <functional>
 
 #include "data/db.h"
 
@@ -21,18 +19,12 @@ struct PasswordCheck {
 };
 
 inline constexpr int CardPasswordLength = 6;
-inline constexpr int MaxPasswordFailures = 5;
-inline constexpr int PasswordWaitSeconds = 30;
 
-// Checks a typed password of the member; counts failures (in this program) per member.
+// Checks a typed password of the member; counts a wrong one, clears the count on a right one.
 PasswordCheck checkCardPassword(Db& db, qint64 cid, const QString& typed);
 // Sets the member's own password (hashed); an empty text puts the member back on the default.
 void setCardPassword(Db& db, qint64 cid, const QString& password);
 // Sets the shop's default card password (hashed).
 void setDefaultCardPassword(Db& db, const QString& password);
-
-// Tests replace the clock the wait is measured on.
-using PasswordClock = std::function<std::chrono::steady_clock::time_point()>;
-void setPasswordClockForTests(PasswordClock clock);
 
 }  // namespace fv::members

@@ -3,13 +3,16 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "data/password_tries.h"
 #include "data/transaction.h"
+#include "session/check_gate.h"
 
 namespace fv::login {
 
 namespace {
 
 const QString Enabled = QStringLiteral("启用");
+const QString Yes = QStringLiteral("是");
 
 }  // namespace
 
@@ -20,25 +23,50 @@ QStringList userNames(Db& db) {
     return names;
 }
 
-Result check(Db& db, const QString& userName, const QString& typedPassword, int iterations) {
-    if (userName.trimmed().isEmpty()) return Result::NoUserChosen;
-    QSqlQuery q = db.exec("SELECT UPass FROM SUser WHERE UName = ? AND theState = ?", {userName, Enabled});
+Outcome check(Db& db, const QString& userName, const QString& typedPassword, int iterations) {
+    if (userName.trimmed().isEmpty()) return {Result::NoUserChosen};
+    QSqlQuery q =
+        db.exec("SELECT UPass, theFirst FROM SUser WHERE UName = ? AND theState = ?", {userName, Enabled});
     QStringList stored;
-    while (q.next()) stored << q.value(0).toString();
-    if (stored.size() != 1) return Result::WrongPassword;
+    bool initial = false;
+    while (q.next()) {
+        stored << q.value(0).toString();
+        initial = q.value(1).toString() == Yes;
+    }
+    q.finish();
+    // Only users who may log in have tries to count.
+    if (stored.size() != 1) return {Result::WrongPassword};
+
+    const bool writes = session::databaseChecked();
+    const tries::Kind kind = tries::Kind::UserLogIn;
+    const int wait = writes ? tries::take(db, kind, userName) : tries::secondsToWait(db, kind, userName);
+    if (wait > 0) return {Result::MustWait, wait};
+
     const QString& pass = stored.front();
-    if (pass.isEmpty()) return typedPassword.isEmpty() ? Result::MustSetPassword : Result::WrongPassword;
-    if (!verifyPassword(typedPassword, pass)) return Result::WrongPassword;
-    if (passwords::needsRehash(pass, iterations)) setPassword(db, userName, typedPassword, iterations);
-    return Result::Ok;
+    const bool right = pass.isEmpty() ? typedPassword.isEmpty() : verifyPassword(typedPassword, pass);
+    if (!right) return {Result::WrongPassword};
+    if (pass.isEmpty() || initial) {
+        if (!writes) return {Result::CheckPending};
+        tries::clear(db, kind, userName);
+        return {pass.isEmpty() ? Result::MustSetPassword : Result::MustChangePassword};
+    }
+    if (writes) {
+        tries::clear(db, kind, userName);
+        if (passwords::needsRehash(pass, iterations)) setPassword(db, userName, typedPassword, iterations);
+    }
+    return {Result::Ok};
 }
 
 void setPassword(Db& db, const QString& userName, const QString& newPassword, int iterations) {
     const QString hash = hashPassword(newPassword, iterations);
     inTransaction(db, [&] {
-        if (db.run("UPDATE SUser SET UPass = ? WHERE UName = ?", {hash, userName}) == 0)
+        if (db.run("UPDATE SUser SET UPass = ?, theFirst = ? WHERE UName = ?", {hash, QStringLiteral("否"), userName}) == 0)
             throw DbError(QStringLiteral("用户 %1 不存在。").arg(userName));
     });
+}
+
+Fields initialPassword(const QString& password, int iterations) {
+    return {{QStringLiteral("UPass"), hashPassword(password, iterations)}, {QStringLiteral("theFirst"), Yes}};
 }
 
 QStringList grantedCodes(Db& db, const QString& userName) {

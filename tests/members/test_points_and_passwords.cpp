@@ -1,5 +1,6 @@
 // Points arithmetic and journal, batch settings, and member card passwords with their attempt
-// limit.
+// limit shared by every workstation.
+#include "data/password_tries.h"
 #include "data/passwords.h"
 #include "data/transaction.h"
 #include "members/batch_settings.h"
@@ -172,15 +173,15 @@ protected:
         freshDatabase();
         cid = db->insert("INSERT INTO BCustom (CNum, CName, theType, theDel, thePass) VALUES ('HY1', '张三', '会员', '否', '')",
                          {}, "CID");
-        setPasswordClockForTests([this] { return now; });
+        tries::setClockForTests([this] { return now; });
     }
     void TearDown() override {
-        setPasswordClockForTests({});
+        tries::setClockForTests({});
         DbTest::TearDown();
     }
     PasswordVerdict check(const QString& typed) { return checkCardPassword(*db, cid, typed).verdict; }
     qint64 cid = 0;
-    std::chrono::steady_clock::time_point now{};
+    QDateTime now{QDate(2026, 3, 15), QTime(10, 0), Qt::UTC};
 };
 
 TEST_F(CardPasswordTest, DefaultAndOwnPasswordsAreComparedAsHashes) {
@@ -199,18 +200,30 @@ TEST_F(CardPasswordTest, DefaultAndOwnPasswordsAreComparedAsHashes) {
     EXPECT_FALSE(db->scalar("SELECT CPass FROM BDept WHERE ID = 1").toString().contains("888888"));
 }
 
-TEST_F(CardPasswordTest, FiveWrongTriesInARowMakeTheNextOneWait) {
-    for (int i = 0; i < MaxPasswordFailures; ++i) ASSERT_EQ(check("000000"), PasswordVerdict::Wrong);
-    const PasswordCheck waiting = checkCardPassword(*db, cid, "774205");
+// The count lives in the database: five wrong tries at one workstation make the next one at
+// another wait, however many processes check the card.
+TEST_F(CardPasswordTest, FiveWrongTriesOnOneWorkstationMakeTheOtherWait) {
+    Db other = connect();
+    const qint64 otherCard = db->insert(
+        "INSERT INTO BCustom (CNum, CName, theType, theDel, thePass) VALUES ('HY2', '李四', '会员', '否', '')", {}, "CID");
+    for (int i = 0; i < tries::MaxWrongTries; ++i) ASSERT_EQ(check("000000"), PasswordVerdict::Wrong);
+    EXPECT_EQ(other.scalar("SELECT theCount FROM SAttempt WHERE theKind = 'card' AND theKey = ?", {QString::number(cid)})
+                  .toInt(),
+              tries::MaxWrongTries)
+        << "kept where another process reads it";
+    const PasswordCheck waiting = checkCardPassword(other, cid, "774205");
     EXPECT_EQ(waiting.verdict, PasswordVerdict::Wait) << "even the right password waits";
     EXPECT_EQ(waiting.waitSeconds, 30);
-    now += std::chrono::seconds(29);
-    EXPECT_EQ(check("774205"), PasswordVerdict::Wait);
-    now += std::chrono::seconds(1);
+    EXPECT_EQ(checkCardPassword(other, otherCard, "774205").verdict, PasswordVerdict::Right) << "per member";
+    now = now.addSecs(29);
+    EXPECT_EQ(checkCardPassword(other, cid, "774205").waitSeconds, 1);
+    now = now.addSecs(1);
     EXPECT_EQ(check("000000"), PasswordVerdict::Wrong);
-    EXPECT_EQ(check("774205"), PasswordVerdict::Wait) << "each wrong try after the wait waits again";
-    now += std::chrono::seconds(30);
-    EXPECT_EQ(check("774205"), PasswordVerdict::Right);
-    EXPECT_EQ(check("000000"), PasswordVerdict::Wrong);
-    EXPECT_EQ(check("774205"), PasswordVerdict::Right) << "a right password clears the run";
+    EXPECT_EQ(checkCardPassword(other, cid, "774205").verdict, PasswordVerdict::Wait)
+        << "each wrong try after the wait waits again";
+    now = now.addSecs(30);
+    EXPECT_EQ(checkCardPassword(other, cid, "774205").verdict, PasswordVerdict::Right);
+    for (int i = 1; i < tries::MaxWrongTries; ++i) EXPECT_EQ(check("000000"), PasswordVerdict::Wrong);
+    EXPECT_EQ(checkCardPassword(other, cid, "774205").verdict, PasswordVerdict::Right)
+        << "a right password clears the run";
 }

@@ -1,7 +1,11 @@
-// Log-in: who may log in, password checks, password storage and the granted menu codes.
+// Log-in: who may log in, password checks, wrong tries counted for every workstation, the initial
+// password of a new user, nothing written before the database check, password storage and the
+// granted menu codes.
 #include "session/login.h"
+#include "data/password_tries.h"
 #include "data/rows.h"
 #include "data/schema/upgrade.h"
+#include "session/check_gate.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -27,14 +31,26 @@ class LoginTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        session::markDatabaseChecked();
         freshDatabase();
         addUser(*db, "bob", "启用");
         login::setPassword(*db, "bob", "abc123", Fast);
         addUser(*db, "carol", "停用");
         login::setPassword(*db, "carol", "pw", Fast);
     }
+    void TearDown() override {
+        tries::setClockForTests({});
+        DbTest::TearDown();
+    }
     QString storedPass(const QString& user) {
         return db->scalar("SELECT UPass FROM SUser WHERE UName = ?", {user}).toString();
+    }
+    Result check(Db& on, const QString& user, const QString& password) {
+        return login::check(on, user, password, Fast).result;
+    }
+    void addUserWithInitialPassword(const QString& name, const QString& password) {
+        Fields row{{"UName", name}, {"MDName", "总店"}, {"theState", "启用"}};
+        insertRow(*db, "SUser", row + login::initialPassword(password, Fast), true);
     }
 };
 
@@ -58,7 +74,7 @@ TEST_F(LoginTest, CheckGivesTheResultForEachCase) {
         {"carol", "pw", Result::WrongPassword},  // disabled users are refused even with the right password
     };
     for (const Case& c : cases)
-        EXPECT_EQ(login::check(*db, c.user, c.password, Fast), c.expected) << c.user.toStdString() << " / "
+        EXPECT_EQ(check(*db, c.user, c.password), c.expected) << c.user.toStdString() << " / "
                                                                       << c.password.toStdString();
 }
 
@@ -69,9 +85,9 @@ TEST_F(LoginTest, UserListHoldsEnabledUsersInNameOrder) {
 
 TEST_F(LoginTest, AfterSettingAPasswordOnlyThatPasswordLogsIn) {
     login::setPassword(*db, Admin, "新密码1", Fast);
-    EXPECT_EQ(login::check(*db, Admin, "新密码1", Fast), Result::Ok);
-    EXPECT_EQ(login::check(*db, Admin, "", Fast), Result::WrongPassword);
-    EXPECT_EQ(login::check(*db, Admin, "新密码", Fast), Result::WrongPassword);
+    EXPECT_EQ(check(*db, Admin, "新密码1"), Result::Ok);
+    EXPECT_EQ(check(*db, Admin, ""), Result::WrongPassword);
+    EXPECT_EQ(check(*db, Admin, "新密码"), Result::WrongPassword);
     EXPECT_THROW(login::setPassword(*db, "nobody", "x", Fast), DbError);
 }
 
@@ -107,11 +123,74 @@ TEST_F(LoginTest, DamagedOrForeignStoredValuesNeverVerify) {
 
 TEST_F(LoginTest, ClearTextPasswordOfAnOldDatabaseLogsInOnceAndIsThenHashed) {
     db->exec("UPDATE SUser SET UPass = ? WHERE UName = ?", {"old", "bob"});
-    EXPECT_EQ(login::check(*db, "bob", "ol", Fast), Result::WrongPassword);
+    EXPECT_EQ(check(*db, "bob", "ol"), Result::WrongPassword);
     EXPECT_EQ(storedPass("bob"), "old");
-    EXPECT_EQ(login::check(*db, "bob", "old", Fast), Result::Ok);
+    EXPECT_EQ(check(*db, "bob", "old"), Result::Ok);
     EXPECT_TRUE(storedPass("bob").startsWith("pbkdf2-sha256$"));
-    EXPECT_EQ(login::check(*db, "bob", "old", Fast), Result::Ok);
+    EXPECT_EQ(check(*db, "bob", "old"), Result::Ok);
+}
+
+// Two workstations share one count per user: five wrong tries on one make every try on the other
+// wait 30 s, measured on one clock; a wrong try after the wait waits again, a right one clears.
+TEST_F(LoginTest, WrongTriesOnOneWorkstationMakeTheOtherWait) {
+    Db other = connect();
+    QDateTime now(QDate(2026, 2, 14), QTime(9, 0), Qt::UTC);
+    tries::setClockForTests([&] { return now; });
+    for (int i = 0; i < tries::MaxWrongTries; ++i) ASSERT_EQ(check(*db, "bob", "nope"), Result::WrongPassword);
+
+    const login::Outcome refused = login::check(other, "bob", "abc123", Fast);
+    EXPECT_EQ(refused.result, Result::MustWait) << "even the right password waits";
+    EXPECT_EQ(refused.waitSeconds, 30);
+    EXPECT_EQ(check(other, Admin, ""), Result::MustSetPassword) << "other users are not held up";
+    now = now.addSecs(29);
+    EXPECT_EQ(login::check(*db, "bob", "abc123", Fast).waitSeconds, 1);
+    now = now.addSecs(1);
+    EXPECT_EQ(check(other, "bob", "nope"), Result::WrongPassword) << "after the wait a try is taken";
+    EXPECT_EQ(login::check(*db, "bob", "abc123", Fast).waitSeconds, 30) << "and a wrong one waits again";
+    now = now.addSecs(-3600);  // a clock set back holds nobody out
+    EXPECT_EQ(check(other, "bob", "abc123"), Result::Ok);
+    for (int i = 1; i < tries::MaxWrongTries; ++i) EXPECT_EQ(check(*db, "bob", "nope"), Result::WrongPassword);
+    EXPECT_EQ(check(other, "bob", "abc123"), Result::Ok) << "the right password started the count again";
+}
+
+// Without a test clock the wait is measured on the database's own clock.
+TEST_F(LoginTest, TheWaitRunsOnTheDatabaseClock) {
+    Db other = connect();
+    for (int i = 0; i < tries::MaxWrongTries; ++i) ASSERT_EQ(check(*db, "bob", "nope"), Result::WrongPassword);
+    const login::Outcome refused = login::check(other, "bob", "abc123", Fast);
+    EXPECT_EQ(refused.result, Result::MustWait);
+    EXPECT_GE(refused.waitSeconds, 1);
+    EXPECT_LE(refused.waitSeconds, tries::WaitSeconds);
+}
+
+TEST_F(LoginTest, ANewUserReplacesTheInitialPasswordAtTheFirstLogIn) {
+    addUserWithInitialPassword("dave", "init1");
+    EXPECT_EQ(check(*db, "dave", "init2"), Result::WrongPassword);
+    EXPECT_EQ(check(*db, "dave", "init1"), Result::MustChangePassword);
+    EXPECT_EQ(check(*db, "dave", "init1"), Result::MustChangePassword) << "until it is replaced";
+    login::setPassword(*db, "dave", "mine", Fast);
+    EXPECT_EQ(check(*db, "dave", "mine"), Result::Ok);
+    EXPECT_EQ(check(*db, "dave", "init1"), Result::WrongPassword);
+    EXPECT_EQ(db->scalar("SELECT theFirst FROM SUser WHERE UName = ?", {"dave"}).toString(), "否");
+}
+
+// Until the database has passed this run's check, wrong tries are not counted, old hashes stay,
+// and a user who must choose a password is told to come back; a wait counted before still holds.
+TEST_F(LoginTest, BeforeTheDatabaseCheckHasPassedTheLogInWritesNothing) {
+    db->exec("UPDATE SUser SET UPass = ? WHERE UName = ?", {"old", "bob"});  // clear text, due for a hash
+    addUserWithInitialPassword("dave", "init1");
+    session::markDatabaseChecked(false);
+    for (int i = 0; i <= tries::MaxWrongTries; ++i) ASSERT_EQ(check(*db, "bob", "nope"), Result::WrongPassword);
+    EXPECT_EQ(db->rowCount("SELECT ID FROM SAttempt"), 0);
+    EXPECT_EQ(check(*db, "bob", "old"), Result::Ok);
+    EXPECT_EQ(storedPass("bob"), "old");
+    EXPECT_EQ(check(*db, Admin, ""), Result::CheckPending);
+    EXPECT_EQ(check(*db, "dave", "init1"), Result::CheckPending);
+
+    session::markDatabaseChecked();
+    for (int i = 0; i < tries::MaxWrongTries; ++i) ASSERT_EQ(check(*db, "dave", "nope"), Result::WrongPassword);
+    session::markDatabaseChecked(false);
+    EXPECT_EQ(check(*db, "dave", "init1"), Result::MustWait);
 }
 
 // New hashes take the full work factor; an older hash keeps its own count, still logs in, and is
@@ -124,12 +203,12 @@ TEST_F(LoginTest, HashesKeepTheirIterationCountAndLowerOnesAreReplacedAtLogIn) {
 
     const QString old = storedPass("bob");
     EXPECT_EQ(iterationsOf(old), Fast);
-    EXPECT_EQ(login::check(*db, "bob", "wrong", 2 * Fast), Result::WrongPassword);
+    EXPECT_EQ(login::check(*db, "bob", "wrong", 2 * Fast).result, Result::WrongPassword);
     EXPECT_EQ(storedPass("bob"), old) << "a failed log-in changes nothing";
-    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast), Result::Ok);
+    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast).result, Result::Ok);
     const QString renewed = storedPass("bob");
     EXPECT_EQ(iterationsOf(renewed), 2 * Fast);
-    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast), Result::Ok);
+    EXPECT_EQ(login::check(*db, "bob", "abc123", 2 * Fast).result, Result::Ok);
     EXPECT_EQ(storedPass("bob"), renewed) << "a current hash is kept";
 }
 

@@ -1,6 +1,6 @@
 // A home folder of its own for each widget test: a fresh SQLite database with the default rows
 // (the administrator "系统管理员" with every grant and no password, the store 总店), plus helpers
-// to add users and grants.
+// to add users and grants. The database counts as checked, as after the program's start.
 #pragma once
 
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "session/check_gate.h"
 #include "session/session.h"
 #include "data/db.h"
 #include "data/home.h"
@@ -26,6 +27,7 @@ struct ShellHome {
         static int connection = 0;
         db = std::make_unique<Db>(openHomeDatabase(home, QString("ui_test_%1").arg(++connection)));
         schema::ensureSchema(*db);
+        session::markDatabaseChecked();
         Session() = SessionData{};
         Session().AppDir = home;
     }

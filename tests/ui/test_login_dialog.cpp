@@ -1,11 +1,13 @@
-// The log-in dialog: who is offered, what a failed log-in says and leaves untouched, the first
-// password of a user without one, and the Session a successful log-in fills.
+// The log-in dialog: who is offered, what a failed log-in says and leaves untouched, the wait
+// after too many wrong passwords, the first password of a user without one or with an initial
+// one, and the Session a successful log-in fills.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "data/password_tries.h"
 #include "session/login.h"
 #include "session/session.h"
 #include "app/login_dialog.h"
@@ -34,6 +36,13 @@ void choose(const Form& f, const QString& user, const QString& password) {
     f.user->setCurrentIndex(f.user->findText(user));
     f.password->setText(password);
 }
+
+// The wrong tries' clock, set by the test while the object lives.
+struct TestClock {
+    QDateTime now{QDate(2026, 2, 14), QTime(9, 0), Qt::UTC};
+    TestClock() { fv::tries::setClockForTests([this] { return now; }); }
+    ~TestClock() { fv::tries::setClockForTests({}); }
+};
 
 }  // namespace
 
@@ -106,55 +115,93 @@ private slots:
         QCOMPARE(Session().AppDir, home.home);
     }
 
-    // A user without a password chooses one before getting in; giving up leaves him outside.
+    // A user without a password, or with the initial one his creator gave, chooses his own before
+    // getting in; giving up leaves him outside with the password he had.
     void firstPassword_data() {
+        QTest::addColumn<QString>("initial");  // empty: the new database's administrator, without one
         QTest::addColumn<bool>("chooses");
-        QTest::newRow("chooses a password") << true;
-        QTest::newRow("gives up") << false;
+        QTest::newRow("no password, chooses one") << QString() << true;
+        QTest::newRow("no password, gives up") << QString() << false;
+        QTest::newRow("initial password, chooses one") << "init1" << true;
+        QTest::newRow("initial password, gives up") << "init1" << false;
     }
     void firstPassword() {
+        QFETCH(QString, initial);
         QFETCH(bool, chooses);
         fv::test::ShellHome home;
+        const QString user = initial.isEmpty() ? "系统管理员" : "张三";
+        if (!initial.isEmpty())
+            fv::insertRow(*home.db, "SUser",
+                          fv::Fields{{"MDName", "总店"}, {"UName", user}, {"theState", "启用"}} +
+                              login::initialPassword(initial),
+                          true);
         fv::ui::MessageRecorder recorder;
         TfrmLogin dialog(*home.db, home.home);
         QStringList asked;
-        dialog.askNewPassword = [&](const QString& user) -> std::optional<QString> {
-            asked << user;
+        dialog.askNewPassword = [&](const QString& name, const QString& typed) -> std::optional<QString> {
+            asked << name + "/" + typed;
             if (!chooses) return std::nullopt;
             return QString("abc123");
         };
         const Form f = formOf(dialog);
-        choose(f, "系统管理员", "");
+        choose(f, user, initial);
         f.button->click();
-        QCOMPARE(asked, QStringList{"系统管理员"});
+        QCOMPARE(asked, QStringList{user + "/" + initial});
         QCOMPARE(recorder.messages, QStringList{});
         if (chooses) {
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(Session().UserName, QString("系统管理员"));
-            QCOMPARE(login::check(*home.db, "系统管理员", "abc123"), login::Result::Ok);
-            QCOMPARE(login::check(*home.db, "系统管理员", ""), login::Result::WrongPassword);
+            QCOMPARE(Session().UserName, user);
+            QCOMPARE(login::check(*home.db, user, "abc123").result, login::Result::Ok);
+            QCOMPARE(login::check(*home.db, user, initial).result, login::Result::WrongPassword);
         } else {
             QVERIFY(dialog.result() != QDialog::Accepted);
             QVERIFY(Session().UserName.isEmpty());
-            QCOMPARE(login::check(*home.db, "系统管理员", ""), login::Result::MustSetPassword);
+            QCOMPARE(login::check(*home.db, user, initial).result,
+                     initial.isEmpty() ? login::Result::MustSetPassword : login::Result::MustChangePassword);
         }
     }
 
+    // After five wrong passwords even the right one waits, told the seconds left.
+    void tooManyWrongPasswordsWait() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        login::setPassword(*home.db, "张三", "secret");
+        TestClock clock;
+        fv::ui::MessageRecorder recorder;
+        TfrmLogin dialog(*home.db, home.home);
+        const Form f = formOf(dialog);
+        for (int i = 0; i < fv::tries::MaxWrongTries; ++i) {
+            choose(f, "张三", "secreT");
+            f.button->click();
+        }
+        choose(f, "张三", "secret");
+        f.button->click();
+        QCOMPARE(recorder.messages.last(), QString("密码错误次数过多，请 30 秒后再试！"));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        clock.now = clock.now.addSecs(30);
+        f.button->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void setPasswordDialogChecks_data() {
+        QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "" << "新密码 不能为空！请重新录入！";
-        QTest::newRow("different") << "abc" << "abd" << "新密码 与 确认密码 不一致，请重新录入！";
-        QTest::newRow("confirmation missing") << "abc" << "" << "新密码 与 确认密码 不一致，请重新录入！";
-        QTest::newRow("same") << "abc" << "abc" << "";
+        QTest::newRow("empty") << "" << "" << "" << "新密码 不能为空！请重新录入！";
+        QTest::newRow("different") << "" << "abc" << "abd" << "新密码 与 确认密码 不一致，请重新录入！";
+        QTest::newRow("confirmation missing") << "" << "abc" << "" << "新密码 与 确认密码 不一致，请重新录入！";
+        QTest::newRow("same") << "" << "abc" << "abc" << "";
+        QTest::newRow("the initial password kept") << "init1" << "init1" << "init1" << "新密码 与 原密码 一样，请重新录入！";
+        QTest::newRow("the initial password replaced") << "init1" << "abc" << "abc" << "";
     }
     void setPasswordDialogChecks() {
+        QFETCH(QString, initial);
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, message);
         fv::ui::MessageRecorder recorder;
-        fv::SetPasswordDialog dialog("张三");
+        fv::SetPasswordDialog dialog("张三", initial);
         QCOMPARE(dialog.windowTitle(), QString("设置密码"));
         auto* newEdit = dialog.findChild<QLineEdit*>("newPasswordEdit");
         auto* confirmEdit = dialog.findChild<QLineEdit*>("confirmPasswordEdit");

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/text/pinyin.h"
+#include "session/login.h"
 #include "shell_fixture.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/kit/message.h"
@@ -301,7 +302,9 @@ private slots:
         click(&s, "btnDelete");
         QCOMPARE(rec.messages.value(0), QString("用户只有一个了，不能删除！"));
 
-        // A new user: the store is checked first, then the name.
+        // A new user: the store is checked first, then the name, then the initial password typed
+        // twice, which only a new user takes; it is stored hashed, to be replaced at the first log-in.
+        QVERIFY(!enabled(&s, "edInitialPass"));
         click(&s, "btnNew");
         click(&s, "btnSave");
         QCOMPARE(rec.messages.value(1), QString("请选择 门店名称！"));
@@ -310,9 +313,22 @@ private slots:
         QCOMPARE(rec.messages.value(2), QString("用户名 不能为空！请重新录入！"));
         type(&s, "UName", "小李");
         click(&s, "btnSave");
-        QCOMPARE(db.scalar("SELECT theM || theD || theE || theState || UPass FROM SUser WHERE UName = ?", {"小李"})
+        QCOMPARE(rec.messages.value(3), QString("初始密码 不能为空！请重新录入！"));
+        type(&s, "InitialPass", "first1");
+        type(&s, "ConfirmPass", "first2");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages.value(4), QString("初始密码 与 确认密码 不一致，请重新录入！"));
+        QCOMPARE(db.rowCount("SELECT ID FROM SUser WHERE UName = ?", {"小李"}), 0);
+        type(&s, "ConfirmPass", "first1");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages.size(), 5);
+        QCOMPARE(db.scalar("SELECT theM || theD || theE || theState || theFirst FROM SUser WHERE UName = ?", {"小李"})
                      .toString(),
-                 QString("否否否启用"));
+                 QString("否否否启用是"));
+        QVERIFY(!db.scalar("SELECT UPass FROM SUser WHERE UName = ?", {"小李"}).toString().contains("first1"));
+        QCOMPARE(fv::login::check(db, "小李", "first1").result, fv::login::Result::MustChangePassword);
+        QVERIFY(!enabled(&s, "edInitialPass"));
+        QCOMPARE(s.findChild<QLineEdit*>("edInitialPass")->text(), QString());
 
         // Rights: tick two items and the modify box, grant.
         select(&s, "小李", "UName");
@@ -354,6 +370,7 @@ private slots:
 
         // A rename carries the grants; a rename onto another user's name is refused.
         click(&s, "btnEdit");
+        QVERIFY(!enabled(&s, "edInitialPass"));
         type(&s, "UName", "系统管理员");
         click(&s, "btnSave");
         QCOMPARE(rec.messages.last(), QString("用户名 添加重复！"));

@@ -1,6 +1,6 @@
 // The message editor: opens the order's message document, sets the font of the whole message,
 // saves and prints it; refuses a number that cannot name a file. The print after an order's save
-// prints the message document when its switch is on.
+// prints the message document when its switch is on. A saved order's lost document comes back.
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -51,7 +51,7 @@ private slots:
 
     void opensTheDocumentAndPrintsIt() {
         QCOMPARE(orders::saveMessageText(home->home, "D2403070001", "祝你生日快乐\n小王"), QString());
-        fv::TfrmLY editor("D2403070001", nullptr);
+        fv::TfrmLY editor(*home->db, "D2403070001", nullptr);
         QCOMPARE(editor.windowTitle(), QString("D2403070001 的留言"));
         QCOMPARE(editOf(&editor)->toPlainText(), QString("祝你生日快乐\n小王"));
 
@@ -65,7 +65,7 @@ private slots:
 
     void savesTheMessageInTheChosenFont() {
         fv::ui::MessageRecorder rec;
-        fv::TfrmLY editor("D2403070002", nullptr);
+        fv::TfrmLY editor(*home->db, "D2403070002", nullptr);
         QCOMPARE(editOf(&editor)->toPlainText(), QString());
         editOf(&editor)->setPlainText("母亲节快乐\n爱你的女儿");
         QFont chosen("Noto Serif", 20);
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         fv::ui::MessageRecorder rec;
-        fv::TfrmLY editor("D2403070003", nullptr);
+        fv::TfrmLY editor(*home->db, "D2403070003", nullptr);
         editOf(&editor)->setPlainText("留言");
         button(&editor, "saveButton")->click();
         QCOMPARE(rec.messages.size(), 1);
@@ -103,7 +103,7 @@ private slots:
 
     void refusesANumberThatCannotNameAFile() {
         fv::ui::MessageRecorder rec;
-        fv::TfrmLY editor("../D1", nullptr);
+        fv::TfrmLY editor(*home->db, "../D1", nullptr);
         QCOMPARE(editor.exec(), int(QDialog::Rejected));
         QCOMPARE(rec.messages, QStringList{orders::messageNumberProblem("../D1")});
         QVERIFY(!rec.messages[0].isEmpty());
@@ -124,6 +124,28 @@ private slots:
             QCOMPARE(QFile::exists(pdf), on);
             if (on) QVERIFY(pdfText(pdf).contains("一路顺风"));
         }
+    }
+
+    // A saved order whose document a stop of the program lost: the editor and the print after the
+    // save write it again from the order's stored message.
+    void aLostDocumentComesBackFromTheStoredMessage() {
+        for (const auto& [number, text] : {std::pair{"D2403070006", "早日康复"}, {"D2403070007", "新婚快乐"}})
+            fv::insertRow(*home->db, "UOrder", {{"theNum", number}, {"YLY", text}, {"theDel", "否"}}, true);
+        {
+            fv::TfrmLY editor(*home->db, "D2403070006", nullptr);
+            QCOMPARE(editOf(&editor)->toPlainText(), QString("早日康复"));
+        }
+        QVERIFY(QFile::exists(orders::messageDocumentPath(home->home, "D2403070006")));
+
+        fv::settings::PrintSettings switches = fv::settings::loadPrintSwitches(*home->db);
+        switches["D_LY"] = true;
+        fv::settings::savePrintSwitches(*home->db, switches);
+        const QString pdf = home->dir.filePath("lost.pdf");
+        {
+            PrintToPdf printer(pdf);
+            fv::printAfterSave(*home->db, "D2403070007", "未送", nullptr);
+        }
+        QVERIFY(pdfText(pdf).contains("新婚快乐"));
     }
 
 private:

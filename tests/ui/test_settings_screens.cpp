@@ -275,9 +275,9 @@ private slots:
         QCOMPARE(recorder.messages, QStringList{"密码修改成功！请重新登录！"});
         QCOMPARE(recorder.programEnds, 1);
         QCOMPARE(Session().UserPass, QString("new-secret"));
-        QCOMPARE(fv::login::check(*home.db, "张三", "new-secret"), fv::login::Result::Ok);
-        QCOMPARE(fv::login::check(*home.db, "张三", "old1"), fv::login::Result::WrongPassword);
-        QCOMPARE(fv::login::check(*home.db, "李四", "other"), fv::login::Result::Ok);
+        QCOMPARE(fv::login::check(*home.db, "张三", "new-secret").result, fv::login::Result::Ok);
+        QCOMPARE(fv::login::check(*home.db, "张三", "old1").result, fv::login::Result::WrongPassword);
+        QCOMPARE(fv::login::check(*home.db, "李四", "other").result, fv::login::Result::Ok);
     }
 
     // Each kind: the captions follow, a new name is saved, a listed one and an empty one are refused.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <tuple>
 
+#include "data/password_tries.h"
 #include "members/card_password.h"
 #include "members/stored_value.h"
 #include "session/session.h"
@@ -36,7 +37,6 @@ class StoredValueScreensTest : public QObject {
 
 private slots:
     void init() {
-        fv::members::setPasswordClockForTests(nullptr);  // no wrong tries left from another test
         home = std::make_unique<fv::test::ShellHome>();
         fv::insertRow(*home->db, "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
         home->logIn("系统管理员", QDate(2024, 3, 7));
@@ -214,7 +214,7 @@ private slots:
         // Five wrong tries in a row: even the right password waits.
         fv::TfrmCheckPass limited(db, cid);
         auto* box = limited.findChild<QLineEdit*>("edPass");
-        for (int i = 0; i < fv::members::MaxPasswordFailures; ++i) {
+        for (int i = 0; i < fv::tries::MaxWrongTries; ++i) {
             box->setText("000000");
             limited.findChild<QPushButton*>("btnOk")->click();
         }

@@ -10,6 +10,8 @@
 #include "data/backup.h"
 #include "data/home.h"
 #include "data/sqlite_file.h"
+#include "orders/message_recovery.h"
+#include "session/check_gate.h"
 
 namespace fv {
 
@@ -52,6 +54,11 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
         QTextStream out(&report);
         prepareDatabase(*db_, out);
         logLine(report.trimmed());
+        // The check above has passed (or a clean stop needed none): the log-in may write.
+        session::markDatabaseChecked();
+        const orders::DocumentRecovery documents = orders::recoverMessageDocuments(*db_, home_, uncleanStop);
+        if (documents.written > 0) logLine(QString("message documents written again: %1").arg(documents.written));
+        for (const QString& problem : documents.problems) logLine("message document not written again: " + problem);
         return std::nullopt;
     } catch (const DbError& e) {
         return StartRefusal{e.message()};

@@ -568,6 +568,7 @@ void MasterDataScreen::saveRecord() {
             if (hasState_) fields.append({QStringLiteral("theState"), QStringLiteral("启用")});
             if (def_.scope == Scope::OwnStore) fields.append({QStringLiteral("MDName"), Session().StoreName});
             fields += def_.newRowValues;
+            if (def_.completeNewRow && refused(def_.completeNewRow(fields))) return;
         }
         const qint64 savedId = inTransaction(db_, [&]() -> qint64 {
             if (adding) return insertRow(db_, def_.table, fields, true);

@@ -117,6 +117,10 @@ struct MasterDataDef {
     QString deleteAll;            // question of "全部删除"; empty: no such pop-up item
     QString lastRowMessage;       // set: the table's only row cannot be deleted
     Fields newRowValues;          // further values of a new row
+    // set: adds to a new row the family inserts, after the checks and before the insert, values
+    // the screen keeps out of its fields (a hashed initial password); returns why the row cannot
+    // be saved (the row stays open for correction), or empty.
+    std::function<QString(Fields& row)> completeNewRow;
     // Inside the save's transaction, when a modified row's name changed.
     std::function<void(Db&, const QString& oldName, const QString& newName)> renamed;
     // Inside the delete's transaction, before the row goes.

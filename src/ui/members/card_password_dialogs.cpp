@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "data/password_tries.h"
 #include "members/card_password.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
@@ -24,7 +25,7 @@ bool checkTyped(QWidget* parent, Db& db, qint64 cid, const QString& typed, const
     if (!ui::runGuarded(parent, [&] { check = members::checkCardPassword(db, cid, typed); })) return false;
     if (check.verdict == members::PasswordVerdict::Right) return true;
     if (check.verdict == members::PasswordVerdict::Wait)
-        ui::message(parent, QString("密码错误次数过多，请 %1 秒后再试！").arg(check.waitSeconds), "", ui::Icon::Warning);
+        ui::message(parent, tries::waitMessage(check.waitSeconds), "", ui::Icon::Warning);
     else
         ui::message(parent, wrongMessage, "", ui::Icon::Warning);
     return false;

@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "orders/message_document.h"
+#include "orders/message_recovery.h"
 #include "session/session.h"
 #include "ui/kit/message.h"
 #include "ui/orders/order_prints.h"
 
 namespace fv {
 
-TfrmLY::TfrmLY(const QString& number, QWidget* parent)
+TfrmLY::TfrmLY(Db& db, const QString& number, QWidget* parent)
     : QDialog(parent), number_(number), numberProblem_(orders::messageNumberProblem(number)),
       edit_(new QTextEdit(this)) {
     setObjectName("TfrmLY");
@@ -24,7 +25,14 @@ TfrmLY::TfrmLY(const QString& number, QWidget* parent)
     edit_->setAcceptRichText(true);
     edit_->setFixedWidth(600);
     edit_->setMinimumHeight(300);
-    if (numberProblem_.isEmpty()) orders::loadMessageDocument(Session().AppDir, number, *edit_->document());
+    if (numberProblem_.isEmpty()) {
+        try {
+            restoreProblem_ = orders::restoreMessageDocument(db, Session().AppDir, number);
+        } catch (const DbError& e) {
+            restoreProblem_ = e.message();
+        }
+        orders::loadMessageDocument(Session().AppDir, number, *edit_->document());
+    }
 
     auto* fontButton = new QPushButton("字体", this);
     fontButton->setObjectName("fontButton");
@@ -54,6 +62,8 @@ int TfrmLY::exec() {
         setResult(Rejected);
         return Rejected;
     }
+    if (!restoreProblem_.isEmpty())
+        ui::message(parentWidget(), "留言文件缺失，且无法重新写入：" + restoreProblem_, {}, ui::Icon::Warning);
     return QDialog::exec();
 }
 

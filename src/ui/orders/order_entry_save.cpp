@@ -142,7 +142,7 @@ void TfrmF_In::choosePicture() {
 
 void TfrmF_In::openMessageEditor() {
     if (number_->text().isEmpty()) return;
-    if (TfrmLY(number_->text(), this).exec() == QDialog::Accepted) messageWritten_ = true;
+    if (TfrmLY(db_, number_->text(), this).exec() == QDialog::Accepted) messageWritten_ = true;
 }
 
 }  // namespace fv

@@ -93,7 +93,7 @@ void TfrmDDGL::deletePicture() {
     refreshAfterAction();
 }
 
-void TfrmDDGL::editMessage() { TfrmLY(orderNumber(), this).exec(); }
+void TfrmDDGL::editMessage() { TfrmLY(db(), orderNumber(), this).exec(); }
 
 void TfrmDDGL::setInvoice(bool issued) {
     if (!ui::runGuarded(this, [&] { orders::setInvoice(db(), orderId(), issued); })) return;

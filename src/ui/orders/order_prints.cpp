@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "orders/message_document.h"
+#include "orders/message_recovery.h"
 #include "session/session.h"
 #include "settings/print_switches.h"
 #include "ui/kit/message.h"
@@ -17,6 +18,8 @@ void printAfterSave(Db& db, const QString& number, const QString& state, QWidget
         // D_A (the order sign-off sheet), D_DD (the order form), D_QSD (the anonymous sign-off
         // sheet) and D_XP (the receipt) come with the printed order documents.
         if (settings::myPrintB(db, "D_LY")) {
+            if (const QString problem = orders::restoreMessageDocument(db, Session().AppDir, number); !problem.isEmpty())
+                logLine("订单 " + number + " 的留言文件无法重新写入: " + problem);
             QTextDocument message;
             if (orders::loadMessageDocument(Session().AppDir, number, message)) printMessage(message, parent);
         }

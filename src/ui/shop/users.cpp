@@ -1,8 +1,10 @@
 #include "ui/shop/users.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -12,9 +14,11 @@
 #include "data/menu_catalogue.h"
 #include "data/services.h"
 #include "data/transaction.h"
+#include "session/login.h"
 #include "session/session.h"
 #include "settings/user_rules.h"
 #include "ui/settings/visible_stores_dialog.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
 namespace fv {
@@ -57,12 +61,14 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
            .fields = {{"UName", "用  户  名："}, {"MDName", "门店名称：", lookup::DBComBStore}, {"UPhone", "联系方式："},
                       {"UAddress", "地        址："}, {"Remark", "备        注："}},
            .tabTitle = "用户信息",
-           .hints = {"新增用户初始密码为空", "保存后，请在用户列表处鼠标右键设置权限"},
+           .hints = {"新增用户须设置初始密码，用户首次登录时须修改", "保存后，请在用户列表处鼠标右键设置权限"},
            .checks = {{"MDName", "请选择 门店名称！"}, {"UName", "用户名 不能为空！请重新录入！"}},
            .duplicate = "用户名 添加重复！",
            .lastRowMessage = "用户只有一个了，不能删除！",
-           // A new user has no password and no rights; the password is chosen at the first log-in.
-           .newRowValues = {{"UPass", ""}, {"theM", "否"}, {"theD", "否"}, {"theE", "否"}},
+           // A new user has no rights, and the initial password its creator gives, which the user
+           // replaces at the first log-in.
+           .newRowValues = {{"theM", "否"}, {"theD", "否"}, {"theE", "否"}},
+           .completeNewRow = [this](Fields& row) { return addInitialPassword(row); },
            .renamed =
                [](Db& db, const QString& oldName, const QString& newName) {
                    db.exec("UPDATE theLevel SET User_Name = ? WHERE User_Name = ?", {newName, oldName});
@@ -78,9 +84,44 @@ TfrmUser::TfrmUser(Db& db, QWidget* parent)
                    return state == "停用" ? settings::refuseUserDisable(db, id, Session().UserName) : QString();
                }},
           parent) {
+    addBesideFields(buildPasswordFields());
+    connect(this, &MasterDataScreen::recordShown, this, &TfrmUser::resetPasswordFields);
+    resetPasswordFields();
     tabs()->addTab(buildRightsTab(), "权限信息");
     addPopupAction("设置权限 &L", "actRights", [this] { showRights(); });
     addPopupAction("设置查看门店 &M", "actStores", [this] { chooseStores(); });
+}
+
+QWidget* TfrmUser::buildPasswordFields() {
+    auto* box = new QWidget;
+    auto* form = new QFormLayout(box);
+    initialPassword_ = ui::passwordEdit(box, "edInitialPass");
+    confirmPassword_ = ui::passwordEdit(box, "edConfirmPass");
+    form->addRow("初始密码：", initialPassword_);
+    form->addRow("确认密码：", confirmPassword_);
+    return box;
+}
+
+void TfrmUser::resetPasswordFields() {
+    // Only a new user gets a password here; an existing one changes his own.
+    const bool adding = mode() == Mode::Adding;
+    for (QLineEdit* edit : {initialPassword_, confirmPassword_}) {
+        edit->clear();
+        edit->setEnabled(adding);
+    }
+}
+
+QString TfrmUser::addInitialPassword(Fields& row) {
+    if (initialPassword_->text().isEmpty()) {
+        initialPassword_->setFocus();
+        return "初始密码 不能为空！请重新录入！";
+    }
+    if (confirmPassword_->text() != initialPassword_->text()) {
+        confirmPassword_->setFocus();
+        return "初始密码 与 确认密码 不一致，请重新录入！";
+    }
+    row += login::initialPassword(initialPassword_->text());
+    return {};
 }
 
 QWidget* TfrmUser::buildRightsTab() {
