@@ -16,6 +16,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/kit/typing_watch.h"
 
 namespace fv::ui {
 
@@ -69,6 +70,8 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     setObjectName(screens_.entryClass);
     setWindowTitle(screens_.entryTitle);
     buildLayout();
+    typing_ = new TypingWatch(this);
+    typing_->watchLines(grid_->lineModel());
     fillLists();
     const SessionData& s = Session();
     showChoice(warehouse_, s.theCK);
@@ -192,6 +195,7 @@ void DocumentEntry::clear() {
     remark_->clear();
     if (QLineEdit* name = partnerFields_.value("UName")) name->setFocus();
     else grid_->setFocus();
+    typing_->clear();
 }
 
 documents::Document DocumentEntry::document() const {
@@ -300,6 +304,8 @@ void DocumentEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void DocumentEntry::done(int result) {
+    // Leaving without a save (退出, the close box) asks first when something was typed.
+    if (result == QDialog::Rejected && typing_->typed() && !askDropTyping(this)) return;
     QDialog::done(result);
     recountReminders();
 }

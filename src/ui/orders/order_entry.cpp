@@ -18,6 +18,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/kit/typing_watch.h"
 #include "ui/orders/order_history.h"
 #include "ui/orders/order_lines.h"
 #include "ui/pictures/picture_area.h"
@@ -81,6 +82,8 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmF_In");
     setWindowTitle("订单录入");
     buildLayout();
+    typing_ = new ui::TypingWatch(this);
+    typing_->watchLines(grid_->lineModel());
     fillLists();
     connectRules();
     clearPicture_->hide();
@@ -374,6 +377,7 @@ void TfrmF_In::reset() {
     messageWritten_ = false;
     picture_->setImage({});
     showTotals();
+    if (typing_) typing_->clear();
 }
 
 void TfrmF_In::setWalkIn(bool walkIn) {
@@ -466,6 +470,8 @@ void TfrmF_In::showEvent(QShowEvent* event) {
 }
 
 void TfrmF_In::done(int result) {
+    // Leaving without a save (退出, the close box) asks first when something was typed.
+    if (result == QDialog::Rejected && typing_ && typing_->typed() && !ui::askDropTyping(this)) return;
     QDialog::done(result);
     if (Session().Edition == "单机版") ui::recountReminders();
 }
