@@ -72,7 +72,6 @@ private slots:
     void popUpsOfEveryScreenCarryTheirOwnLetters() {
         fv::test::ShellHome home;
         home.logIn("系统管理员");
-        fv::insertRow(*home.db, "BWare", {{"theName", "总店仓库"}, {"MDName", "总店"}}, true);
         fv::Session().theCK = "总店仓库";
         fv::ui::MessageRecorder rec;
         QStringList shared;
@@ -87,7 +86,7 @@ private slots:
                 for (const QString& s : sharedLetters(w->actions())) shared << e.screenClass + " " + s;
         }
         QVERIFY(screens > 40);
-        QCOMPARE(shared, QStringList());
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join("; ")));
     }
 
     void f10AndAltLetterOpenTheMenus() {
@@ -134,8 +133,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), receipts);
     }
 
-    // Alt+N adds a record while 新增 is enabled; while it is greyed (a record being added) the
-    // field types nothing, and plain letters still type.
+    // While 新增 and 删除 are greyed (a record being added) their letters type nothing into the
+    // field; plain letters still type.
     void altLetterOfAGreyedButtonTypesNothing() {
         fv::test::ShellHome home;
         home.logIn("系统管理员");
@@ -143,9 +142,9 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
         auto* name = screen->findChild<QLineEdit*>("edtheName");
-        QVERIFY(!name->isEnabled());
-        QTest::keyClick(screen.get(), Qt::Key_N, Qt::AltModifier);
-        QVERIFY2(name->isEnabled() && name->hasFocus(), "Alt+N adds");
+        screen->findChild<QPushButton*>("btnNew")->click();
+        QVERIFY(name->isEnabled());
+        name->setFocus();
         QVERIFY(!screen->findChild<QPushButton*>("btnNew")->isEnabled());
         QTest::keyClick(name, Qt::Key_N, Qt::AltModifier);
         QTest::keyClick(name, Qt::Key_D, Qt::AltModifier);

@@ -83,7 +83,6 @@ private slots:
         QFETCH(bool, asks);
         fv::test::ShellHome home;
         home.logIn("系统管理员");
-        fv::insertRow(*home.db, "BWare", {{"theName", "总店仓库"}, {"MDName", "总店"}}, true);
         fv::insertRow(*home.db, "theArea", {{"theName", "dongcheng"}, {"theState", "启用"}}, true);
         fv::Session().theCK = "总店仓库";
 
