@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,7 +47,11 @@ bool isMonthlyReport(int menu, int position) {
 }
 
 // The statistics that every monthly report offers.
-const QStringList kMonthlyStatistics = {"按门店统计", "按月份统计", "按日期统计"};
+const QStringList kMonthlyStatistics = {"按门店统计 &M", "按月份统计 &Y", "按日期统计 &R"};
+
+// The help menu's texts with their keyboard letters, beside the plain captions above.
+const QString kHelpMenu = "帮助【&H】";
+const QStringList kHelpItems = {"帮助 &H", "关于 &A"};
 
 struct ToolButton {
     const char* caption;
@@ -124,18 +129,21 @@ TfrmMain::~TfrmMain() { ui::setReminderRecount({}); }
 void TfrmMain::buildMenus() {
     const auto& catalogue = mainMenus();
     for (int m = 0; m < int(catalogue.size()); ++m) {
-        const QString top = QString::fromUtf8(catalogue[m].caption);
-        QMenu* menu = menuBar()->addMenu(top);
+        const QString text = QString::fromUtf8(catalogue[m].caption);
+        const QString top = menuCaption(text);
+        QMenu* menu = menuBar()->addMenu(text);
         menu->setObjectName("menu" + QString::number(m));
+        menu->menuAction()->setData(top);
         menu->menuAction()->setVisible(top == kShop);
         QVector<QAction*> actions;
         for (int i = 0; i < int(catalogue[m].items.size()); ++i) {
-            const QString caption = QString::fromUtf8(catalogue[m].items[i]);
+            const QString itemText = QString::fromUtf8(catalogue[m].items[i]);
+            const QString caption = menuCaption(itemText);
             QAction* action = nullptr;
             if (caption == "-") {
                 action = menu->addSeparator();
             } else if (isMonthlyReport(m, i)) {
-                QMenu* sub = menu->addMenu(caption);
+                QMenu* sub = menu->addMenu(itemText);
                 for (const QString& leaf : kMonthlyStatistics) sub->addAction(leaf)->setEnabled(false);
                 action = sub->menuAction();
                 action->setVisible(false);
@@ -143,29 +151,44 @@ void TfrmMain::buildMenus() {
                 action->setEnabled(std::any_of(sub->actions().cbegin(), sub->actions().cend(),
                                                [](const QAction* a) { return a->isEnabled(); }));
             } else {
-                action = menu->addAction(caption);
+                action = menu->addAction(itemText);
                 const bool always = top == kShop && caption == kExit;
                 action->setVisible(always);
                 const bool builtIn = top == kShop && caption == kPrinterSetup;
                 action->setEnabled(always || builtIn || screenBuilt(top, caption));
                 connect(action, &QAction::triggered, this, [this, top, caption] { runMenuItem(top, caption); });
             }
+            action->setData(caption);
             actions.append(action);
         }
         menus_.append(menu);
         items_.append(actions);
     }
 
-    QMenu* help = menuBar()->addMenu(kHelp);
+    QMenu* help = menuBar()->addMenu(kHelpMenu);
     help->setObjectName("menuHelp");
+    help->menuAction()->setData(kHelp);
     QVector<QAction*> helpItems;
-    for (const QString& caption : {kHelp, kAbout}) {
-        QAction* action = help->addAction(caption);
+    for (const QString& text : kHelpItems) {
+        const QString caption = menuCaption(text);
+        QAction* action = help->addAction(text);
+        action->setData(caption);
         connect(action, &QAction::triggered, this, [this, caption] { runMenuItem(kHelp, caption); });
         helpItems.append(action);
     }
     menus_.append(help);
     items_.append(helpItems);
+
+    // F10 takes the keyboard to the menu bar: the first menu the user sees opens, and the arrow
+    // keys and the letters go on from there.
+    auto* f10 = new QShortcut(Qt::Key_F10, this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QAction* top : menuBar()->actions())
+            if (top->isVisible() && top->isEnabled()) {
+                menuBar()->setActiveAction(top);
+                return;
+            }
+    });
 }
 
 void TfrmMain::buildToolBar() {
@@ -281,8 +304,6 @@ void TfrmMain::mySum() {
 
 void TfrmMain::myfrmClose() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        // A screen marked to stay open (staff) is left where it is.
-        if (sub->widget() && sub->widget()->property("staysOpen").toBool()) continue;
         sub->close();
         // Take it out of the frame now, so that the next screen finds the frame empty.
         if (sub->testAttribute(Qt::WA_DeleteOnClose) && !sub->isVisible()) mdi_->removeSubWindow(sub);
@@ -291,15 +312,15 @@ void TfrmMain::myfrmClose() {
 
 QMenu* TfrmMain::topMenu(const QString& caption) const {
     for (QMenu* m : menus_)
-        if (m->title() == caption) return m;
+        if (m->menuAction()->data().toString() == caption) return m;
     return nullptr;
 }
 
 QAction* TfrmMain::itemAction(const QString& menu, const QString& item) const {
     for (int m = 0; m < menus_.size(); ++m) {
-        if (menus_[m]->title() != menu) continue;
+        if (menus_[m]->menuAction()->data().toString() != menu) continue;
         for (QAction* a : items_[m])
-            if (!a->isSeparator() && a->text() == item) return a;
+            if (!a->isSeparator() && a->data().toString() == item) return a;
     }
     return nullptr;
 }

@@ -32,7 +32,8 @@ public:
 
     // Recounts the reminder counters (after a screen changed orders, members or stock).
     void mySum();
-    // Closes every open child-window screen, except those marked to stay open (staff).
+    // Closes every open child-window screen (staff too: a screen left open behind the next one
+    // would come up again when that one closes).
     void myfrmClose();
     // Runs the handler of a menu item. With checkRight (tool bar, counters) nothing happens unless
     // the item is visible to the user. Tool-bar buttons and counters follow their items: hidden

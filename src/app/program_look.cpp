@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "ui/kit/alt_letters.h"
+
 namespace fv {
 
 bool installQtTranslation(QCoreApplication& app) {
@@ -20,6 +22,7 @@ QIcon programIcon() { return QIcon(":/icons/florvane.svg"); }
 void applyProgramLook(QGuiApplication& app) {
     installQtTranslation(app);
     QGuiApplication::setWindowIcon(programIcon());
+    ui::keepAltLettersOutOfText(app);
 }
 
 }  // namespace fv

@@ -1,5 +1,5 @@
-// How the program presents itself: Qt's own buttons and dialogs in Chinese, its icon, and its
-// name said once in window titles.
+// How the program presents itself: Qt's own buttons and dialogs in Chinese, its icon, its name
+// said once in window titles, and Alt+letter kept out of text boxes.
 #pragma once
 
 #include <QIcon>
@@ -17,7 +17,7 @@ bool installQtTranslation(QCoreApplication& app);
 // The program's icon, a flower drawn for it (null when Qt's SVG icon engine is missing).
 QIcon programIcon();
 
-// The translation and the icon for every window. Sets no application display name: Qt would
+// The translation, the icon and the Alt+letter rule for every window. Sets no application display name: Qt would
 // append it to every window title ("Florvane - [资金流动记录] — Florvane").
 void applyProgramLook(QGuiApplication& app);
 

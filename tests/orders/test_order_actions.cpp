@@ -216,3 +216,77 @@ TEST_F(OrderActionsTest, AFailureAtAnyStatementOfAVoidOrAnEditWritesNothing) {
     EXPECT_EQ(member(), amounts("200", "0", 0, "0"));
     EXPECT_TRUE(members::checkBalances(*db).isEmpty());
 }
+
+// The list actions on several orders at once: a stock-taking order with a line issued by hand, an
+// order that takes nothing from stock, and a voided order, which each action passes over.
+TEST_F(OrderActionsTest, ListActionsHandOverEveryLiveListedOrder) {
+    struct Case {
+        const char* name;
+        QString stateBefore;
+        std::function<void(const QList<qint64>&)> act;
+        QString stateAfter;
+        bool deliveredNow;  // the work date and 10:00 written, the staff kept; else nothing of it
+    };
+    const Case cases[] = {
+        {"全部已送", ToDeliver, [&](const QList<qint64>& ids) { deliverAll(*db, ids, Clerk); }, Delivered, true},
+        {"已取, one at a time", ToPickUp,
+         [&](const QList<qint64>& ids) {
+             for (qint64 id : ids.mid(0, 2)) ok(pickUp(*db, id, Clerk));
+             EXPECT_EQ(pickUp(*db, ids[2], Clerk).message, OrderVoided);
+         },
+         PickedUp, false},
+        {"全部已取", ToPickUp, [&](const QList<qint64>& ids) { pickUpAll(*db, ids, Clerk); }, PickedUp, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UAList"})
+            db->run(QString("DELETE FROM %1").arg(table));
+        db->run("DELETE FROM BCustom WHERE theType <> '会员'");
+        db->run("UPDATE HCKC SET HCCount = 50 WHERE HCID = ?", {rose});
+        db->run("UPDATE SPKC SET SPCount = 5");
+
+        Order o = memberOrder();
+        o.state = c.stateBefore;
+        o.YDate = "2026-02-20";
+        o.takeStock = true;
+        const qint64 fromStock = postOrder(o);
+        o.takeStock = false;
+        const qint64 noStock = postOrder(o);
+        o.takeStock = true;
+        const qint64 voided = postOrder(o);
+        ok(voidOrder(*db, voided, Clerk));
+        // The roses of the first order left stock by hand already.
+        const QVariant roseLine = db->scalar("SELECT b.ID FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
+                                             "WHERE o.ID = ? AND b.theType = '花材'", {fromStock});
+        ok(issueLine(*db, roseLine.toLongLong(), Clerk));
+        const QString entered = order(fromStock, "YDate || YTime || PSName || AName");
+
+        c.act({fromStock, noStock, voided});
+
+        EXPECT_EQ(db->column("SELECT theState FROM UOrder ORDER BY ID"),
+                  QStringList({c.stateAfter, c.stateAfter, c.stateBefore}));
+        const QString delivery = c.deliveredNow ? QString("2026-02-1410 时00 分小赵小李") : entered;
+        for (qint64 id : {fromStock, noStock}) EXPECT_EQ(order(id, "YDate || YTime || PSName || AName"), delivery);
+        EXPECT_EQ(order(voided, "YDate"), "2026-02-20") << "the voided order is passed over";
+        EXPECT_EQ(roses(), 45) << "the hand-issued roses do not leave again";
+        EXPECT_EQ(bouquets(), 3) << "only the live stock-taking order takes its bouquets";
+        const auto issued = [&](qint64 id) {
+            return db->column("SELECT b.theCK || b.CKDate FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
+                              "WHERE o.ID = ? ORDER BY b.myBH", {id});
+        };
+        EXPECT_EQ(issued(fromStock), QStringList({"是2026-02-14", "是2026-02-14"}));
+        EXPECT_EQ(issued(noStock), QStringList({"否", "否"})) << "an order without stock issues nothing";
+    }
+}
+
+// 花器 已收 and 全部已收: the listed orders' vases are back, the others still out.
+TEST_F(OrderActionsTest, VasesComeBackForTheListedOrdersOnly) {
+    Order o = memberOrder();
+    o.vaseBack = true;
+    const qint64 first = postOrder(o), second = postOrder(o), third = postOrder(o);
+    vaseBack(*db, {first});
+    EXPECT_EQ(db->column("SELECT theHQ FROM UOrder ORDER BY ID"), QStringList({"否", "是", "是"}));
+    vaseBack(*db, {second, third});
+    EXPECT_EQ(db->column("SELECT theHQ FROM UOrder ORDER BY ID"), QStringList({"否", "否", "否"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UOrder WHERE theState <> '未送'"), 0) << "the state stays";
+}

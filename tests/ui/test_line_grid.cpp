@@ -86,10 +86,10 @@ private slots:
     void looks() {
         QCOMPARE(model().headerData(0, Qt::Horizontal).toString(), QString("序号"));
         QCOMPARE(model().headerData(2, Qt::Horizontal).toString(), QString("单位"));
-        QCOMPARE(model().index(4, 0).data().toString(), QString("@ 5"));
+        QCOMPARE(model().index(4, 0).data().toString(), QString("5"));
         // The declared width, widened when the font needs more for the numbers.
         QVERIFY(grid->columnWidth(0) >= 30);
-        QVERIFY(grid->columnWidth(0) > grid->fontMetrics().horizontalAdvance("@ 5"));
+        QVERIFY(grid->columnWidth(0) > grid->fontMetrics().horizontalAdvance("99"));
         QCOMPARE(grid->columnWidth(6), 130);
         QCOMPARE(grid->rowHeight(0), 18);
         QCOMPARE(at(), QString("0:name"));

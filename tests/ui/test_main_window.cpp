@@ -22,6 +22,7 @@
 #include "app/program_look.h"
 #include "app/screen_registry.h"
 #include "data/lunar/lunar.h"
+#include "data/menu_catalogue.h"
 #include "data/money.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
@@ -34,14 +35,14 @@ namespace {
 QStringList visibleTopMenus(const TfrmMain& w) {
     QStringList out;
     for (QAction* a : w.menuBar()->actions())
-        if (a->isVisible()) out << a->text();
+        if (a->isVisible()) out << fv::menuCaption(a->text());
     return out;
 }
 
 QStringList visibleItems(const TfrmMain& w, const QString& top) {
     QStringList out;
     for (QAction* a : w.topMenu(top)->actions())
-        if (!a->isSeparator() && a->isVisible()) out << a->text();
+        if (!a->isSeparator() && a->isVisible()) out << fv::menuCaption(a->text());
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -291,6 +292,19 @@ private slots:
         click(&s, "btnDelete");
         QCOMPARE(rec.messages.last(), QString("员工只有一个了，不能删除！"));
         QCOMPARE(db.rowCount("SELECT ID FROM BArtificer"), 1);
+    }
+
+    // A field whose empty value is refused carries a red star after its caption; the others none.
+    void requiredFieldsCarryARedStar() {
+        fv::TfrmStore s(*home->db);
+        QStringList starred, plain;
+        for (QLabel* label : s.findChildren<QLabel*>(QRegularExpression("^label")))
+            (label->text().contains("color:red") ? starred : plain) << label->objectName();
+        starred.sort();
+        plain.sort();
+        QCOMPARE(starred, (QStringList{"labeltheAdd", "labeltheName", "labelthePhone"}));
+        QCOMPARE(plain, QStringList{"labelRemark"});
+        QVERIFY(s.findChild<QLabel*>("labeltheAdd")->text().contains("地        址："));
     }
 
     void userScreen() {

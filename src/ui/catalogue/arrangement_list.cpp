@@ -50,7 +50,7 @@ TfrmSP_M::TfrmSP_M(Db& db, QWidget* parent)
     addPopupAction("图片管理 &U", "actPictureUpload", Right::None, [this] { managePicture(); });
     addPopupAction("删除图片 &S", "actPictureDelete", Right::None, [this] { deletePicture(); });
     addUnavailablePopupAction("打印花艺单 &P", "actPrintSheet", "花艺单打印尚未开放");
-    addUnavailablePopupAction("打印小票 &D", "actPrintReceipt", "小票打印尚未开放");
+    addUnavailablePopupAction("打印小票 &Y", "actPrintReceipt", "小票打印尚未开放");
 }
 
 void TfrmSP_M::editArrangement() {

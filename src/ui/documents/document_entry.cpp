@@ -17,6 +17,7 @@
 #include "ui/kit/line_grid.h"
 #include "ui/kit/number_field.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/kit/typing_watch.h"
 
 namespace fv::ui {
 
@@ -70,6 +71,8 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     setObjectName(screens_.entryClass);
     setWindowTitle(screens_.entryTitle);
     buildLayout();
+    typing_ = new TypingWatch(this);
+    typing_->watchLines(grid_->lineModel());
     fillLists();
     const SessionData& s = Session();
     showChoice(warehouse_, s.theCK);
@@ -193,6 +196,7 @@ void DocumentEntry::clear() {
     remark_->clear();
     if (QLineEdit* name = partnerFields_.value("UName")) name->setFocus();
     else grid_->setFocus();
+    typing_->clear();
 }
 
 documents::Document DocumentEntry::document() const {
@@ -315,6 +319,8 @@ void DocumentEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void DocumentEntry::done(int result) {
+    // Leaving without a save (退出, the close box) asks first when something was typed.
+    if (result == QDialog::Rejected && typing_->typed() && !askDropTyping(this)) return;
     QDialog::done(result);
     recountReminders();
 }

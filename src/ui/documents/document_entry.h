@@ -32,6 +32,7 @@ class QPushButton;
 namespace fv::ui {
 
 class LineGrid;
+class TypingWatch;
 
 class DocumentEntry : public QDialog {
     Q_OBJECT
@@ -75,6 +76,7 @@ private:
     QComboBox *method_ = nullptr, *handler_, *warehouse_;
     QDateEdit* date_;
     QPushButton *save_, *exit_;
+    TypingWatch* typing_;  // what was typed since the last clear
 };
 
 // The registry's factory of the entry screen of a declaration.

@@ -145,6 +145,9 @@ QTableView* listGrid(QAbstractItemModel* model) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control, as it leaves the line grids; the arrows move
+    // inside it.
+    grid->setTabKeyNavigation(false);
     // The pop-up is built on each right click so that it shows the tooltips of its actions (why
     // an item is not available yet).
     grid->setContextMenuPolicy(Qt::CustomContextMenu);

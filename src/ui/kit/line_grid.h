@@ -12,7 +12,7 @@
 //     auto* grid = new LineGrid(def, this);
 //     connect(grid, &LineGrid::totalsChanged, this, [=] { showTotals(grid->lineModel()->totals()); });
 //
-// - Column 0 numbers the rows "@ 1", "@ 2", ...; the declared columns follow it.
+// - Column 0 numbers the rows 1, 2, ...; the declared columns follow it.
 // - Enter, or a double-click, on a row without an item runs the lookup with the text typed in the
 //   lookup column. The lookup shows its own messages and finders and returns the chosen item's
 //   values; they fill the row (hidden values included) and the cursor moves on in the Enter order.

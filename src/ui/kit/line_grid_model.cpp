@@ -197,7 +197,7 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    if (c == 0) return QStringLiteral("@ %1").arg(index.row() + 1);
+    if (c == 0) return QString::number(index.row() + 1);
     const Row& r = rows_[index.row()];
     if (kind == CellKind::Amount) {
         const std::optional<Money> a = amount(r);

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "session/session.h"
 #include "data/schema/schema.h"
@@ -29,6 +30,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/number_field.h"
+#include "ui/kit/typing_watch.h"
 
 namespace fv::ui {
 
@@ -172,6 +174,19 @@ void MasterDataScreen::buildButtons(QBoxLayout* top) {
     top->addStretch(1);
 }
 
+QLabel* MasterDataScreen::fieldLabel(const MasterField& field) const {
+    auto* label = new QLabel(field.label);
+    label->setObjectName("label" + field.column);
+    const bool required = std::any_of(def_.checks.cbegin(), def_.checks.cend(), [&](const FieldCheck& c) {
+        return c.column == field.column && !c.emptyMessage.isEmpty();
+    });
+    // A field that may not stay empty says so with a red star after its caption.
+    if (required)
+        label->setText("<span style=\"white-space:pre\">" + field.label.toHtmlEscaped() +
+                       "</span><span style=\"color:red\">*</span>");
+    return label;
+}
+
 QWidget* MasterDataScreen::buildFields() {
     auto* box = new QGroupBox(def_.groupTitle);
     box->setObjectName("fields");
@@ -207,7 +222,7 @@ QWidget* MasterDataScreen::buildFields() {
             editor = line;
         }
         editor->setObjectName("ed" + f.column);
-        forms[std::min<int>(i / perForm, forms.size() - 1)]->addRow(f.label, editor);
+        forms[std::min<int>(i / perForm, forms.size() - 1)]->addRow(fieldLabel(f), editor);
     }
     for (const QString& hint : def_.hints) {
         auto* label = new QLabel(hint);
@@ -266,6 +281,14 @@ void MasterDataScreen::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MasterDataScreen::closeEvent(QCloseEvent* event) {
+    if (mode_ != Mode::Browsing && fieldValues() != editStart_ && !askDropTyping(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 
@@ -444,6 +467,12 @@ QString MasterDataScreen::fieldText(const QString& column) const {
     return {};
 }
 
+FieldValues MasterDataScreen::fieldValues() const {
+    FieldValues values;
+    for (const MasterField& f : def_.fields) values.insert(f.column, fieldText(f.column));
+    return values;
+}
+
 void MasterDataScreen::addRecord() {
     fillChoices();
     setMode(Mode::Adding);
@@ -453,6 +482,7 @@ void MasterDataScreen::addRecord() {
     proposing_ = false;
     if (def_.proposed) runGuarded(this, [&] { fillFields(def_.proposed(db_)); });
     emit recordShown();
+    editStart_ = fieldValues();
     if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
@@ -461,6 +491,7 @@ void MasterDataScreen::modifyRecord() {
     if (!def_.modifyWarning.isEmpty()) message(this, def_.modifyWarning);
     nameBeforeModify_ = currentValue(def_.nameColumn);
     setMode(Mode::Modifying);
+    editStart_ = fieldValues();
     if (QLineEdit* name = lines_.value(def_.nameColumn)) name->setFocus();
 }
 
@@ -538,9 +569,7 @@ void MasterDataScreen::saveRecord() {
     const qint64 id = adding ? 0 : currentId();
     try {
         if (def_.save) {
-            FieldValues values;
-            for (const MasterField& f : def_.fields) values.insert(f.column, fieldText(f.column));
-            const SaveResult saved = def_.save(db_, id, values);
+            const SaveResult saved = def_.save(db_, id, fieldValues());
             if (saved.reread) {
                 refused(saved.refusal);
                 setMode(Mode::Browsing);

@@ -40,6 +40,7 @@
 
 class QAction;
 class QBoxLayout;
+class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -199,10 +200,14 @@ protected:
     // What double-clicking a shown row does.
     void onDoubleClick(std::function<void()> handler);
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing while adding or modifying with something typed asks before the typing is dropped.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildButtons(QBoxLayout* top);
     QWidget* buildFields();
+    // The caption of a field, with a red star when an empty value is refused.
+    QLabel* fieldLabel(const MasterField& field) const;
     void showRecord(int row);
     void setMode(Mode mode);
     // Enables the commands that can act now: on the mode, the shown row and the rights.
@@ -210,6 +215,8 @@ private:
     // Shows the refusal, if any; returns whether there was one.
     bool refused(const QString& refusal);
     void fillChoices();
+    // The fields' texts by column.
+    FieldValues fieldValues() const;
     QString fieldText(const QString& column) const;
     bool passesChecks();
     // The number rule of a field (its own, or an amount's for a money column); none for text.
@@ -252,6 +259,7 @@ private:
     QBoxLayout* buttonRow_ = nullptr;
     SqlFragment filter_;
     bool proposing_ = false;  // fields are being filled from code, not chosen by the user
+    FieldValues editStart_;   // the fields as adding or modifying began, to tell what was typed
     QAction* deleteAll_ = nullptr;
     int sortColumn_ = -1;  // -1: the declared order
     bool sortDescending_ = false;

@@ -11,7 +11,7 @@ TfrmRecover::TfrmRecover(Db& db, QWidget* parent)
     : FileTaskDialog(parent, {.objectName = "TfrmRecover",
                               .caption = "数据恢复",
                               .guidance = {"注意：数据恢复容易造成数据丢失。",
-                                           "选择备份文件，单价 恢复 按钮，即可完成数据恢复操作。"},
+                                           "选择备份文件，单击 恢复 按钮，即可完成数据恢复操作。"},
                               .fieldLabel = "选择备份文件：",
                               .action = "恢复",
                               .actionName = "restoreButton"}),

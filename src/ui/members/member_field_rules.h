@@ -11,6 +11,10 @@
 
 namespace fv::ui {
 
+// The last-purchase date as the lists show it: empty for a person who never bought, whose
+// stored date is the placeholder 1900-12-31 (members::NeverUsed).
+inline const QString kUseDateShown = QStringLiteral("CASE WHEN UseDate = '1900-12-31' THEN '' ELSE UseDate END");
+
 // Birthdays and anniversaries are typed as month-day ("06-16", "6-5"): digits and '-'.
 inline const QString kMonthDayPattern = QStringLiteral("[0-9\\-]*");
 inline constexpr int kMonthDayLength = 5;

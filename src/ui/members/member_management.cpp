@@ -1,6 +1,7 @@
 #include "ui/members/member_management.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 
 #include "data/money.h"
@@ -16,6 +17,28 @@
 namespace fv {
 
 namespace {
+
+// Keeps a box's hint ("06-16") for the times it can be typed into: the greyed box of a member
+// being browsed shows empty.
+class EditingHint : public QObject {
+public:
+    EditingHint(QLineEdit* box, const QString& hint) : QObject(box), box_(box), hint_(hint) {
+        show();
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) show();
+        return false;
+    }
+
+private:
+    void show() { box_->setPlaceholderText(box_->isEnabled() ? hint_ : QString()); }
+
+    QLineEdit* box_;
+    QString hint_;
+};
 
 // A field of the record panel, with the member forms' length and characters.
 ui::MasterField field(const char* column, const QString& label) {
@@ -81,7 +104,7 @@ TfrmCustom::TfrmCustom(Db& db, QWidget* parent)
           db, memberDef([this](Db& d, qint64 cid, const ui::FieldValues& v) { return save(d, cid, v); }), parent) {
     setObjectName("TfrmCustom");
     for (const char* birthday : {"edCBir", "edNLBir"})
-        findChild<QLineEdit*>(birthday)->setPlaceholderText(ui::kMonthDaySample);
+        new EditingHint(findChild<QLineEdit*>(birthday), ui::kMonthDaySample);
     addButton("导入（&I）", "btnImport", [this] { importMembers(); });
     addPopupAction("全部 &A", "actAll", [this] { setFilter({}); relist(); }, PopupWhen::Browsing);
     addPopupAction("查询 &Q", "actQuery", [this] { query(); }, PopupWhen::Browsing);

@@ -14,6 +14,7 @@
 #include "ui/members/add_points.h"
 #include "ui/members/card_password_dialogs.h"
 #include "ui/members/member_edit_dialog.h"
+#include "ui/members/member_field_rules.h"
 #include "ui/orders/order_query.h"
 
 namespace fv {
@@ -43,7 +44,7 @@ ListQuery TfrmCustom_Q::query() {
                     {"theCount", "消费次数", 0, false, number},
                     {"theMoney", "消费金额", 0, false, money},
                     {"theJF", "积分", 0, false, number},
-                    {"UseDate", "最后消费日期"},
+                    {ui::kUseDateShown, "最后消费日期"},
                     {"AMoney", "账户余额", 0, false, money},
                     {"MDName", "门店名称"},
                     {"theLD", "来电次数", 0, false, number},
@@ -79,7 +80,8 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
     using ui::TextFilter;
     const SessionData& s = Session();
     const QDate work = s.workDate().isValid() ? s.workDate() : QDate::currentDate();
-    addFilter(new ui::DateRangeFilter("录入日期", "theDate", work.addMonths(-1), work))->setOn(true);
+    // Unticked, so that a plain 查询 lists every member; the dates are there to tick.
+    addFilter(new ui::DateRangeFilter("录入日期", "theDate", work.addMonths(-1), work));
     addFilter(new TextFilter("卡        号", "CNum"));
     addFilter(new TextFilter("姓        名", "CName", TextFilter::Match::Contains, true, "thePY"));
     addFilter(new ui::ChoiceFilter("性        别", "CSex", lookup::DBComBSex(db)));

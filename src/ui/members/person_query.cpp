@@ -13,6 +13,7 @@
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/anniversaries_dialog.h"
 #include "ui/members/birthday_dialog.h"
+#include "ui/members/member_field_rules.h"
 #include "ui/members/person_edit_dialog.h"
 
 namespace fv {
@@ -33,7 +34,7 @@ ListQuery PersonQuery::query() {
                     {"theDate", "theDate", 0, true},
                     {"thePY", "thePY", 0, true},
                     {"CID", "CID", 0, true},
-                    {"UseDate", "最近消费日期"},
+                    {ui::kUseDateShown, "最近消费日期"},
                     {"theCount", "消费次数", narrow, false, number},
                     {"theMoney", "消费金额", narrow, false, money},
                     {"theLD", "来电次数", narrow, false, number}},

@@ -20,6 +20,7 @@
 #include "ui/kit/line_grid.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/kit/scrolling_body.h"
+#include "ui/kit/typing_watch.h"
 #include "ui/orders/order_history.h"
 #include "ui/orders/order_lines.h"
 #include "ui/pictures/picture_area.h"
@@ -82,6 +83,8 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmF_In");
     setWindowTitle("订单录入");
     buildLayout();
+    typing_ = new ui::TypingWatch(this);
+    typing_->watchLines(grid_->lineModel());
     fillLists();
     connectRules();
     clearPicture_->hide();
@@ -390,6 +393,7 @@ void TfrmF_In::reset() {
     messageWritten_ = false;
     picture_->setImage({});
     showTotals();
+    if (typing_) typing_->clear();
 }
 
 void TfrmF_In::setWalkIn(bool walkIn) {
@@ -482,6 +486,8 @@ void TfrmF_In::showEvent(QShowEvent* event) {
 }
 
 void TfrmF_In::done(int result) {
+    // Leaving without a save (退出, the close box) asks first when something was typed.
+    if (result == QDialog::Rejected && typing_ && typing_->typed() && !ui::askDropTyping(this)) return;
     if (result != Accepted && orderId_ == 0 && messageWritten_)
         ui::runGuarded(this, [&] { orders::discardUnsavedMessage(db_, Session().AppDir, number_->text()); });
     QDialog::done(result);

@@ -35,6 +35,7 @@ namespace fv {
 
 namespace ui {
 class LineGrid;
+class TypingWatch;
 class PictureArea;
 }  // namespace ui
 
@@ -135,6 +136,7 @@ private:
     QCheckBox *invoice_, *vaseBack_, *nextYearReminder_, *autoNumber_, *takeStock_, *notice_, *payOnDelivery_;
     QPushButton *uploadPicture_, *clearPicture_, *pay_, *exit_;
     ui::PictureArea* picture_;
+    ui::TypingWatch* typing_ = nullptr;  // the entry: what was typed since the last reset
 };
 
 // 订单 查看: a saved order, editable from order management, only shown from the queries.

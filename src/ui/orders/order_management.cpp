@@ -52,12 +52,12 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
     addUnavailablePopupAction("打印80订单", "actPrint80", PrintsLater);
     addUnavailablePopupAction("生成EXCEL签收单", "actSignOffSheet", PrintsLater);
     addUnavailablePopupAction("生成EXCLE商品明细单", "actGoodsSheet", PrintsLater);
-    addPopupAction("注销订单 &D", "actVoid", Right::Delete, [this] { voidOrder(); });
-    addPopupAction("查看订单图片 &P", "actPicture", Right::None, [this] { showPicture(); });
+    addPopupAction("注销订单 &Z", "actVoid", Right::Delete, [this] { voidOrder(); });
+    addPopupAction("查看订单图片 &C", "actPicture", Right::None, [this] { showPicture(); });
     addPopupAction("订单图片列表 &L", "actPictureList", Right::None, [this] { listPictures(); });
     addPopupAction("订单图片管理 &U", "actPictureUpload", Right::None, [this] { managePicture(); });
-    addPopupAction("删除订单图片 &S", "actPictureDelete", Right::None, [this] { deletePicture(); });
-    addPopupAction("留言管理 &L", "actMessage", Right::None, [this] { editMessage(); });
+    addPopupAction("删除订单图片 &T", "actPictureDelete", Right::None, [this] { deletePicture(); });
+    addPopupAction("留言管理 &Y", "actMessage", Right::None, [this] { editMessage(); });
     addPopupAction("已开发票 &F", "actInvoiced", Right::None, [this] { setInvoice(true); });
     addPopupAction("未开发票 &W", "actNotInvoiced", Right::None, [this] { setInvoice(false); });
 

@@ -17,12 +17,12 @@ public:
 
 public slots:
     void viewOrder();
-    // "注销订单 &D": asks, then voids the current order.
+    // "注销订单 &Z": asks, then voids the current order.
     void voidOrder();
     void showPicture();
     void listPictures();
     void managePicture();
-    // "删除订单图片 &S": asks, then deletes the picture and its thumbnail.
+    // "删除订单图片 &T": asks, then deletes the picture and its thumbnail.
     void deletePicture();
     void editMessage();
     void setInvoice(bool issued);

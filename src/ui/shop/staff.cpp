@@ -19,8 +19,6 @@ TfrmArtificer::TfrmArtificer(Db& db, QWidget* parent)
            .duplicate = "员工姓名 添加重复！",
            .duplicateScope = ui::Scope::OwnStore,
            .lastRowMessage = "员工只有一个了，不能删除！"},
-          parent) {
-    setProperty("staysOpen", true);
-}
+          parent) {}
 
 }  // namespace fv

@@ -33,7 +33,7 @@ QString catalogueCaption(const QString& code) {
     const size_t m = code.left(1).toUInt();
     const size_t i = code.mid(1).toUInt();
     if (code.size() != 3 || m >= menus.size() || i >= menus[m].items.size()) return {};
-    return QString::fromUtf8(menus[m].items[i]);
+    return menuCaption(QString::fromUtf8(menus[m].items[i]));
 }
 
 // A line of the rights list that cannot be ticked: a top menu's caption, or a separator.
@@ -177,7 +177,7 @@ void TfrmUser::showRights() {
             if (code.left(1) != topMenu) {
                 topMenu = code.left(1);
                 const size_t m = topMenu.toUInt();
-                if (m < mainMenus().size()) addHeading(menus_, QString::fromUtf8(mainMenus()[m].caption), true);
+                if (m < mainMenus().size()) addHeading(menus_, menuCaption(QString::fromUtf8(mainMenus()[m].caption)), true);
             }
             if (catalogueCaption(code) == "-") {
                 addHeading(menus_, QStringLiteral("────────"), false);
