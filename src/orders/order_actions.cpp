@@ -52,7 +52,8 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
         // Marked first: a second void from another workstation finds it voided and stops.
-        if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ?, theVer = theVer + 1 WHERE ID = ? AND theDel = '否'", {actor.workDate, o.id}) != 1)
+        if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ?, theVer = theVer + 1 WHERE ID = ? AND theDel = '否'",
+                   {actor.workDate, o.id}) != 1)
             throw Refused{{OrderVoided, {}}};
         // Shared rows in the posting's order: stock, recipient, member, orderer.
         if (o.takesStock) {
@@ -150,7 +151,8 @@ Problem collect(Db& db, qint64 orderId, const Collection& c, const Actor& actor)
         if (c.byCard && (o.cid <= 0 || !members::payByCard(db, o.cid, *amount)))
             throw Refused{{members::InsufficientBalance, QStringLiteral("card")}};
         if (c.settle)
-            db.run("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?", {amount->toVariant(), o.id});
+            db.run("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
+                   {amount->toVariant(), o.id});
         else
             db.run("UPDATE UOrder SET MYE = MYE - ?, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
                    {amount->toVariant(), amount->toVariant(), o.id});

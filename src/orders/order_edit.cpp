@@ -221,7 +221,8 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
     read.owed = Money::fromVariant(q.value("MYE"));
     read.gift = o.gift;
     q.finish();
-    if (o.memberId > 0) o.pointsRatio = db.scalar("SELECT theJFType FROM BCustom WHERE CID = ?", {o.memberId}).toString();
+    if (o.memberId > 0)
+        o.pointsRatio = db.scalar("SELECT theJFType FROM BCustom WHERE CID = ?", {o.memberId}).toString();
 
     QSqlQuery lines = db.exec(
         "SELECT ID, theType, theID, theName, theUnit, theCount, thePrice, Remark, theJJ, theHX, theMD, SNum, theHYS, "
