@@ -40,10 +40,14 @@ bool taken(Db& db, const Series& s, const QString& number) {
     return db.scalar("SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ?", {number}).isValid();
 }
 
-QString next(Db& db, const Series& s) {
+QString counterKey(const Series& s) {
     schema::checkedIdentifier(s.table);
     schema::checkedIdentifier(s.column);
-    const QString key = s.table + "|" + s.period;
+    return s.table + "|" + s.period;
+}
+
+QString next(Db& db, const Series& s) {
+    const QString key = counterKey(s);
     return inTransaction(db, [&] {
         if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
             db.run("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
@@ -56,6 +60,17 @@ QString next(Db& db, const Series& s) {
         } while (taken(db, s, number));
         return number;
     });
+}
+
+// What next() would give now, read without writing: the counter's next value (or the start of a
+// new period), past the numbers already stored.
+QString peek(Db& db, const Series& s) {
+    const QVariant stored = db.scalar("SELECT theValue FROM SNumber WHERE theKey = ?", {counterKey(s)});
+    qint64 counter = stored.isValid() ? stored.toLongLong() : usedSoFar(db, s);
+    QString number;
+    do number = format(s, ++counter);
+    while (taken(db, s, number));
+    return number;
 }
 
 QString yymmdd(const QDate& d) { return d.toString("yyMMdd"); }
@@ -72,6 +87,10 @@ Series monthSeries(const QString& table, const QString& lead, const QDate& d) {
             {d.toString("yyyy-MM-01"), d.toString("yyyy-MM-31")}, prefix};
 }
 
+Series orderSeries(const QDate& d) { return daySeries("UOrder", "theNum", d, "", 5); }
+Series materialSeries(const QDate& d) { return monthSeries("BHC", "1", d); }
+Series arrangementSeries(const QDate& d) { return monthSeries("BSP", "2", d); }
+
 }  // namespace
 
 const QStringList& documentTables() {
@@ -80,7 +99,7 @@ const QStringList& documentTables() {
     return tables;
 }
 
-QString NewDDNum(Db& db, const QDate& workDate) { return next(db, daySeries("UOrder", "theNum", workDate, "", 5)); }
+QString NewDDNum(Db& db, const QDate& workDate) { return next(db, orderSeries(workDate)); }
 
 QString NewTempNum(Db& db, const QDate& workDate) { return next(db, daySeries("UTemp", "TNum", workDate, "", 5)); }
 
@@ -91,9 +110,9 @@ QString myNewNum(Db& db, const QString& table, const QDate& workDate) {
     return next(db, daySeries(*found, "theNum", workDate, "-", 3));
 }
 
-QString NewHCNum(Db& db, const QDate& workDate) { return next(db, monthSeries("BHC", "1", workDate)); }
+QString NewHCNum(Db& db, const QDate& workDate) { return next(db, materialSeries(workDate)); }
 
-QString NewSP_In(Db& db, const QDate& workDate) { return next(db, monthSeries("BSP", "2", workDate)); }
+QString NewSP_In(Db& db, const QDate& workDate) { return next(db, arrangementSeries(workDate)); }
 
 QString NewNum_C(Db& db, const QDate& workDate) {
     const QString year = workDate.toString("yyyy");
@@ -101,5 +120,11 @@ QString NewNum_C(Db& db, const QDate& workDate) {
                      "theDate >= ? AND theDate <= ? AND theType = ?",
                      {year + "-01-01", year + "-12-31", QString("会员")}, "HY" + workDate.toString("yy")});
 }
+
+QString proposedDDNum(Db& db, const QDate& workDate) { return peek(db, orderSeries(workDate)); }
+
+QString proposedHCNum(Db& db, const QDate& workDate) { return peek(db, materialSeries(workDate)); }
+
+QString proposedSP_In(Db& db, const QDate& workDate) { return peek(db, arrangementSeries(workDate)); }
 
 }  // namespace fv::numbering

@@ -9,6 +9,11 @@
 // client waits for the first to commit. A number already present in the table is skipped. The
 // first number of a period starts after both the count of that period's rows and the highest
 // counter already used, so deleted rows and databases from older versions cannot cause a repeat.
+//
+// A screen shows a proposal before its save: the number the next draw would give, read without
+// taking it, so that opening and closing a screen uses up nothing. Two screens open at once show
+// the same proposal; each save draws its own number, which is the proposal unless another save
+// took it first.
 #pragma once
 
 #include <QDate>
@@ -25,6 +30,11 @@ QString myNewNum(Db& db, const QString& table, const QDate& workDate);
 QString NewHCNum(Db& db, const QDate& workDate);  // material codes, e.g. 1240400001
 QString NewSP_In(Db& db, const QDate& workDate);  // arrangement codes, e.g. 2240400001
 QString NewNum_C(Db& db, const QDate& workDate);  // member card numbers, e.g. HY240400001
+
+// Proposals of the series screens show before their save; nothing is taken or written.
+QString proposedDDNum(Db& db, const QDate& workDate);
+QString proposedHCNum(Db& db, const QDate& workDate);
+QString proposedSP_In(Db& db, const QDate& workDate);
 
 // The tables myNewNum numbers.
 const QStringList& documentTables();

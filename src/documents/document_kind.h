@@ -43,7 +43,8 @@ struct DocumentKind {
     QString voidedNote;      // added to the void's message (what the void does not undo)
 
     QString lineTable() const { return table + "_List"; }
-    QString savedMessage() const { return caption + " 保存成功！"; }
+    // Names the number the save drew, which no screen showed before.
+    QString savedMessage(const QString& number) const { return caption + " " + number + " 保存成功！"; }
     QString voidedMessage() const { return caption + " 注销成功！" + voidedNote; }
     QString alreadyVoidedMessage() const { return caption + " 已注销！"; }
 };

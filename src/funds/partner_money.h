@@ -37,7 +37,8 @@ struct PartnerMoneyKind {
     QString manageCaption() const { return verb + "管理"; }
     QString queryCaption() const { return verb + "查询"; }
     QString reportTitle() const { return verb + "明细报表"; }
-    QString savedMessage() const { return verb + " 保存成功！"; }
+    // Names the number the save drew, which no screen showed before.
+    QString savedMessage(const QString& number) const { return verb + " " + number + " 保存成功！"; }
     QString voidedMessage() const { return verb + "注销 成功！"; }
     QString alreadyVoidedMessage() const { return verb + "单 已注销，不能再次注销！"; }
 };

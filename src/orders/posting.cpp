@@ -215,4 +215,11 @@ QStringList writeOrderFiles(const QString& homeDir, const QString& number, const
     return missing;
 }
 
+void discardUnsavedMessage(Db& db, const QString& homeDir, const QString& shownNumber) {
+    const QString number = shownNumber.trimmed();
+    const QString path = messageDocumentPath(homeDir, number);
+    if (path.isEmpty() || db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {number}) > 0) return;
+    QFile::remove(path);
+}
+
 }  // namespace fv::orders

@@ -64,5 +64,9 @@ void mySaveDD_HC(Db& db, const QString& number);
 // number when the save drew a newer one. Returns what could not be written, one line per file;
 // the order itself stays saved.
 QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order);
+// An entry closed without a save: the formatted message "更多留言" wrote under the number shown
+// is removed when no order carries that number, since the next entry proposes the same number
+// and would show it as its own.
+void discardUnsavedMessage(Db& db, const QString& homeDir, const QString& shownNumber);
 
 }  // namespace fv::orders

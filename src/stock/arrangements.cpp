@@ -1,5 +1,8 @@
 #include "stock/arrangements.h"
 
+#include <QDate>
+
+#include "data/numbering.h"
 #include "data/rows.h"
 #include "data/text/pinyin.h"
 #include "data/transaction.h"
@@ -123,16 +126,18 @@ Money billTotal(const QList<BillLine>& bill) {
 AddOutcome addArrangement(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, const Actor& actor,
                            AddMode mode) {
     CheckedForm form;
-    if (Problem p = checkForm(f, form)) return {0, p};
+    if (Problem p = checkForm(f, form)) return {0, p, {}};
     return inTransaction(db, [&]() -> AddOutcome {
         lockArrangementSaves(db);
+        ArrangementFields saved = f;
+        if (f.drawCode) saved.theNum = numbering::NewSP_In(db, QDate::fromString(actor.workDate, Qt::ISODate));
         CheckedForm checked = form;
-        if (Problem p = checkAgainstCatalogue(db, f, bill, 0, {}, checked)) return {0, p};
+        if (Problem p = checkAgainstCatalogue(db, saved, bill, 0, {}, checked)) return {0, p, {}};
         const bool entry = mode == AddMode::Entry;
         if (entry)
             for (const CheckedLine& l : checked.bill)
                 db.run("UPDATE BHC SET theJJ = ? WHERE ID = ?", {l.price.toVariant(), l.materialId});
-        const QString code = f.theNum.trimmed();
+        const QString code = saved.theNum.trimmed();
         writeBill(db, code, checked.bill);
         const Money cost = entry ? typedCost(f, checked) : total(checked.bill);
         const qint64 id = insertRow(db, "BSP",
@@ -154,7 +159,7 @@ AddOutcome addArrangement(Db& db, const ArrangementFields& f, const QList<BillLi
                                      {"theHY", f.theHY},
                                      {"theHYS", entry ? f.theHYS : QString("")}},
                                     true);
-        return {id, {}};
+        return {id, {}, code};
     });
 }
 

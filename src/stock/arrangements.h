@@ -5,8 +5,9 @@
 //
 // Every save checks the whole form and every bill line before its first write and then writes in
 // one transaction, so a refused or failed save leaves nothing behind. A code is unique among live
-// arrangements on every path and never takes over a bill a voided arrangement kept; an arrangement is enabled or disabled with lookup::myState on "BSP"
-// (data/services.h) and new codes come from numbering::NewSP_In.
+// arrangements on every path and never takes over a bill a voided arrangement kept; an arrangement
+// is enabled or disabled with lookup::myState on "BSP" (data/services.h) and new codes come from
+// numbering::NewSP_In, drawn by the save when the form still shows the proposed one.
 #pragma once
 
 #include <QList>
@@ -38,6 +39,9 @@ struct ArrangementFields {
     QString theMoney;  // 销售单价
     QString theJJ;     // 成本单价; empty stores the bill's total
     QString Remark, theHY, theHYS;
+    // The code box still holds the proposal shown (numbering::proposedSP_In): a new arrangement
+    // takes the next code at its save, which is the proposal unless another save took it.
+    bool drawCode = false;
 };
 
 // A stored bill line with the material as the bill views show it.
@@ -58,13 +62,15 @@ enum class AddMode {
 struct AddOutcome {
     qint64 id = 0;
     Problem problem;
+    QString code;  // the code saved
 };
 
 // The sum of quantity × price over the lines (lines that do not parse count as 0): the total
 // under the grid that fills 成本单价.
 Money billTotal(const QList<BillLine>& bill);
 
-// Adds an arrangement dated the actor's work date, by the actor's store, with its bill.
+// Adds an arrangement dated the actor's work date, by the actor's store, with its bill (with
+// drawCode under the code drawn then).
 AddOutcome addArrangement(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, const Actor& actor,
                            AddMode mode);
 

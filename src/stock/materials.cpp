@@ -50,6 +50,10 @@ QString newMaterialCode(Db& db, const QString& workDate) {
     return numbering::NewHCNum(db, QDate::fromString(workDate, "yyyy-MM-dd"));
 }
 
+QString proposedMaterialCode(Db& db, const QString& workDate) {
+    return numbering::proposedHCNum(db, QDate::fromString(workDate, "yyyy-MM-dd"));
+}
+
 std::optional<Material> readMaterial(Db& db, qint64 id) {
     QSqlQuery q = db.exec(
         "SELECT theNum, theType, theName, theUnit, Remark, theState, theDate, theJJ, theFJ FROM BHC WHERE ID = ?",
@@ -113,15 +117,18 @@ qint64 insertMaterial(Db& db, const MaterialFields& f, const Actor& actor) {
 }
 
 MaterialSave saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form) {
-    if (Problem p = checkMaterial(f, form)) return {id, p};
+    if (Problem p = checkMaterial(f, form)) return {id, p, {}};
     return inTransaction(db, [&]() -> MaterialSave {
         lockMaterialSaves(db);
-        if (Problem p = findDuplicateMaterial(db, f, id, form)) return {id, p};
-        if (id == 0) return {insertMaterial(db, f, actor), {}};
+        MaterialFields saved = f;
+        if (id == 0 && f.drawCode) saved.theNum = newMaterialCode(db, actor.workDate);
+        if (Problem p = findDuplicateMaterial(db, saved, id, form)) return {id, p, {}};
+        const QString code = saved.theNum.trimmed();
+        if (id == 0) return {insertMaterial(db, saved, actor), {}, code};
         db.run("UPDATE BHC SET theNum = ?, theType = ?, theName = ?, thePY = ?, theUnit = ?, theJJ = ?, theFJ = ?, "
                "Remark = ? WHERE ID = ?",
-               editedValues(f) << id);
-        return {id, {}};
+               editedValues(saved) << id);
+        return {id, {}, code};
     });
 }
 

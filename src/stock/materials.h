@@ -26,6 +26,9 @@ struct MaterialFields {
     QString theJJ;    // purchase price
     QString theFJ;    // sale price
     QString Remark;
+    // The code box still holds the proposal shown (proposedMaterialCode): a new material takes
+    // the next code at its save, which is the proposal unless another save took it meanwhile.
+    bool drawCode = false;
 };
 
 // A stored material, for the forms and for filling a picked line.
@@ -46,6 +49,8 @@ enum class MaterialForm {
 // The next material code for the work date ("yyyy-mm-dd"): "1" + yymm + a five-digit counter
 // over the month's materials, live or deleted; a code once given is never given again.
 QString newMaterialCode(Db& db, const QString& workDate);
+// The code newMaterialCode would give now, taking nothing: what a form proposes.
+QString proposedMaterialCode(Db& db, const QString& workDate);
 
 std::optional<Material> readMaterial(Db& db, qint64 id);
 
@@ -65,11 +70,12 @@ void lockMaterialSaves(Db& db);
 struct MaterialSave {
     qint64 id = 0;
     Problem problem;
+    QString code;  // the code saved
 };
 
 // The whole save of a material form in one transaction: checks, duplicates, then an insert of
-// a live, enabled material dated the work date (id 0) or an update of the edited fields. thePY
-// is rewritten from the name.
+// a live, enabled material dated the work date (id 0; with drawCode under the code drawn then)
+// or an update of the edited fields. thePY is rewritten from the name.
 MaterialSave saveMaterial(Db& db, qint64 id, const MaterialFields& f, const Actor& actor, MaterialForm form);
 
 // Inserts a live, enabled material dated the work date, thePY from the name; the caller has

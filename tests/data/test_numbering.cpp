@@ -34,6 +34,33 @@ TEST_F(NumberingTest, FirstNumbersOfEachSeries) {
     EXPECT_THROW(myNewNum(*db, "BStore; DROP TABLE UOrder", day), DbError);
 }
 
+// What a screen shows before its save: the number the next draw gives, read without taking it.
+TEST_F(NumberingTest, AProposalTakesNothingAndIsWhatTheNextDrawGives) {
+    using Numbering = QString (*)(Db&, const QDate&);
+    const struct {
+        const char* series;
+        Numbering propose, draw;
+        QString table, column;
+        QString first, second, third;
+    } cases[] = {
+        {"orders", proposedDDNum, NewDDNum, "UOrder", "theNum", "24040500001", "24040500002", "24040500003"},
+        {"materials", proposedHCNum, NewHCNum, "BHC", "theNum", "1240400001", "1240400002", "1240400003"},
+        {"arrangements", proposedSP_In, NewSP_In, "BSP", "theNum", "2240400001", "2240400002", "2240400003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        const int counters = db->scalar("SELECT COUNT(*) FROM SNumber").toInt();
+        EXPECT_EQ(c.propose(*db, day), c.first);
+        EXPECT_EQ(c.propose(*db, day), c.first) << "proposing again proposes the same";
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SNumber").toInt(), counters) << "no counter was written";
+        EXPECT_EQ(c.draw(*db, day), c.first) << "the first number of the period is not used up";
+        // A number stored by hand ahead of the counter is passed over by both.
+        insertRow(*db, c.table, {{"theDate", "2024-04-05"}, {c.column, c.second}});
+        EXPECT_EQ(c.propose(*db, day), c.third);
+        EXPECT_EQ(c.draw(*db, day), c.third);
+    }
+}
+
 TEST_F(NumberingTest, CountersFollowTheRowsAlreadyThere) {
     // 99,999 orders of the day already stored (as a count of rows with that date): the next one
     // takes a six-digit counter. Rows are inserted in one transaction to keep the test quick.

@@ -5,6 +5,7 @@
 #include <latch>
 #include <thread>
 
+#include "data/numbering.h"
 #include "data/transaction.h"
 #include "members/stored_value.h"
 #include "orders/order_checks.h"
@@ -237,4 +238,34 @@ TEST_F(PostingTest, TwoClientsAtOnceNeverOverdrawOrRepeatANumber) {
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 2 * Orders - 1);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT TNum) FROM UOrder"), 2 * Orders - 1);
+}
+
+// Two entry screens opened at once show the same proposal, which takes nothing; each save draws
+// its own number and reports it: the day's first order is …00001, the other …00002.
+TEST_F(PostingTest, TwoEntriesOpenedAtOnceSaveDifferentNumbersAndEachLearnsItsOwn) {
+    const QDate day = QDate::fromString(Clerk.workDate, Qt::ISODate);
+    std::latch start(2);
+    QString shown[2];
+    PostResult saved[2];
+    std::thread clients[2];
+    for (int c = 0; c < 2; ++c) {
+        clients[c] = std::thread([&, c] {
+            Db mine = connect();
+            Order o = memberOrder();
+            o.SName = c == 0 ? "甲" : "乙";
+            o.number = shown[c] = numbering::proposedDDNum(mine, day);
+            start.arrive_and_wait();
+            saved[c] = post(mine, o, context());
+        });
+    }
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(shown[0], "26021400001");
+    EXPECT_EQ(shown[1], "26021400001");
+    ASSERT_TRUE(saved[0].saved() && saved[1].saved());
+    QStringList both{saved[0].number, saved[1].number};
+    both.sort();
+    EXPECT_EQ(both, QStringList({"26021400001", "26021400002"}));
+    EXPECT_EQ(text("SELECT SName FROM UOrder WHERE theNum = ?", {saved[0].number}), "甲");
+    EXPECT_EQ(text("SELECT SName FROM UOrder WHERE theNum = ?", {saved[1].number}), "乙");
+    EXPECT_EQ(numbering::proposedDDNum(*db, day), "26021400003");
 }

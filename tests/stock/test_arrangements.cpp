@@ -59,6 +59,24 @@ TEST_F(ArrangementTest, CodesCountTheMonthAndAreNotGivenAgainAfterVoiding) {
     EXPECT_EQ(numbering::NewSP_In(*db, QDate(2024, 5, 1)), "2240500001") << "a new month starts again";
 }
 
+// Two forms opened at once propose the same code; the second save draws the next one, and its
+// bill is stored under the code it got.
+TEST_F(ArrangementTest, AProposedCodeIsDrawnByTheSave) {
+    const QString shown = numbering::proposedSP_In(*db, QDate(2024, 4, 30));
+    EXPECT_EQ(shown, "2240400001");
+    QStringList codes;
+    for (const QString& name : {"玫瑰花束", "百合花束"}) {
+        ArrangementFields f = form(shown, name);
+        f.drawCode = true;
+        const AddOutcome saved = add(f, bouquetBill(), AddMode::QuickAdd);
+        ASSERT_FALSE(saved.problem) << saved.problem.message.toStdString();
+        EXPECT_EQ(db->scalar("SELECT theNum FROM BSP WHERE ID = ?", {saved.id}).toString(), saved.code);
+        EXPECT_EQ(readBill(*db, saved.code).size(), 3);
+        codes << saved.code;
+    }
+    EXPECT_EQ(codes, QStringList({"2240400001", "2240400002"}));
+}
+
 TEST_F(ArrangementTest, BillIsSavedAndReadBackAndCostsFollowIt) {
     const AddOutcome saved = add(form("2240400001"), bouquetBill());
     ASSERT_FALSE(saved.problem) << saved.problem.message.toStdString();

@@ -49,6 +49,25 @@ TEST_F(MaterialsTest, CodesCountTheMonthAndNeverComeBackAfterDeletion) {
     EXPECT_EQ(newMaterialCode(*db, "2024-04-02"), "1240400003") << "a typed-in code ahead of the counter is skipped";
 }
 
+// A form shows a proposed code; a save that still has it draws the code then. Two forms opened
+// at once both show the first code: the second save takes the next and reports it.
+TEST_F(MaterialsTest, AProposedCodeIsDrawnByTheSaveAndATypedCodeIsKept) {
+    const QString shown = proposedMaterialCode(*db, Clerk.workDate);
+    EXPECT_EQ(shown, "1240300001");
+    EXPECT_EQ(proposedMaterialCode(*db, Clerk.workDate), shown) << "proposing takes nothing";
+    for (const QString& name : {"玫瑰", "百合"}) {
+        MaterialFields f = material(shown, name);
+        f.drawCode = true;
+        const MaterialSave out = saveMaterial(*db, 0, f, Clerk, MaterialForm::QuickAdd);
+        ASSERT_FALSE(out.problem) << out.problem.message.toStdString();
+        EXPECT_EQ(db->scalar("SELECT theNum FROM BHC WHERE ID = ?", {out.id}).toString(), out.code);
+    }
+    EXPECT_EQ(db->column("SELECT theNum FROM BHC ORDER BY ID"), QStringList({"1240300001", "1240300002"}));
+    const MaterialSave typed = saveMaterial(*db, 0, material("1240300009", "康乃馨"), Clerk, MaterialForm::CatalogueNew);
+    EXPECT_EQ(typed.code, "1240300009");
+    EXPECT_EQ(proposedMaterialCode(*db, Clerk.workDate), "1240300003");
+}
+
 TEST_F(MaterialsTest, CodesAndNameWithUnitAreUniqueAmongLiveRowsOnEveryForm) {
     add(material("C1", "玫瑰"));
     const qint64 carnation = add(material("C2", "康乃馨"));

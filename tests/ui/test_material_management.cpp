@@ -24,6 +24,7 @@
 #include "pictures/pictures.h"
 #include "shell_fixture.h"
 #include "stock/material_import.h"
+#include "stock/materials.h"
 #include "ui/catalogue/batch_price_dialog.h"
 #include "ui/catalogue/categories.h"
 #include "ui/catalogue/import_materials.h"
@@ -68,6 +69,30 @@ private slots:
     void init() {
         home = std::make_unique<fv::test::ShellHome>();
         home->logIn("系统管理员");
+    }
+
+    // The code shown on 新增 is a proposal: another workstation saving a material meanwhile takes
+    // it, and this save takes the next code, says so and stores the picture under it.
+    void aProposedCodeTakenMeanwhileSavesUnderTheNext() {
+        fv::Db& db = *home->db;
+        const QString photo = QDir(home->home).filePath("photo.jpg");
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(photo, "JPG"));
+        fv::ui::MessageRecorder rec;
+        fv::TfrmHC s(db, nullptr);
+        fillMaterial(&s, "红玫瑰", "5.5");
+        QCOMPARE(edit(&s, "theNum")->text(), QString("1240300001"));
+        s.choosePicture(photo);
+        fv::stock::MaterialFields other{"1240300001", "主花", "百合", "枝", "1", "8", ""};
+        other.drawCode = true;
+        QCOMPARE(fv::stock::saveMaterial(db, 0, other, fv::currentActor(), fv::stock::MaterialForm::QuickAdd).code,
+                 QString("1240300001"));
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages, QStringList{"花材编号 1240300001 已被占用，已保存为 1240300002！"});
+        QCOMPARE(db.column("SELECT theNum FROM BHC WHERE theName = ?", {"红玫瑰"}), QStringList{"1240300002"});
+        QVERIFY(QFile::exists(fv::pictures::picturePath(home->home, fv::pictures::kMaterialPrefix, "1240300002")));
+        QVERIFY(!QFile::exists(fv::pictures::picturePath(home->home, fv::pictures::kMaterialPrefix, "1240300001")));
     }
 
     void addsEditsAndDeletesAllSoftly() {

@@ -1,6 +1,7 @@
 // 订单录入 as the shop assistant meets it: the warehouse rules at opening, the walk-in switch, the
 // state and tick-box rules, a member chosen after the goods recomputing the total, Enter in the
-// goods grid, and one order taken from the keyboard alone up to its committed save.
+// goods grid, the number shown as a proposal and the number saved in the message, and one order
+// taken from the keyboard alone up to its committed save.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +13,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "data/money.h"
+#include "data/numbering.h"
 #include "data/rows.h"
+#include "data/transaction.h"
 #include "orders/message_document.h"
 #include "pictures/pictures.h"
 #include "modal_answers.h"
@@ -273,6 +277,56 @@ private slots:
         QCOMPARE(child<QLineEdit>(s.get(), "DName")->text(), QString("李四"));
     }
 
+    // The number shown is a proposal: opening and leaving the screen takes none (nor leaves the
+    // message written with 更多留言 behind for the next entry, which shows the same number), and
+    // when another workstation saved that number meanwhile the save takes the next and says which.
+    void shownNumberIsAProposal() {
+        fv::Db& db = *home->db;
+        const QString first = "24030700001";
+        const QString draft = fv::orders::messageDocumentPath(home->home, first);
+        {
+            auto s = openScreen();
+            QCOMPARE(child<QLineEdit>(s.get(), "theNum")->text(), first);
+            fv::test::ModalAnswers answers([](QWidget* w) {
+                w->findChild<QTextEdit*>()->setPlainText("草稿");
+                fv::test::click(w, "saveButton");
+            });
+            fv::ui::MessageRecorder rec;
+            child<QPushButton>(s.get(), "moreMessage")->click();
+            QCOMPARE(answers.shown, QStringList{"TfrmLY"});
+            QVERIFY(QFile::exists(draft));
+            child<QPushButton>(s.get(), "exitButton")->click();
+        }
+        QVERIFY(!QFile::exists(draft));
+        QCOMPARE(db.rowCount("SELECT theKey FROM SNumber WHERE theKey LIKE 'UOrder|%'"), 0);
+
+        fv::ui::MessageRecorder rec;
+        auto s = openScreen();
+        QCOMPARE(child<QLineEdit>(s.get(), "theNum")->text(), first);
+        auto* card = child<QLineEdit>(s.get(), "CNum");
+        card->setText("HY240300001");
+        QTest::keyClick(card, Qt::Key_Return);
+        child<QLineEdit>(s.get(), "SName")->setText("王五");
+        child<QLineEdit>(s.get(), "SPhone")->setText("13900000000");
+        child<fv::ui::LineGrid>(s.get(), "lines")->setFocus();
+        type("mghs");
+        press(Qt::Key_Return);
+        // Another workstation saves an order under the number shown.
+        {
+            fv::Transaction tx(db);
+            fv::insertRow(db, "UOrder", {{"theDate", "2024-03-07"}, {"theNum", fv::numbering::NewDDNum(db, QDate(2024, 3, 7))}});
+            tx.commit();
+        }
+        fv::test::ModalAnswers answers([](QWidget* w) {
+            fv::test::click(w, "add");
+            fv::test::click(w, "saveButton");
+        });
+        child<QPushButton>(s.get(), "pay")->click();
+        QCOMPARE(rec.messages, QStringList{"订单 24030700002 保存成功！"});
+        QCOMPARE(child<QLineEdit>(s.get(), "theNum")->text(), QString("24030700002"));
+        QCOMPARE(db.column("SELECT theNum FROM UOrder WHERE SName = ?", {"王五"}), QStringList{"24030700002"});
+    }
+
     // A save the database refuses (a typed number already used) says so, focuses the number and
     // keeps the order with its receipts: 收款 again lists them, and nothing was written.
     void refusedSaveKeepsTheOrder() {
@@ -378,12 +432,13 @@ private slots:
         });
         press(Qt::Key_Return);
         QCOMPARE(answers.shown, QStringList{"TfrmDD_SK"});
-        QCOMPARE(rec.messages, QStringList{"会员信息 不能为空！请选择或新增会员！"});
+        // The day's first order, under the number the screen showed.
+        const QString number = "24030700001";
+        QCOMPARE(rec.messages, (QStringList{"会员信息 不能为空！请选择或新增会员！", "订单 " + number + " 保存成功！"}));
         QCOMPARE(s->result(), int(QDialog::Accepted));
 
         const Money total = yuan("151.2");  // 168 × 90%
-        QCOMPARE(db.rowCount("SELECT ID FROM UOrder"), 1);
-        const QString number = db.scalar("SELECT theNum FROM UOrder").toString();
+        QCOMPARE(db.column("SELECT theNum FROM UOrder"), QStringList{number});
         QCOMPARE(db.scalar("SELECT MHJ FROM UOrder").toLongLong(), total.raw());
         QCOMPARE(db.scalar("SELECT CID FROM UOrder").toLongLong(), member);
         QCOMPARE(db.scalar("SELECT SName FROM UOrder").toString(), QString("王五"));

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(s.focusWidget()->objectName(), QString("btnSave"));
         QTest::keyClick(s.focusWidget(), Qt::Key_Return);
 
-        QCOMPARE(rec.messages.last(), QString("收款 保存成功！"));
+        QCOMPARE(rec.messages.last(), QString("收款 240307-001 保存成功！"));
         QCOMPARE(s.result(), int(QDialog::Accepted));
         QVERIFY(rec.questions.isEmpty());
         const QString stored = db.column("SELECT theMoney || '|' || ACName || '|' || theJSR || '|' || Remark || '|' || "
@@ -159,7 +159,7 @@ private slots:
 
         rec.answer = [](const QString&) { return true; };
         s.save();
-        QCOMPARE(rec.messages.last(), QString("付款 保存成功！"));
+        QCOMPARE(rec.messages.last(), QString("付款 240307-001 保存成功！"));
         QCOMPARE(balances(db, ours), QString("100|-20"));
     }
 
@@ -179,7 +179,7 @@ private slots:
         s.findChild<QAction*>("actPayment")->trigger();
         QCOMPARE(answers.shown, QStringList{"TfrmA_Out"});
         QCOMPARE(proposed, QString("80"));
-        QCOMPARE(rec.messages, QStringList{"付款 保存成功！"});
+        QCOMPARE(rec.messages, QStringList{"付款 240307-001 保存成功！"});
         QCOMPARE(balances(db, ours), QString("100|0"));
         QTRY_COMPARE(s.totalsText(), QString("记录数：1    应收金额：100    应付金额：0"));
     }

@@ -166,7 +166,7 @@ private slots:
             QTest::keyClick(s->focusWidget(), Qt::Key_Return);
         QCOMPARE(focused(s.get()), QString("btnSave"));
         QTest::keyClick(s->focusWidget(), Qt::Key_Return);
-        QCOMPARE(rec.messages, QStringList{"花材进货 保存成功！"});
+        QCOMPARE(rec.messages, QStringList{"花材进货 240307-001 保存成功！"});
 
         // Cleared for the next purchase; warehouse, handler, method and date stay.
         QVERIFY(s->isVisible());

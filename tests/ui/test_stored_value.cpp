@@ -88,6 +88,8 @@ private slots:
         save->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(rec.questions.isEmpty());
+        QCOMPARE(db.column("SELECT theNum FROM UAddMeony"), QStringList{"240307-001"});
+        QCOMPARE(rec.messages.last(), QString("储值 240307-001 保存成功！"));
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("570").raw());
         QCOMPARE(db.column("SELECT InMoney FROM UAList"), QStringList{QString::number(yuan("500").raw())});
     }

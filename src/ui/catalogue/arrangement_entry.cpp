@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "data/numbering.h"
 #include "data/services.h"
 #include "session/session.h"
 #include "ui/catalogue/arrangement_form.h"
@@ -77,9 +76,7 @@ TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     layout->addLayout(buttons);
     resize(820, 680);
 
-    stock::ArrangementFields proposed = form_->fields();  // the florist's default
-    ui::runGuarded(this, [&] { proposed.theNum = numbering::NewSP_In(db_, Session().workDate()); });
-    form_->setFields(proposed);
+    form_->proposeCode();
     form_->field("theType")->setFocus();
 }
 
@@ -94,7 +91,8 @@ void TfrmSP_In::save() {
         form_->showProblem(added.problem);
         return;
     }
-    const QString pictureProblem = form_->storeChosenPicture(fields.theNum.trimmed());
+    if (fields.drawCode) ui::tellCodeSaved(this, "花艺编号", fields.theNum, added.code);
+    const QString pictureProblem = form_->storeChosenPicture(added.code);
     if (!pictureProblem.isEmpty()) ui::message(this, pictureProblem, {}, ui::Icon::Warning);
     ui::message(this, "花艺 保存成功！");
     accept();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/numbering.h"
 #include "data/services.h"
 #include "pictures/pictures.h"
 #include "session/session.h"
@@ -133,7 +134,13 @@ ArrangementFields ArrangementForm::fields() const {
         if (QLineEdit* edit = lines_.value(b.column)) f.*b.value = edit->text();
         if (QComboBox* box = lists_.value(b.column)) f.*b.value = box->currentText();
     }
+    f.drawCode = !proposedCode_.isEmpty() && f.theNum.trimmed() == proposedCode_;
     return f;
+}
+
+void ArrangementForm::proposeCode() {
+    ui::runGuarded(this, [&] { proposedCode_ = numbering::proposedSP_In(db_, Session().workDate()); });
+    lines_.value("theNum")->setText(proposedCode_);
 }
 
 void ArrangementForm::setFields(const ArrangementFields& f) {

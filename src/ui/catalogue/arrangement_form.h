@@ -34,8 +34,12 @@ public:
     };
     ArrangementForm(Db& db, Kind kind, QWidget* parent);
 
+    // The fields as typed; drawCode while the code box holds the proposal.
     stock::ArrangementFields fields() const;
     void setFields(const stock::ArrangementFields& f);
+    // Puts the next arrangement code in the code box as a proposal that takes nothing: while the
+    // box holds it, the save draws the code (the proposal unless another save took it meanwhile).
+    void proposeCode();
     // The grid rows holding a material, in grid order, as typed.
     QList<stock::BillLine> bill() const;
     void setBill(const QList<stock::BillRow>& rows);
@@ -64,6 +68,7 @@ private:
     QHash<QString, QComboBox*> lists_;
     ui::PictureArea* picture_;
     QString chosenPicture_;
+    QString proposedCode_;
     ui::LineGrid* grid_;
     QLabel* total_;
 };

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "data/services.h"
+#include "session/session.h"
 #include "ui/kit/form_helpers.h"
 
 namespace fv {
@@ -64,6 +65,11 @@ void MaterialDialog::showMaterial(const stock::Material& m) {
     code_->setText(m.theNum);
 }
 
+void MaterialDialog::proposeCode() {
+    ui::runGuarded(this, [&] { proposedCode_ = stock::proposedMaterialCode(db_, Session().WorkDate); });
+    code_->setText(proposedCode_);
+}
+
 void MaterialDialog::save() {
     const stock::MaterialFields f{.theNum = code_->text(),
                                   .theType = type_->currentText(),
@@ -71,7 +77,8 @@ void MaterialDialog::save() {
                                   .theUnit = unit_->currentText(),
                                   .theJJ = purchase_->text(),
                                   .theFJ = sale_->text(),
-                                  .Remark = remark_->text()};
+                                  .Remark = remark_->text(),
+                                  .drawCode = !proposedCode_.isEmpty() && code_->text().trimmed() == proposedCode_};
     stock::MaterialSave saved;
     if (!ui::runGuarded(this, [&] { saved = store(f); })) return;
     if (saved.problem) {
@@ -79,6 +86,7 @@ void MaterialDialog::save() {
         if (auto* w = findChild<QWidget*>(saved.problem.field)) w->setFocus();
         return;
     }
+    if (f.drawCode) ui::tellCodeSaved(this, "花材编号", f.theNum, saved.code);
     stored(f, saved.id);
 }
 

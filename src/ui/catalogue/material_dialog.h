@@ -29,10 +29,16 @@ protected:
     virtual void stored(const stock::MaterialFields& fields, qint64 id) = 0;
 
     void showMaterial(const stock::Material& m);
+    // Puts the next material code in the code box as a proposal: while the box holds it, the save
+    // draws the code (the proposal unless another save took it meanwhile) and names a different one.
+    void proposeCode();
 
     Db& db_;
     QComboBox *type_, *unit_;
     QLineEdit *name_, *purchase_, *sale_, *remark_, *code_;
+
+private:
+    QString proposedCode_;
 };
 
 }  // namespace fv

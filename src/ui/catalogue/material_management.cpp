@@ -26,7 +26,8 @@ stock::MaterialFields materialFields(const ui::FieldValues& v) {
             .theJJ = v["theJJ"], .theFJ = v["theFJ"], .Remark = v["Remark"]};
 }
 
-ui::MasterDataDef materialDef(std::function<ui::SaveResult(Db&, qint64, const ui::FieldValues&)> save) {
+ui::MasterDataDef materialDef(std::function<ui::SaveResult(Db&, qint64, const ui::FieldValues&)> save,
+                              std::function<ui::FieldValues(Db&)> proposed) {
     return {
         .caption = "花材管理",
         .table = "BHC",
@@ -41,12 +42,7 @@ ui::MasterDataDef materialDef(std::function<ui::SaveResult(Db&, qint64, const ui
                    {"theNum", "花材编号："}},
         .groupTitle = "花材信息",
         .deleteAll = "确认要删除吗？该删除将不可恢复！",
-        .proposed =
-            [](Db& db) {
-                return ui::FieldValues{{"theNum", stock::newMaterialCode(db, Session().WorkDate)},
-                                       {"theJJ", "0"},
-                                       {"theFJ", "0"}};
-            },
+        .proposed = std::move(proposed),
         .save = std::move(save),
         .remove =
             [](Db& db, qint64 id) {
@@ -65,7 +61,8 @@ ui::MasterDataDef materialDef(std::function<ui::SaveResult(Db&, qint64, const ui
 
 TfrmHC::TfrmHC(Db& db, QWidget* parent)
     : MasterDataScreen(db,
-                       materialDef([this](Db& d, qint64 id, const ui::FieldValues& v) { return save(d, id, v); }),
+                       materialDef([this](Db& d, qint64 id, const ui::FieldValues& v) { return save(d, id, v); },
+                                   [this](Db& d) { return proposed(d); }),
                        parent) {
     setObjectName("TfrmHC");
     // The pop-up's accelerators of this screen.
@@ -119,16 +116,23 @@ void TfrmHC::choosePicture(const QString& path) {
     showPicture();
 }
 
+ui::FieldValues TfrmHC::proposed(Db& db) {
+    proposedCode_ = stock::proposedMaterialCode(db, Session().WorkDate);
+    return {{"theNum", proposedCode_}, {"theJJ", "0"}, {"theFJ", "0"}};
+}
+
 ui::SaveResult TfrmHC::save(Db& db, qint64 id, const ui::FieldValues& values) {
-    const stock::MaterialFields f = materialFields(values);
+    stock::MaterialFields f = materialFields(values);
+    f.drawCode = id == 0 && f.theNum.trimmed() == proposedCode_;
     const stock::MaterialForm form = id == 0 ? stock::MaterialForm::CatalogueNew : stock::MaterialForm::Edit;
-    const QString code = f.theNum.trimmed();
     // A chosen picture needs a code that can name its file: refused before anything is written.
     if (!chosenPicture_.isEmpty() && !stock::checkMaterial(f, form))
-        if (const QString why = pictures::codeProblem(code); !why.isEmpty()) return {id, why, "theNum"};
-    const QString oldCode = id == 0 ? code : currentValue("theNum");
+        if (const QString why = pictures::codeProblem(f.theNum.trimmed()); !why.isEmpty()) return {id, why, "theNum"};
     const stock::MaterialSave saved = stock::saveMaterial(db, id, f, currentActor(), form);
     if (saved.problem) return {id, saved.problem.message, saved.problem.field};
+    const QString code = saved.code;
+    const QString oldCode = id == 0 ? code : currentValue("theNum");
+    if (f.drawCode) ui::tellCodeSaved(this, "花材编号", f.theNum, code);
 
     QStringList notes;
     notes << moveMaterialPictures(oldCode, code);

@@ -28,12 +28,15 @@ public slots:
     void deletePictures();
 
 private:
+    // The fields of a new row: the next code, proposed without taking it, and prices of 0.
+    ui::FieldValues proposed(Db& db);
     ui::SaveResult save(Db& db, qint64 id, const ui::FieldValues& values);
     // The picture of the code in the fields, or the chosen file.
     void showPicture();
 
     ui::PictureArea* picture_ = nullptr;
     QString chosenPicture_;
+    QString proposedCode_;  // a new row's code box still holding it draws the code at the save
 };
 
 }  // namespace fv

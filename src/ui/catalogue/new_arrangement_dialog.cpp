@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "data/numbering.h"
 #include "session/session.h"
 #include "stock/arrangements.h"
 #include "ui/catalogue/arrangement_form.h"
@@ -19,9 +18,7 @@ TfrmNewSP::TfrmNewSP(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
     resize(820, 600);
 
-    stock::ArrangementFields proposed = form_->fields();
-    ui::runGuarded(this, [&] { proposed.theNum = numbering::NewSP_In(db_, Session().workDate()); });
-    form_->setFields(proposed);
+    form_->proposeCode();
     form_->field("theType")->setFocus();
 }
 
@@ -37,7 +34,8 @@ void TfrmNewSP::save() {
         return;
     }
     savedId_ = added.id;
-    const QString pictureProblem = form_->storeChosenPicture(fields.theNum.trimmed());
+    if (fields.drawCode) ui::tellCodeSaved(this, "花艺编号", fields.theNum, added.code);
+    const QString pictureProblem = form_->storeChosenPicture(added.code);
     if (!pictureProblem.isEmpty()) ui::message(this, pictureProblem, {}, ui::Icon::Warning);
     accept();
 }

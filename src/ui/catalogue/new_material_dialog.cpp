@@ -13,7 +13,7 @@ TfrmNewHC::TfrmNewHC(Db& db, const QString& caption, QWidget* parent)
     : MaterialDialog(db, caption, "进货单价：", parent) {
     purchase_->setText("0");
     sale_->setText("0");
-    ui::runGuarded(this, [&] { code_->setText(stock::newMaterialCode(db_, Session().WorkDate)); });
+    proposeCode();
 }
 
 stock::MaterialSave TfrmNewHC::store(const stock::MaterialFields& fields) {

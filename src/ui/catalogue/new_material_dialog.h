@@ -1,6 +1,6 @@
 // "新增 花材" (TfrmNewHC) and "新增花材" (TfrmNewHC_DD): the quick add of a material, opened by the
 // entry grids when their lookup finds nothing and by the order's item finder. It starts with both
-// prices "0" and a new code; 保存 runs the quick add's checks (the same name and unit among live
+// prices "0" and a proposed code; 保存 runs the quick add's checks (the same name and unit among live
 // materials is refused with "花材 添加重复！"), inserts the material and closes as accepted. The
 // caller reads the new material's ID from savedId() and fills its line from it.
 #pragma once

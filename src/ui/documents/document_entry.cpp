@@ -225,7 +225,7 @@ void DocumentEntry::save() {
         if (QWidget* w = fieldWidget(saved.problem.field)) w->setFocus();
         return;
     }
-    message(this, kind_.savedMessage());
+    message(this, kind_.savedMessage(saved.number));
     if (screens_.closesAfterSave) accept();
     else clear();
 }

@@ -5,8 +5,9 @@
 // - Every edit of the grid recomputes the total; the paid amount follows it and nothing is
 //   owed. Typing the paid amount sets the owed amount to the total minus the paid amount.
 // - 保存 saves through documents::saveDocument with the shop's stock switch; a refusal shows its
-//   message and focuses its field, and nothing is written. After the kind's message the screen
-//   is cleared for the next document (warehouse, handler, method and date stay) or closes.
+//   message and focuses its field, and nothing is written. After the kind's message, which names
+//   the number saved, the screen is cleared for the next document (warehouse, handler, method
+//   and date stay) or closes.
 // - Enter moves to the next box; Escape does not close the screen (only 退出 does, or the
 //   window's close button), so that a document half typed is not lost. Closing recounts the main
 //   window's reminders.

@@ -164,7 +164,7 @@ void PartnerMoneyDialog::save() {
         ui::message(this, saved.problem.message, "", ui::Icon::Warning);
         return;
     }
-    ui::message(this, kind_.savedMessage());
+    ui::message(this, kind_.savedMessage(saved.number));
     // The voucher that the print switch (kind_.printSwitch) asks for prints with the document
     // printouts, which are not built yet.
     accept();

@@ -131,6 +131,10 @@ QPushButton* namedButton(QWidget* parent, const QString& caption, const char* ob
     return b;
 }
 
+void tellCodeSaved(QWidget* parent, const QString& caption, const QString& shown, const QString& saved) {
+    if (saved != shown.trimmed()) message(parent, caption + " " + shown.trimmed() + " 已被占用，已保存为 " + saved + "！");
+}
+
 QTableView* listGrid(QAbstractItemModel* model) {
     auto* grid = new QTableView;
     grid->setObjectName("grid");

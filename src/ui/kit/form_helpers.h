@@ -91,6 +91,11 @@ QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okText, const QString
                            const QString& closeText = QStringLiteral("退出"),
                            const QString& closeName = QStringLiteral("exitButton"));
 
+// After a save that drew the code it had proposed: says which code was saved when another save
+// took the one shown meanwhile ("花材编号 1240400003 已被占用，已保存为 1240400004！"); nothing
+// when they are the same.
+void tellCodeSaved(QWidget* parent, const QString& caption, const QString& shown, const QString& saved);
+
 // Runs a database action; a DbError is shown as an error message. Returns whether it succeeded.
 template <class Action>
 bool runGuarded(QWidget* parent, Action&& action) {

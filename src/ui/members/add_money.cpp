@@ -157,6 +157,7 @@ void TfrmAddMoney::save() {
         ui::message(this, saved.problem.message, "", ui::Icon::Warning);
         return;
     }
+    ui::message(this, "储值 " + saved.number + " 保存成功！");
     // The stored-value document and its receipt ("C_CZ", "D_XP") print with the receipt
     // printouts, which are not built yet.
     accept();

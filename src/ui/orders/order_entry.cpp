@@ -328,8 +328,9 @@ void TfrmF_In::connectRules() {
 
 void TfrmF_In::reset() {
     const SessionData& s = Session();
+    // A proposal: with 自动编号 the save draws the number and says which it is.
     QString number;
-    ui::runGuarded(this, [&] { number = numbering::NewDDNum(db_, workDate()); });
+    ui::runGuarded(this, [&] { number = numbering::proposedDDNum(db_, workDate()); });
     number_->setText(number);
     autoNumber_->setChecked(true);
     number_->setEnabled(false);
@@ -466,6 +467,8 @@ void TfrmF_In::showEvent(QShowEvent* event) {
 }
 
 void TfrmF_In::done(int result) {
+    if (result != Accepted && orderId_ == 0 && messageWritten_)
+        ui::runGuarded(this, [&] { orders::discardUnsavedMessage(db_, Session().AppDir, number_->text()); });
     QDialog::done(result);
     if (Session().Edition == "单机版") ui::recountReminders();
 }

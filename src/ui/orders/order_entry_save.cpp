@@ -115,10 +115,15 @@ void TfrmF_In::pay() {
         refuse(saved.problem);
         return;
     }
+    // Another workstation may have saved the number shown meanwhile: the message names the
+    // number this order was saved under.
+    number_->setText(saved.number);
     const QStringList missing = orders::writeOrderFiles(Session().AppDir, saved.number, o);
     if (!missing.isEmpty())
         ui::message(this, "订单 " + saved.number + " 已保存，但以下文件未能写入：\n" + missing.join("\n"), {},
                     ui::Icon::Warning);
+    else
+        ui::message(this, "订单 " + saved.number + " 保存成功！");
     printAfterSave(db_, saved.number, o.state, this);
     accept();
 }
