@@ -43,6 +43,12 @@ struct DocumentKind {
     QString voidedNote;      // added to the void's message (what the void does not undo)
 
     QString lineTable() const { return table + "_List"; }
+    // Asked before saving a paid amount above the total: the excess lowers what the partner
+    // balance takes (a supplier's payable goes down, as when an old balance is settled with new
+    // goods).
+    QString overpaidQuestion() const {
+        return paidCaption + " 大于 " + totalCaption + "，多付部分将冲减" + owedCaption + "，确定要继续吗？";
+    }
     // Names the number the save drew, which no screen showed before.
     QString savedMessage(const QString& number) const { return caption + " " + number + " 保存成功！"; }
     QString voidedMessage() const { return caption + " 注销成功！" + voidedNote; }

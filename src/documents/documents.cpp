@@ -74,9 +74,12 @@ Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
     if (d.warehouse.isEmpty()) return {"请选择 仓库名称！", warehouseColumn(kind)};
-    if (!kind.paidCaption.isEmpty() && paidAmount(d) > documentTotal(d))
-        return {kind.paidCaption + " 不能大于 " + kind.totalCaption + "！", "theMoney"};
     return {};
+}
+
+QString questionBeforeSave(const DocumentKind& kind, const Document& d) {
+    if (kind.paidCaption.isEmpty() || paidAmount(d) <= documentTotal(d)) return {};
+    return kind.overpaidQuestion();
 }
 
 SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor) {

@@ -49,6 +49,10 @@ Money documentTotal(const Document& d);
 // the line grid).
 Problem checkDocument(const DocumentKind& kind, const Document& d);
 
+// The kind's question when the paid amount is above the total (the owed amount is then below
+// zero and lowers the partner's balance); empty when there is nothing to ask.
+QString questionBeforeSave(const DocumentKind& kind, const Document& d);
+
 struct SaveResult {
     Problem problem;
     QString number;

@@ -67,7 +67,9 @@ TEST_F(DocumentsTest, PurchaseSaveAndVoidMoveStockPayableAndLedgerAsRecorded) {
         const char* paid;
         const char* owed;
     };
-    for (const Case& c : {Case{true, "20", "7.5"}, Case{false, "27.5", "0"}, Case{true, "0", "27.5"}}) {
+    // Paying 40 for 27.5 settles 12.5 of the old payable.
+    for (const Case& c : {Case{true, "20", "7.5"}, Case{false, "27.5", "0"}, Case{true, "0", "27.5"},
+                          Case{true, "40", "-12.5"}}) {
         SCOPED_TRACE(std::string(c.paid) + (c.stockAtSave ? " with stock" : " without stock"));
         const qint64 roses = onHand(rose), wraps = onHand(wrap);
         const Money owedBefore = payable();
@@ -130,7 +132,6 @@ TEST_F(DocumentsTest, PurchaseChecksRefuseInTheirOrderAndWriteNothing) {
          },
          "请选择 经手人！", "theJSR"},
         {[](Document& d) { d.warehouse.clear(); }, "请选择 仓库名称！", "HName"},
-        {[](Document& d) { d.paid = "27.51"; }, "实付金额 不能大于 合计金额！", "theMoney"},
     };
     for (const Case& c : cases) {
         Document d = purchase("20");
@@ -142,6 +143,11 @@ TEST_F(DocumentsTest, PurchaseChecksRefuseInTheirOrderAndWriteNothing) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM HC_In").toInt(), 0);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM HC_In_List").toInt(), 0);
     EXPECT_FALSE(saveDocument(*db, materialPurchase(), purchase("0"), true, Clerk).problem) << "everything owed";
+    // Paying more than the total is no refusal: the screen asks first.
+    EXPECT_FALSE(checkDocument(materialPurchase(), purchase("27.51")));
+    EXPECT_EQ(questionBeforeSave(materialPurchase(), purchase("27.51")),
+              "实付金额 大于 合计金额，多付部分将冲减应付金额，确定要继续吗？");
+    EXPECT_EQ(questionBeforeSave(materialPurchase(), purchase("27.5")), "");
 }
 
 TEST_F(DocumentsTest, AFailureAtAnyStatementOfASaveOrVoidWritesNothing) {

@@ -1,7 +1,8 @@
 // 花材进货录入 driven from the keyboard: the supplier by its initials, materials through the
 // finder, the quick add and a single match, quantities, prices and the paid amount typed, 保存
 // by Enter; then the stored purchase, the purchase prices, the stock, the supplier's payable and
-// the money ledger. And the refused saves: each message, the field it focuses, nothing written.
+// the money ledger. And the refused saves: each message, the field it focuses, nothing written;
+// and an amount paid above the total, saved only after the question.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -232,7 +233,6 @@ private slots:
         QTest::newRow("no supplier") << false << true << "" << "供货商 不能为空！请重新选择" << "UName";
         QTest::newRow("no lines") << true << false << "" << "花材明细 不能为空！请重新选择" << "lines";
         QTest::newRow("paid 0.") << true << true << "0." << "实付金额 不能为空，请重新录入！" << "theMoney";
-        QTest::newRow("paid above total") << true << true << "100" << "实付金额 不能大于 合计金额！" << "theMoney";
     }
 
     void refusedSave() {
@@ -257,6 +257,38 @@ private slots:
         QCOMPARE(focused(s.get()), focus);
         for (const char* table : {"HC_In", "HC_In_List", "UAList", "HCKC"})
             QCOMPARE(db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+    }
+
+    // Paying more than the total asks first: No returns to the paid amount with nothing written;
+    // Yes saves, and the excess comes off the supplier's payable.
+    void overpaidPurchaseAsksFirst() {
+        fv::ui::MessageRecorder rec;
+        rec.answer = [](const QString&) { return false; };
+        fv::funds::movePayable(db(), supplier, yuan("50"));
+        auto s = openScreen();
+        takeSupplier(s.get());
+        typeInGrid(s->grid(), "hmg");
+        enterInGrid(s->grid());  // 红玫瑰: 1 at 1.8
+        edit(s.get(), "theMoney")->clear();
+        QTest::keyClicks(edit(s.get(), "theMoney"), "10");
+        QCOMPARE(edit(s.get(), "theYE")->text(), QString("-8.2"));
+        auto* save = s->findChild<QPushButton*>("btnSave");
+        save->click();
+        const QString question = "实付金额 大于 合计金额，多付部分将冲减应付金额，确定要继续吗？";
+        QCOMPARE(rec.questions, QStringList{question});
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(focused(s.get()), QString("theMoney"));
+        for (const char* table : {"HC_In", "HC_In_List", "UAList"})
+            QCOMPARE(db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+        QCOMPARE(money("SELECT theYF FROM Units WHERE ID = ?", {supplier}), yuan("50"));
+
+        rec.answer = [](const QString&) { return true; };
+        save->click();
+        QCOMPARE(rec.questions, (QStringList{question, question}));
+        QCOMPARE(rec.messages, QStringList{"花材进货 240307-001 保存成功！"});
+        QCOMPARE(money("SELECT theYE FROM HC_In WHERE theNum = ?", {"240307-001"}), yuan("-8.2"));
+        QCOMPARE(money("SELECT theYF FROM Units WHERE ID = ?", {supplier}), yuan("41.8"));
+        QCOMPARE(money("SELECT OutMoney FROM UAList WHERE theNum = ?", {"240307-001"}), yuan("10"));
     }
 
     // A name typed after the lookup is not the supplier taken: only a lookup chooses one.

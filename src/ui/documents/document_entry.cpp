@@ -214,20 +214,33 @@ documents::Document DocumentEntry::document() const {
 }
 
 void DocumentEntry::save() {
-    documents::SaveResult saved;
     const documents::Document d = document();
+    if (const Problem p = documents::checkDocument(kind_, d)) {
+        refuse(p);
+        return;
+    }
+    if (const QString question = documents::questionBeforeSave(kind_, d);
+        !question.isEmpty() && !ask(this, question, screens_.entryTitle)) {
+        paid_->setFocus();
+        return;
+    }
+    documents::SaveResult saved;
     if (!runGuarded(this, [&] {
             saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor());
         }))
         return;
     if (saved.problem) {
-        message(this, saved.problem.message);
-        if (QWidget* w = fieldWidget(saved.problem.field)) w->setFocus();
+        refuse(saved.problem);
         return;
     }
     message(this, kind_.savedMessage(saved.number));
     if (screens_.closesAfterSave) accept();
     else clear();
+}
+
+void DocumentEntry::refuse(const Problem& problem) {
+    message(this, problem.message);
+    if (QWidget* w = fieldWidget(problem.field)) w->setFocus();
 }
 
 QWidget* DocumentEntry::fieldWidget(const QString& field) const {

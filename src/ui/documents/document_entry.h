@@ -5,9 +5,10 @@
 // - Every edit of the grid recomputes the total; the paid amount follows it and nothing is
 //   owed. Typing the paid amount sets the owed amount to the total minus the paid amount.
 // - 保存 saves through documents::saveDocument with the shop's stock switch; a refusal shows its
-//   message and focuses its field, and nothing is written. After the kind's message, which names
-//   the number saved, the screen is cleared for the next document (warehouse, handler, method
-//   and date stay) or closes.
+//   message and focuses its field, and nothing is written. A paid amount above the total is
+//   saved only after the kind's question is answered Yes (No returns to the paid amount). After
+//   the kind's message, which names the number saved, the screen is cleared for the next
+//   document (warehouse, handler, method and date stay) or closes.
 // - Enter moves to the next box; Escape does not close the screen (only 退出 does, or the
 //   window's close button), so that a document half typed is not lost. Closing recounts the main
 //   window's reminders.
@@ -59,6 +60,8 @@ private:
     std::optional<LineValues> lookUpItem(const QString& typed);
     void linesChanged();
     void paidTyped();
+    // Shows why the document is not saved and focuses the field concerned.
+    void refuse(const Problem& problem);
     QWidget* fieldWidget(const QString& field) const;
 
     Db& db_;
