@@ -69,7 +69,11 @@ private slots:
         fv::Db& db = *home->db;
         fv::ui::MessageRecorder rec;
         fv::TfrmCustom s(db);
+        // The birthday boxes show their "06-16" hint only while they can be typed into.
+        QCOMPARE(edit(&s, "CBir")->placeholderText(), QString());
         click(&s, "btnNew");
+        QCOMPARE(edit(&s, "CBir")->placeholderText(), QString("06-16"));
+        QCOMPARE(edit(&s, "NLBir")->placeholderText(), QString("06-16"));
         // The proposals of a new member: the next card number of the work date, the shop's terms.
         QCOMPARE(edit(&s, "CNum")->text(), QString("HY240300001"));
         QCOMPARE(edit(&s, "theZK")->text(), fv::Session().theZK);

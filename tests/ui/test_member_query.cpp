@@ -85,22 +85,27 @@ private slots:
     void listsVisibleStoresByDefaultAndVoidedOnlyWhenTicked() {
         fv::ui::MessageRecorder rec;
         fv::TfrmCustom_Q s(*home->db);
-        QVERIFY(tick(&s, "theDate")->isChecked());  // the last month, from the start
+        // A plain 查询 lists every member: 录入日期 opens unticked, its dates preset to the last month.
+        QVERIFY(!tick(&s, "theDate")->isChecked());
         QCOMPARE(s.findChild<QDateEdit*>("edtheDateFrom")->date(), QDate(2024, 2, 7));
-
         QVERIFY(query(s));
-        QCOMPARE(cards(s), (QStringList{"A3", "A2", "A1"}));  // live, newest first
+        QCOMPARE(cards(s), (QStringList{"OLD", "A3", "A2", "A1"}));  // live, newest first; never the other store
+        // Members who never bought show no last-purchase date.
+        auto* model = s.findChild<QTableView*>("grid")->model();
+        int useDate = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == "最后消费日期") useDate = c;
+        QVERIFY(useDate >= 0);
+        QCOMPARE(model->index(0, useDate).data().toString(), QString());
+
+        tick(&s, "theDate")->setChecked(true);
+        QVERIFY(query(s));
+        QCOMPARE(cards(s), (QStringList{"A3", "A2", "A1"}));
         QCOMPARE(s.totalsText(), QString("记录数：3    消费次数合计：4    消费金额合计：1020.5    账户余额合计：15.25"));
 
         tick(&s, "theDel")->setChecked(true);
         QVERIFY(query(s));
         QCOMPARE(cards(s), QStringList{"V1"});
-
-        // Without the date criterion the older member is listed too; the other store never is.
-        tick(&s, "theDel")->setChecked(false);
-        tick(&s, "theDate")->setChecked(false);
-        QVERIFY(query(s));
-        QCOMPARE(cards(s), (QStringList{"OLD", "A3", "A2", "A1"}));
         QVERIFY(rec.messages.isEmpty());
     }
 
@@ -118,6 +123,7 @@ private slots:
         auto* list = s.findChild<QComboBox*>("edSort");
         list->setCurrentIndex(list->findText(order));
         QVERIFY(s.findChild<QCheckBox*>("chkSort")->isChecked());
+        tick(&s, "theDate")->setChecked(true);  // the last month's three
         QVERIFY(query(s));
         QCOMPARE(cards(s), expected);
     }
@@ -130,6 +136,7 @@ private slots:
             return true;
         });
         fv::TfrmCustom_Q s(*home->db);
+        tick(&s, "theDate")->setChecked(true);  // the last month's three
         QVERIFY(query(s));
         s.findChild<QPushButton*>("btnExcel")->click();
         fv::ui::setSpreadsheetOpener({});
