@@ -45,8 +45,11 @@ SheetTable readXls(const QString& path) {
     // The dimensions are counts of rows and columns (not the last index).
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK) failNotSpreadsheet(path);
-    SheetGrid grid;
+    // The format has at most 65,536 rows of 256 columns: a file that claims more is damaged. Only
+    // the cells with text are kept.
+    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK || rows > 65536 || columns > 256)
+        failNotSpreadsheet(path);
+    SheetGrid grid(path);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
