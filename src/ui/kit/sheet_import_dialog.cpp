@@ -142,7 +142,9 @@ void SheetImportDialog::runImport(const QString& progressText,
         message(this, "数据导入已取消，没有导入任何数据。");
         return;
     }
-    message(this, "数据导入 保存成功！\n" + outcome.report);
+    const QString done = "数据导入 保存成功！\n" + outcome.report;
+    if (outcome.skippedRows.isEmpty()) message(this, done);
+    else messageWithDetails(this, done + "（每行的原因见详细信息）", outcome.skippedRows);
     accept();
 }
 

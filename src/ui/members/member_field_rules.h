@@ -6,17 +6,22 @@
 #include <QString>
 #include <array>
 
+#include "members/member_texts.h"
 #include "ui/kit/form_helpers.h"
 
 namespace fv::ui {
 
+// The texts' lengths and characters are the member records' (members/member_texts.h), which the
+// import checks too.
+constexpr int memberTextBytes(const char* column) { return members::textRule(column)->maxBytes; }
+
 // Birthdays and anniversaries are typed as month-day ("06-16", "6-5"): digits and '-'.
-inline const QString kMonthDayPattern = QStringLiteral("[0-9\\-]*");
-inline constexpr int kMonthDayLength = 5;
+inline const QString kMonthDayPattern = QString::fromLatin1(members::MonthDayPattern);
+inline constexpr int kMonthDayLength = memberTextBytes("CBir");
 inline const QString kMonthDaySample = QStringLiteral("06-16");
 // The member phone box also takes ',' between numbers (the edit dialog uses kPhonePattern).
-inline const QString kMemberPhonePattern = QStringLiteral("[0-9 ,\\-]*");
-inline const QString kDigitsPattern = QStringLiteral("[0-9]*");
+inline const QString kMemberPhonePattern = QString::fromLatin1(members::PhonePattern);
+inline const QString kDigitsPattern = QString::fromLatin1(members::DigitsPattern);
 // The points ratio is yuan per point and may be fractional ("0.9"): digits with one '.'.
 inline const QString kRatioPattern = kDecimalPattern;
 
@@ -29,18 +34,18 @@ struct MemberFieldRule {
 inline const QString kAnyText;
 
 inline const std::array<MemberFieldRule, 14> kMemberFieldRules{{
-    {"CNum", 12, kAnyText},
-    {"CName", 20, kAnyText},
+    {"CNum", memberTextBytes("CNum"), kAnyText},
+    {"CName", memberTextBytes("CName"), kAnyText},
     {"CBir", kMonthDayLength, kMonthDayPattern},
-    {"NLBir", kMonthDayLength, kMonthDayPattern},
-    {"CPhone", 30, kMemberPhonePattern},
-    {"CAddress", 40, kAnyText},
-    {"CUnit", 20, kAnyText},
-    {"CLove", 10, kAnyText},
-    {"theQQ", 20, kDigitsPattern},
-    {"theMSN", 30, kAnyText},
-    {"theMail", 30, kAnyText},
-    {"Remark", 200, kAnyText},
+    {"NLBir", memberTextBytes("NLBir"), kMonthDayPattern},
+    {"CPhone", memberTextBytes("CPhone"), kMemberPhonePattern},
+    {"CAddress", memberTextBytes("CAddress"), kAnyText},
+    {"CUnit", memberTextBytes("CUnit"), kAnyText},
+    {"CLove", memberTextBytes("CLove"), kAnyText},
+    {"theQQ", memberTextBytes("theQQ"), kDigitsPattern},
+    {"theMSN", memberTextBytes("theMSN"), kAnyText},
+    {"theMail", memberTextBytes("theMail"), kAnyText},
+    {"Remark", memberTextBytes("Remark"), kAnyText},
     {"theZK", 3, kDigitsPattern},
     {"theJFType", 3, kRatioPattern},
 }};
