@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 
 #include "data/column_width.h"
 #include "data/services.h"

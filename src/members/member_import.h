@@ -12,7 +12,6 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/sheet_columns.h"
-#include "members/points.h"
 
 namespace fv::members {
 

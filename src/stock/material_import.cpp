@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <optional>
 
 #include "data/column_width.h"
 #include "data/money.h"

@@ -109,10 +109,22 @@ TEST(SheetReader, RefusesWhatIsNoSpreadsheet) {
         f.write(bytes);
         return f.fileName();
     };
+    // The fixture claiming more rows than the format has (its DIMENSIONS record: rows from, rows to).
+    auto tallXls = [&](const QString& name, quint32 rows) {
+        QFile fixture(kFixture);
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+        QByteArray bytes = fixture.readAll();
+        const qsizetype record = bytes.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+        EXPECT_GT(record, 0);
+        for (int i = 0; i < 4; ++i) bytes[record + 8 + i] = char(rows >> (8 * i));
+        return file(name, bytes);
+    };
     const struct {
         QString path, message;
     } cases[] = {
         {dir.filePath("missing.xls"), "文件不存在："},
+        {tallXls("rows70000.xls", 70000), "不是有效的EXCEL文件："},
+        {tallXls("rows2147483647.xls", 2147483647), "不是有效的EXCEL文件："},
         {file("text.xlsx", "卡号,姓名\n1,张三\n"), "不是有效的EXCEL文件："},
         {file("empty.xls", ""), "不是有效的EXCEL文件："},
         // the signatures alone, with nothing behind them

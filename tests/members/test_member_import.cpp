@@ -3,6 +3,7 @@
 // points journal, and that a missing heading or a cancel writes nothing; on both engines.
 #include "data/rows.h"
 #include "members/member_import.h"
+#include "members/points.h"
 #include "support/test_db.h"
 
 using namespace fv;
