@@ -30,7 +30,7 @@ QList<Cell> memberRow(int i) {
     auto number = [](double n) { return Cell{{}, n}; };
     return {text(QString("HY26%1").arg(i, 7, 10, QChar('0'))),
             text(QString(surnames[i % 10]) + given[(i / 10) % 10] + given[(i / 100) % 10]),
-            text(i % 2 ? "女" : "男"),
+            text(i % 2 ? "女士" : "先生"),
             text(QString("%1-%2").arg(i % 12 + 1).arg(i % 28 + 1)),
             text(i % 3 ? QString() : QString("%1-%2").arg((i + 5) % 12 + 1).arg((i + 7) % 30 + 1)),
             number(13800000000.0 + i),
@@ -88,7 +88,7 @@ void read(benchmark::State& state, const QString& path) {
 
 void import(benchmark::State& state, const QString& path) {
     if (path.isEmpty()) return state.SkipWithError("no .xls: Debian's python3 lacks python3-xlwt");
-    const members::ImportOptions options{"普通会员", members::Points::whole(1), {"2026-12-13", "系统管理员", "总店"}};
+    const members::ImportOptions options{"普通会员", {"2026-12-13", "系统管理员", "总店"}};
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -21,7 +21,7 @@ def member_row(i):
     return [
         "HY26%07d" % i,
         SURNAMES[i % 10] + GIVEN[(i // 10) % 10] + GIVEN[(i // 100) % 10],
-        "女" if i % 2 else "男",
+        "女士" if i % 2 else "先生",
         "%d-%d" % (i % 12 + 1, i % 28 + 1),
         "" if i % 3 else "%d-%d" % ((i + 5) % 12 + 1, (i + 7) % 30 + 1),
         13800000000 + i,

@@ -20,4 +20,10 @@ QString missingHeadings(const QStringList& headings, const QStringList& wanted) 
     return missing.isEmpty() ? QString() : QStringLiteral("缺少列：") + missing.join(u'、');
 }
 
+QString skippedRowLines(const QList<SkippedRow>& rows) {
+    QStringList lines;
+    for (const SkippedRow& r : rows) lines << QStringLiteral("第 %1 行：%2").arg(r.row).arg(r.reason);
+    return lines.join(u'\n');
+}
+
 }  // namespace fv

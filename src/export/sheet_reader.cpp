@@ -15,33 +15,6 @@ namespace fv::spreadsheet {
 
 namespace detail {
 
-void SheetGrid::set(int row, int column, const QString& text) {
-    if (text.isEmpty() || row < 0 || column < 0) return;
-    if (size_t(row) >= rows_.size()) rows_.resize(size_t(row) + 1);
-    QStringList& cells = rows_[size_t(row)];
-    while (cells.size() <= column) cells.append(QString());
-    cells[column] = text;
-    width_ = std::max(width_, cells.size());
-}
-
-SheetTable SheetGrid::take() {
-    SheetTable table;
-    bool first = true;
-    for (QStringList& cells : rows_) {
-        if (cells.isEmpty()) continue;
-        while (cells.size() < width_) cells.append(QString());
-        if (first) {
-            table.headings = std::move(cells);
-            first = false;
-        } else {
-            table.rows.append(std::move(cells));
-        }
-    }
-    rows_.clear();
-    if (first && width_ > 0) table.headings = QStringList(width_, QString());
-    return table;
-}
-
 QString numberText(double value) {
     if (!std::isfinite(value)) return {};
     if (value == 0) return QStringLiteral("0");  // also -0
@@ -66,14 +39,6 @@ QString serialDateText(double serial, bool date1904) {
     const QDate base = date1904 ? QDate(1904, 1, 1) : days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
     const QString date = base.addDays(days).toString(Qt::ISODate);
     return seconds == 0 ? date : date + u' ' + time;
-}
-
-void failNotSpreadsheet(const QString& path) {
-    throw SheetError(QStringLiteral("不是有效的EXCEL文件：%1").arg(QDir::toNativeSeparators(path)));
-}
-
-void failNoWorksheet(const QString& path) {
-    throw SheetError(QStringLiteral("EXCEL文件中没有工作表：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace detail

@@ -21,9 +21,11 @@
 namespace fv::spreadsheet {
 
 struct SheetTable {
-    // The first row that has any cell, and every later row that has one. All rows, headings
-    // included, are as wide as the widest row of the sheet (missing cells are ""); a column
-    // keeps its place in the sheet, so an empty column in the middle stays in the table.
+    // The first row that has any cell, and every later row that has one within the headings'
+    // columns. All rows are as wide as the headings, up to the last one that is not empty
+    // (missing cells are ""); cells past it are ignored, so formatting that reaches far to the
+    // right or down takes no room. A column keeps its place in the sheet, so an empty column in
+    // the middle stays in the table.
     QStringList headings;
     QList<QStringList> rows;
 };
@@ -39,8 +41,11 @@ private:
 };
 
 // Reads the first worksheet (in the workbook's sheet order) of the file. Throws SheetError when
-// the file is missing or unreadable, is not a spreadsheet, or holds no worksheet. An empty sheet
-// gives an empty table.
+// the file is missing or unreadable, is not a spreadsheet, or holds no worksheet; when it passes
+// a bound (more than 5,000,000 cells with text or in the table, an .xlsx unpacking to more than
+// 200 MB, a cell of more than 32,767 characters); or when a formula within the headings' columns
+// has no computed value in the file (its value is unknown, and reading it as empty would import
+// something else). An empty sheet gives an empty table.
 SheetTable readFirstSheet(const QString& path);
 
 }  // namespace fv::spreadsheet

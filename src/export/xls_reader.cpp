@@ -39,14 +39,19 @@ SheetTable readXls(const QString& path) {
     XlsHandle xls;
     if (freexl_open(QFile::encodeName(path).constData(), &xls.handle) != FREEXL_OK) failNotSpreadsheet(path);
     unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-        freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
-        failNoWorksheet(path);
+    // freexl sizes a sheet by the dimensions it claims and, when it cannot, leaves the handle
+    // unusable: such a file is damaged, not empty.
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) failNotSpreadsheet(path);
+    if (sheets == 0) failNoWorksheet(path);
+    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK) failNotSpreadsheet(path);
     // The dimensions are counts of rows and columns (not the last index).
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK) failNotSpreadsheet(path);
-    SheetGrid grid;
+    // The format has at most 65,536 rows of 256 columns: a file that claims more is damaged. Only
+    // the cells with text are kept.
+    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK || rows > 65536 || columns > 256)
+        failNotSpreadsheet(path);
+    SheetGrid grid(path);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;

@@ -2,13 +2,15 @@
 // its small XML parts with QXmlStreamReader, the two bulky ones (the sheet's cells and the shared
 // strings) with the fast XmlPull. The package relationships lead to the workbook, the workbook's
 // first <sheet> and its relationships to the sheet's part; the shared strings and the styles
-// (which cells carry a date format) are found the same way.
+// (which cells carry a date format) are found the same way. The parts read unpack to at most
+// kMaxUnpackedBytes together, however large the archive says they are.
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QDateTime>
 #include <QXmlStreamReader>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <unzip.h>
 
@@ -21,7 +23,7 @@ namespace {
 
 class Zip {
 public:
-    explicit Zip(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
+    explicit Zip(const QString& path) : path_(path), zip_(unzOpen64(QFile::encodeName(path).constData())) {}
     ~Zip() {
         if (zip_) unzClose(zip_);
     }
@@ -30,21 +32,35 @@ public:
     bool isOpen() const { return zip_ != nullptr; }
 
     // The part's bytes; no value when the archive has no such part or it cannot be unpacked.
+    // Throws SheetError once the parts read so far unpack past the bound (a part's stated size
+    // is checked first, and the bytes are counted as they come, whatever it stated).
     std::optional<QByteArray> read(const QString& part) {
         // Part names compare without regard to case.
         if (unzLocateFile(zip_, part.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
+        if (info.uncompressed_size > quint64(kMaxUnpackedBytes - unpacked_)) failTooLargeUnpacked(path_);
         if (unzOpenCurrentFile(zip_) != UNZ_OK) return std::nullopt;
         QByteArray bytes;
         char buffer[65536];
         int n = 0;
-        while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+        while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
+            unpacked_ += n;
+            if (unpacked_ > kMaxUnpackedBytes) {
+                unzCloseCurrentFile(zip_);
+                failTooLargeUnpacked(path_);
+            }
+            bytes.append(buffer, n);
+        }
         // A CRC mismatch shows at the close.
         if (unzCloseCurrentFile(zip_) != UNZ_OK || n < 0) return std::nullopt;
         return bytes;
     }
 
 private:
+    QString path_;
     unzFile zip_;
+    qint64 unpacked_ = 0;
 };
 
 struct Relationship {
@@ -85,8 +101,9 @@ std::optional<QString> targetOfType(const QHash<QString, Relationship>& rels, QS
 bool is(QByteArrayView name, const char* wanted) { return name == QByteArrayView(wanted); }
 
 // The texts of a shared string table: each <si> is every <t> in it except the phonetic runs
-// (<rPh>). A table of a large sheet is large too: read with the fast reader.
-std::optional<QStringList> readSharedStrings(const QByteArray& xml) {
+// (<rPh>). A table of a large sheet is large too: read with the fast reader. A sheet holds no more
+// texts than cells: a longer table is refused.
+std::optional<QStringList> readSharedStrings(const QString& path, const QByteArray& xml) {
     QStringList strings;
     XmlPull x(xml);
     QString current;
@@ -113,6 +130,7 @@ std::optional<QStringList> readSharedStrings(const QByteArray& xml) {
             if (is(x.name(), "t")) {
                 inText = false;
             } else if (is(x.name(), "si")) {
+                if (strings.size() >= kMaxCells) failTooManyCells(path);
                 strings.append(current);
                 inItem = false;
             }
@@ -174,19 +192,28 @@ std::vector<bool> readDateStyles(const QByteArray& xml) {
     return styles;
 }
 
-// "BC12" → column 54, row 11 (zero-based); false when it is not a cell reference.
+// A row number as written ("12"), from 1 up to the largest int; 0 when it is none.
+int parseRowNumber(QByteArrayView digits) {
+    qint64 r = 0;
+    for (const char d : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(d))) return 0;
+        r = r * 10 + (d - '0');
+        if (r > std::numeric_limits<int>::max()) return 0;
+    }
+    return int(r);
+}
+
+// "BC12" → column 54, row 11 (zero-based); false when it is not a cell reference. The indices
+// only place the cell: nothing is sized by them.
 bool parseCellRef(QByteArrayView ref, int& row, int& column) {
     qsizetype i = 0;
-    int c = 0, r = 0;
+    int c = 0;
     for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i) {
         if (i >= 3) return false;
         c = c * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
     }
-    if (i == 0 || i == ref.size()) return false;
-    for (; i < ref.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(ref[i])) || r > 10000000) return false;
-        r = r * 10 + (ref[i] - '0');
-    }
+    if (i == 0) return false;
+    const int r = parseRowNumber(ref.sliced(i));
     if (r == 0) return false;
     row = r - 1;
     column = c - 1;
@@ -228,8 +255,9 @@ QString valueText(QByteArrayView type, const QString& value, const QString& inli
 void readCells(const QString& path, const QByteArray& xml, const SheetContext& context, SheetGrid& grid) {
     XmlPull x(xml);
     int row = -1, column = -1;
-    // The cell being read: its place, type and style, and the texts of its <v> and <is>.
-    bool inCell = false, inInline = false;
+    // The cell being read: its place, type and style, and the texts of its <v> and <is>; whether
+    // it is a formula and has a computed value.
+    bool inCell = false, inInline = false, formula = false, computed = false;
     int cellRow = 0, cellColumn = 0, style = -1;
     QByteArrayView type;  // points into the part
     QString value, inlineText;
@@ -244,17 +272,19 @@ void readCells(const QString& path, const QByteArray& xml, const SheetContext& c
             continue;
         }
         if (token == XmlPull::Token::Text) {
-            if (collecting) *collecting += x.text();
+            if (collecting) {
+                *collecting += x.text();
+                if (collecting->size() > kMaxCellLength) failCellTooLong(path, cellRow, cellColumn);
+            }
         } else if (token == XmlPull::Token::Start) {
             if (is(x.name(), "row")) {
-                bool ok = false;
-                const int number = x.rawAttribute("r").toInt(&ok);
-                row = ok && number > 0 ? number - 1 : row + 1;
+                const int number = parseRowNumber(x.rawAttribute("r"));
+                row = number > 0 ? number - 1 : std::min(row + 1, std::numeric_limits<int>::max() - 1);
                 column = -1;
             } else if (is(x.name(), "c")) {
-                cellRow = row;
-                cellColumn = column + 1;
-                if (!parseCellRef(x.rawAttribute("r"), cellRow, cellColumn)) cellRow = std::max(row, 0);
+                cellRow = std::max(row, 0);
+                cellColumn = std::min(column + 1, std::numeric_limits<int>::max() - 1);
+                parseCellRef(x.rawAttribute("r"), cellRow, cellColumn);
                 row = cellRow;
                 column = cellColumn;
                 type = x.rawAttribute("t");
@@ -264,7 +294,11 @@ void readCells(const QString& path, const QByteArray& xml, const SheetContext& c
                 value.clear();
                 inlineText.clear();
                 inCell = true;
+                formula = computed = false;
+            } else if (inCell && is(x.name(), "f")) {
+                formula = true;
             } else if (inCell && is(x.name(), "v")) {
+                computed = true;
                 collecting = &value;
             } else if (inCell && is(x.name(), "is")) {
                 inInline = true;
@@ -278,7 +312,8 @@ void readCells(const QString& path, const QByteArray& xml, const SheetContext& c
         } else if (is(x.name(), "is")) {
             inInline = false;
         } else if (is(x.name(), "c") && inCell) {
-            grid.set(cellRow, cellColumn, valueText(type, value, inlineText, style, context));
+            if (formula && !computed && type != "inlineStr") grid.setUncomputed(cellRow, cellColumn);
+            else grid.set(cellRow, cellColumn, valueText(type, value, inlineText, style, context));
             inCell = false;
         }
     }
@@ -319,14 +354,14 @@ SheetTable readXlsx(const QString& path) {
     if (!sheet) failNoWorksheet(path);
     if (const auto target = targetOfType(workbookRels, u"/sharedStrings")) {
         const auto xml = zip.read(resolve(workbookPart, *target));
-        const auto strings = xml ? readSharedStrings(*xml) : std::nullopt;
+        const auto strings = xml ? readSharedStrings(path, *xml) : std::nullopt;
         if (!strings) failNotSpreadsheet(path);
         context.shared = *strings;
     }
     if (const auto target = targetOfType(workbookRels, u"/styles")) {
         if (const auto xml = zip.read(resolve(workbookPart, *target))) context.dateStyles = readDateStyles(*xml);
     }
-    SheetGrid grid;
+    SheetGrid grid(path);
     readCells(path, *sheet, context, grid);
     return grid.take();
 }

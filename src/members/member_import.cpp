@@ -2,13 +2,14 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 
+#include "data/column_width.h"
 #include "data/member_terms.h"
-#include "data/sheet_columns.h"
+#include "data/services.h"
 #include "data/text/control.h"
-#include "data/text/gbk.h"
+#include "data/text/pinyin.h"
 #include "members/member_records.h"
+#include "members/member_texts.h"
 
 namespace fv::members {
 
@@ -24,9 +25,6 @@ enum Column {
     Discount, Ratio, Remark, PointsColumn, ColumnCount
 };
 
-// Widths of the texts in GBK bytes; the numbers are not cut.
-constexpr int Widths[ColumnCount] = {12, 20, 4, 5, 5, 30, 40, 20, 20, 15, 30, 30, 0, 0, 200, 0};
-
 constexpr int RowsPerProgress = 100;
 
 class SheetRow {
@@ -37,21 +35,77 @@ public:
         const qsizetype i = place_[c];
         return i < cells_.size() ? text::oneLine(cells_[i]) : QString();
     }
-    QString cut(Column c) const { return text::gbkLeft(text(c), Widths[c]); }
 
 private:
     const QStringList& cells_;
     const QList<qsizetype>& place_;
 };
 
-// A birthday cell normalised: a date cell ("yyyy-mm-dd", maybe with a time) stands for its month
-// and day. No value when it is not a month and day.
-std::optional<QString> birthday(const SheetRow& row, Column c) {
+// A birthday cell as typed: a date cell ("yyyy-mm-dd", maybe with a time) stands for its month
+// and day.
+QString birthday(const SheetRow& row, Column c) {
     static const QRegularExpression date(R"(^\d{4}-(\d{1,2})-(\d{1,2})(\s.*)?$)");
-    QString text = row.text(c);
-    if (const auto m = date.match(text); m.hasMatch()) text = m.captured(1) + u'-' + m.captured(2);
-    text = text::gbkLeft(text, Widths[c]);
-    return c == LunarBirthday ? MyRetNLBir(text) : MyRetBir(text);
+    const QString text = row.text(c);
+    if (const auto m = date.match(text); m.hasMatch()) return m.captured(1) + u'-' + m.captured(2);
+    return text;
+}
+
+// The member of a row, as a form would have it typed: the sheet's defaults for empty numbers.
+MemberFields fieldsOf(const SheetRow& row, const QString& memberType) {
+    MemberFields f;
+    f.CNum = row.text(Card);
+    f.CName = row.text(Name);
+    f.CSex = row.text(Sex);
+    f.CBir = birthday(row, Birthday);
+    f.NLBir = birthday(row, LunarBirthday);
+    f.CPhone = row.text(Phone);
+    f.CAddress = row.text(Address);
+    f.CUnit = row.text(Unit);
+    f.CLove = row.text(Likes);
+    f.theQQ = row.text(QQ);
+    f.theMSN = row.text(MSN);
+    f.theMail = row.text(Mail);
+    f.Remark = row.text(Remark);
+    f.CType = memberType;
+    f.theZK = row.text(Discount).isEmpty() ? QStringLiteral("100") : row.text(Discount);
+    f.theJFType = row.text(Ratio).isEmpty() ? QStringLiteral("1") : row.text(Ratio);
+    return f;
+}
+
+// Every text of a new member against the width of its column.
+Problem checkWidths(const MemberFields& f) {
+    const struct {
+        const char* column;
+        QString label, text;
+    } texts[] = {
+        {"CNum", "卡号", f.CNum.trimmed()},       {"CName", "姓名", f.CName.trimmed()},
+        {"thePY", "姓名", text::pinyinInitials(f.CName.trimmed())}, {"CSex", "性别", f.CSex},
+        {"CBir", "公历生日", MyRetBir(f.CBir).value_or(QString())},
+        {"NLBir", "农历生日", MyRetNLBir(f.NLBir).value_or(QString())},
+        {"CPhone", "电话号码", f.CPhone.trimmed()}, {"CAddress", "联系地址", f.CAddress},
+        {"CUnit", "工作单位", f.CUnit},             {"CLove", "喜好", f.CLove},
+        {"theQQ", "QQ号码", f.theQQ},               {"theMSN", "MSN号码", f.theMSN},
+        {"theMail", "电子邮箱", f.theMail},         {"Remark", "备注", f.Remark},
+        {"CType", "会员分类", f.CType},
+    };
+    for (const auto& t : texts)
+        if (Problem p = checkColumnWidth("BCustom", t.column, t.label, t.text)) return p;
+    return {};
+}
+
+// Why the row cannot be a member, checked as the member forms check what is typed; '' when it can.
+QString rowProblem(const MemberFields& f, const QString& pointsText, const QStringList& sexes) {
+    if (Problem p = checkMember(f)) return p.message;
+    if (Problem p = checkMemberTexts(f)) return p.message;
+    if (!sexes.contains(f.CSex)) return QStringLiteral("性别 只能是 %1 之一！").arg(sexes.join(u'、'));
+    if (const QString p = discountProblem(f.theZK, QStringLiteral("折扣")); !p.isEmpty()) return p;
+    if (const QString p = pointsRatioProblem(f.theJFType, QStringLiteral("积分比例")); !p.isEmpty()) return p;
+    if (!pointsText.isEmpty()) {
+        const auto points = Points::parse(pointsText);
+        if (!points || *points < Points()) return QStringLiteral("积分 只能录入不小于 0 的数字！");
+        if (*points >= PointsBound) return QStringLiteral("积分 超出范围！");
+    }
+    return checkWidths(f).message;
 }
 
 }  // namespace
@@ -60,19 +114,7 @@ QString missingImportHeadings(const QStringList& headings) { return missingHeadi
 
 QString ImportReport::describe() const {
     QString text = QStringLiteral("导入 %1 条").arg(imported);
-    if (skipped() > 0) {
-        QStringList reasons;
-        auto reason = [&](int count, const QString& why) {
-            if (count > 0) reasons << QStringLiteral("%1 %2 条").arg(why).arg(count);
-        };
-        reason(emptyCard, QStringLiteral("卡号为空"));
-        reason(cardTaken, QStringLiteral("卡号已存在"));
-        reason(cardRepeated, QStringLiteral("卡号在表中重复"));
-        reason(badNumber, QStringLiteral("折扣、积分比例或积分无效"));
-        text += QStringLiteral("，跳过 %1 条（%2）").arg(skipped()).arg(reasons.join(QStringLiteral("，")));
-    }
-    if (shopRatio > 0) text += QStringLiteral("；积分比例为 0 的 %1 条改用默认积分比例").arg(shopRatio);
-    if (birthdayCleared > 0) text += QStringLiteral("；生日无效的 %1 条未导入生日").arg(birthdayCleared);
+    if (!skipped.isEmpty()) text += QStringLiteral("，跳过 %1 条").arg(skipped.size());
     return text;
 }
 
@@ -87,45 +129,23 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
     QSet<QString> sheetCards;
     Transaction transaction(db);
     lockMemberSaves(db);
+    const QStringList sexes = lookup::DBComBSex(db);
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         const SheetRow row(rows[i], place);
-        MemberFields f;
-        f.CNum = row.cut(Card);
-        const QString discount = row.text(Discount), ratioText = row.text(Ratio), pointsText = row.text(PointsColumn);
-        const auto ratio = ratioText.isEmpty() ? Points::whole(1) : Points::parse(ratioText);
-        const auto points = pointsText.isEmpty() ? Points() : readPointsField(pointsText, {}).value;
-        if (f.CNum.isEmpty()) {
-            ++report.emptyCard;
-        } else if (sheetCards.contains(f.CNum)) {
-            ++report.cardRepeated;
-        } else if (db.scalar("SELECT 1 FROM BCustom WHERE CNum = ?", {f.CNum}).isValid()) {
-            ++report.cardTaken;
-        } else if ((!discount.isEmpty() && !discountProblem(discount, {}).isEmpty()) || !ratio || *ratio < Points() ||
-                   *ratio > Points::whole(MaxPointsRatio) || !points) {
-            ++report.badNumber;
-        } else {
-            f.CName = row.cut(Name);
-            f.CSex = row.cut(Sex);
-            f.CPhone = row.cut(Phone);
-            f.CAddress = row.cut(Address);
-            f.CUnit = row.cut(Unit);
-            f.CLove = row.cut(Likes);
-            f.theQQ = row.cut(QQ);
-            f.theMSN = row.cut(MSN);
-            f.theMail = row.cut(Mail);
-            f.Remark = row.cut(Remark);
-            f.CType = options.memberType;
-            f.theZK = discount.isEmpty() ? QStringLiteral("100") : discount;
-            if (ratio->isZero()) ++report.shopRatio;
-            f.theJFType = (ratio->isZero() ? options.shopRatio : *ratio).toString();
-            const auto solar = birthday(row, Birthday), lunar = birthday(row, LunarBirthday);
-            if (!solar || !lunar) ++report.birthdayCleared;
-            f.CBir = solar.value_or(QString());
-            f.NLBir = lunar.value_or(QString());
-            insertMember(db, f, options.actor, *points, JournalImport);
-            sheetCards.insert(f.CNum);
+        const MemberFields f = fieldsOf(row, options.memberType);
+        const QString pointsText = row.text(PointsColumn);
+        QString problem = rowProblem(f, pointsText, sexes);
+        const QString card = f.CNum.trimmed();
+        if (problem.isEmpty() && sheetCards.contains(card)) problem = QStringLiteral("卡号在表中重复");
+        if (problem.isEmpty() && db.scalar("SELECT 1 FROM BCustom WHERE CNum = ?", {card}).isValid())
+            problem = QStringLiteral("卡号已存在");
+        if (problem.isEmpty()) {
+            insertMember(db, f, options.actor, Points::parse(pointsText).value_or(Points()), JournalImport);
+            sheetCards.insert(card);
             ++report.imported;
+        } else {
+            report.skipped.append({i + 1, problem});
         }
         const int done = i + 1;
         if (progress && (done % RowsPerProgress == 0 || done == total) && !progress(done, total)) {

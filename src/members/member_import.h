@@ -1,6 +1,7 @@
 // Import of members from a spreadsheet's rows ("导入会员"). The caller reads the sheet (headings
-// and rows as texts) and hands them over; the import finds its columns by heading, skips the
-// rows it cannot take and writes the others as new members, all in one transaction.
+// and rows as texts) and hands them over; the import finds its columns by heading, checks every
+// row as the member forms check what is typed, skips the rows it cannot take with the reason for
+// each, and writes the others as new members, all in one transaction.
 #pragma once
 
 #include <QList>
@@ -10,7 +11,7 @@
 
 #include "data/actor.h"
 #include "data/db.h"
-#include "members/points.h"
+#include "data/sheet_columns.h"
 
 namespace fv::members {
 
@@ -22,7 +23,6 @@ QString missingImportHeadings(const QStringList& headings);
 
 struct ImportOptions {
     QString memberType;  // CType of every imported member
-    Points shopRatio;    // the shop's points ratio, for a row whose ratio is 0
     Actor actor;         // work date, store (MDName) and operator of the journal rows
 };
 
@@ -32,18 +32,9 @@ using ImportProgress = std::function<bool(int rowsDone, int totalRows)>;
 
 struct ImportReport {
     int imported = 0;
-    // Skipped rows, by reason.
-    int emptyCard = 0;     // no card number
-    int cardTaken = 0;     // a person (of any kind, voided or not) already has the card number
-    int cardRepeated = 0;  // an earlier row of the sheet has the card number
-    int badNumber = 0;     // 折扣 is no whole number from 1 to 100, 积分比例 none from 0 to 1,000, or
-                           // 积分 no number below the points bound
-    // Imported rows that were changed.
-    int shopRatio = 0;        // points ratio 0, given the shop's ratio
-    int birthdayCleared = 0;  // a birthday that is no month and day, left empty
+    QList<SkippedRow> skipped;
 
-    int skipped() const { return emptyCard + cardTaken + cardRepeated + badNumber; }
-    // The counts for the user: "导入 3 条，跳过 2 条（卡号为空 1 条，卡号已存在 1 条）…".
+    // The counts for the user: "导入 3 条，跳过 2 条".
     QString describe() const;
 };
 
@@ -54,12 +45,15 @@ struct ImportResult {
 };
 
 // Imports the rows: each cell made one trimmed line (line breaks and tabs to blanks, other
-// control characters dropped) and cut to its column's width in GBK bytes; an empty
-// discount is 100, an empty points ratio 1, empty points 0; birthdays of the form
-// "yyyy-mm-dd" (a date cell) give their month and day. Every row is counted in the report.
-// Runs as one transaction of its own (a savepoint inside the caller's) and is never run again
-// on a busy database: the error reaches the caller with nothing written, as it does for any
-// failing statement.
+// control characters dropped); an empty discount is 100, an empty points ratio 1, empty points
+// 0; birthdays of the form "yyyy-mm-dd" (a date cell) give their month and day. A row is skipped,
+// with the first reason found, when it breaks a check of the member forms (required fields, a
+// sex of the sex list, the texts' lengths and characters, the discount, the points ratio, the
+// birthdays), has points that are no number from 0 up to the points bound, holds a text longer
+// than its column, or has a card number that a person (of any kind, voided or not) or an earlier
+// row already has. Runs as one transaction of its own (a savepoint inside the caller's) and is
+// never run again on a busy database: the error reaches the caller with nothing written, as it
+// does for any failing statement.
 ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStringList>& rows,
                            const ImportOptions& options, const ImportProgress& progress = {});
 

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <optional>
 
 #include "pictures/thumbnail.h"
 
@@ -46,14 +47,99 @@ QString writeJpeg(const QString& path, const QImage& image) {
     return {};
 }
 
-// Decodes an image, turned upright as the camera recorded; null with `error` set when it is none.
-QImage decode(QIODevice* device, const QString& path, QString* error) {
-    QImageReader reader(device);
+// What a decoder may allocate for one picture: the largest picture read, at four bytes a pixel.
+constexpr int kAllocationLimitMb = int(kMaxPixels * 4 / (1024 * 1024)) + 1;
+
+QString unreadable(const QString& path) {
+    return "无法读取图片 " + QDir::toNativeSeparators(path) + "：文件不是图片，或已损坏、不完整！";
+}
+
+// Why a picture of the format its content shows ('' when none) is refused; '' when it is read.
+QString formatProblem(const QByteArray& format, const QString& path) {
+    if (format.isEmpty()) return unreadable(path);
+    if (format == "jpeg" || format == "png" || format == "bmp") return {};
+    return "图片 " + QDir::toNativeSeparators(path) + " 不是 JPEG、PNG 或 BMP 格式，不能使用！";
+}
+
+// Whether a JPEG runs whole from its start marker to its end marker. A file cut short (a copy that
+// stopped half-way) would still decode, to a picture grey from the cut on. Data after the end
+// marker, which some phones append, does not matter.
+bool jpegIsWhole(QByteArrayView data) {
+    const auto at = [&](qsizetype i) { return uchar(data[i]); };
+    if (data.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
+    qsizetype i = 2;
+    for (;;) {
+        // The next marker: 0xFF (maybe repeated) and its code. Segment data is passed over by its
+        // length; the coded data after a scan header runs to the next marker, where a 0xFF of its
+        // own is followed by 0x00.
+        i = data.indexOf(char(0xFF), i);
+        if (i < 0) return false;
+        while (i < data.size() && at(i) == 0xFF) ++i;
+        if (i >= data.size()) return false;
+        const uchar marker = at(i++);
+        if (marker == 0xD9) return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (i + 2 > data.size()) return false;
+        const qsizetype length = qsizetype(at(i)) << 8 | at(i + 1);
+        if (length < 2 || i + length > data.size()) return false;
+        i += length;
+    }
+}
+
+struct Decoded {
+    QImage image;
+    bool scaled = false;  // read smaller than the file holds it
+};
+
+// Decodes a picture as loadImage describes; null with `error` set when it is refused.
+Decoded decode(const QByteArray& bytes, const QString& path, QString* error) {
+    auto refuse = [&](const QString& why) {
+        if (error) *error = why;
+        return Decoded{};
+    };
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(kAllocationLimitMb);
+    const QByteArray format = reader.format();
+    if (QString problem = formatProblem(format, path); !problem.isEmpty()) return refuse(problem);
+    const QSize size = reader.size();
+    if (!size.isValid()) return refuse(unreadable(path));
+    if (qint64(size.width()) * size.height() > kMaxPixels)
+        return refuse(QString("图片 %1 太大：%2 × %3 像素，超过 2 亿像素，不能使用！")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(size.width())
+                          .arg(size.height()));
+    if (format == "jpeg" && !jpegIsWhole(bytes)) return refuse(unreadable(path));
+    // A square box, so that a picture the camera turned fits it either way.
+    const bool scaled = size.width() > kStoredSide || size.height() > kStoredSide;
+    if (scaled) reader.setScaledSize(size.scaled(kStoredSide, kStoredSide, Qt::KeepAspectRatio));
     const QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = "无法读取图片 " + QDir::toNativeSeparators(path) + "：" + reader.errorString();
-    return image;
+    if (image.isNull()) return refuse(unreadable(path));
+    return {image, scaled};
+}
+
+// The bytes of a picture file; refused (with `error` set) when it is missing, or is no picture of
+// an accepted format by its first bytes, before the whole file is read.
+std::optional<QByteArray> readPictureFile(const QString& path, QString* error) {
+    QFile file(path);
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = "无法读取图片 " + QDir::toNativeSeparators(path) + "：" + file.errorString();
+    } else {
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        problem = formatProblem(reader.format(), path);
+    }
+    if (!problem.isEmpty()) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    file.seek(0);
+    return file.readAll();
 }
 
 QString removeIfPresent(const QString& path) {
@@ -91,8 +177,8 @@ QString thumbnailPath(const QString& homeDir, const QString& prefix, const QStri
 }
 
 QImage loadImage(const QString& path, QString* error) {
-    QFile file(path);
-    return decode(&file, path, error);
+    const auto bytes = readPictureFile(path, error);
+    return bytes ? decode(*bytes, path, error).image : QImage();
 }
 
 QImage noPicture(const QString& homeDir) {
@@ -109,18 +195,17 @@ QImage thumbnailOrNoPicture(const QString& homeDir, const QString& prefix, const
 QString uploadPicture(const QString& homeDir, const QString& prefix, const QString& code, const QString& chosenFile) {
     if (QString problem = nameProblem(prefix, code); !problem.isEmpty()) return problem;
     // Read whole before writing, so that choosing the stored picture itself is harmless.
-    QFile source(chosenFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return "无法读取图片 " + QDir::toNativeSeparators(chosenFile) + "：" + source.errorString();
-    QByteArray bytes = source.readAll();
-    QBuffer buffer(&bytes);
     QString error;
-    const QImage picture = decode(&buffer, chosenFile, &error);
-    if (picture.isNull()) return error;
+    const auto bytes = readPictureFile(chosenFile, &error);
+    if (!bytes) return error;
+    const Decoded picture = decode(*bytes, chosenFile, &error);
+    if (picture.image.isNull()) return error;
 
     if (QString problem = makeImageFolder(homeDir); !problem.isEmpty()) return problem;
-    if (QString problem = writeBytes(picturePath(homeDir, prefix, code), bytes); !problem.isEmpty()) return problem;
-    return writeJpeg(thumbnailPath(homeDir, prefix, code), fitInto(picture, thumbnailSize(prefix)));
+    const QString path = picturePath(homeDir, prefix, code);
+    const QString stored = picture.scaled ? writeJpeg(path, picture.image) : writeBytes(path, *bytes);
+    if (!stored.isEmpty()) return stored;
+    return writeJpeg(thumbnailPath(homeDir, prefix, code), fitInto(picture.image, thumbnailSize(prefix)));
 }
 
 QString resizePicture(const QString& homeDir, const QString& prefix, const QString& code, int percent, QSize size) {

@@ -7,6 +7,11 @@
 // other code is refused with a message before a file is touched, so nothing is ever written
 // outside Image/. Files are replaced whole (written aside, then renamed over the old one).
 //
+// Pictures are read only from JPEG, PNG and BMP content (whatever the file is called), of at most
+// 200 megapixels, and never allocate more than such a picture needs. A picture larger than the
+// stored size is decoded straight to that size, so a phone's 50-megapixel photo takes a few tens
+// of megabytes, and is stored so.
+//
 // The functions that change files return '' when done, otherwise the message to show.
 #pragma once
 
@@ -19,6 +24,11 @@ namespace fv::pictures {
 inline const QString kOrderPrefix = QStringLiteral("DD_");
 inline const QString kMaterialPrefix = QStringLiteral("HC_");
 inline const QString kArrangementPrefix = QStringLiteral("HY_");
+
+// The largest picture read, in pixels: a larger one is refused before it is decoded.
+inline constexpr qint64 kMaxPixels = 200'000'000;
+// The stored size: a picture larger than this on a side is read and stored scaled down to fit.
+inline constexpr int kStoredSide = 2048;
 
 // The thumbnail's size for a prefix: materials 160 × 160, orders and arrangements 200 × 200.
 QSize thumbnailSize(const QString& prefix);
@@ -33,8 +43,9 @@ QString imageFolder(const QString& homeDir);
 QString picturePath(const QString& homeDir, const QString& prefix, const QString& code);
 QString thumbnailPath(const QString& homeDir, const QString& prefix, const QString& code);
 
-// Reads an image file, turned upright as the camera recorded. A null image when the file is
-// missing or is no image; then `error`, when given, says why.
+// Reads a picture file, turned upright as the camera recorded, at most the stored size. A null
+// image when the file is missing, unreadable (no picture, damaged or cut short), not JPEG, PNG or
+// BMP, or larger than kMaxPixels; then `error`, when given, says which.
 QImage loadImage(const QString& path, QString* error = nullptr);
 
 // Image/nopic.jpg of the home folder, or the built-in placeholder when it is missing or unreadable.
@@ -42,8 +53,9 @@ QImage noPicture(const QString& homeDir);
 // What a picture list shows for an item: its thumbnail, else noPicture().
 QImage thumbnailOrNoPicture(const QString& homeDir, const QString& prefix, const QString& code);
 
-// Copies the chosen file as the item's picture (replacing it) and makes its thumbnail (replacing
-// it too). A file that cannot be read as an image is refused and nothing is written.
+// Copies the chosen file as the item's picture (replacing it), or, when it is larger than the
+// stored size, the picture scaled down to it as a JPEG; then makes its thumbnail (replacing it
+// too). A file loadImage refuses is refused with its message and nothing is written.
 [[nodiscard]] QString uploadPicture(const QString& homeDir, const QString& prefix, const QString& code,
                                     const QString& chosenFile);
 

@@ -1,14 +1,13 @@
 #include "stock/material_import.h"
 
-#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
-#include <optional>
 
+#include "data/column_width.h"
 #include "data/money.h"
-#include "data/sheet_columns.h"
+#include "data/services.h"
 #include "data/text/control.h"
-#include "data/text/gbk.h"
+#include "data/text/pinyin.h"
 #include "stock/categories.h"
 #include "stock/materials.h"
 #include "stock/quantity.h"
@@ -24,24 +23,45 @@ namespace {
 // The columns, in the order of MaterialImportHeadings.
 enum Column { Type, Code, Name, Unit, BuyPrice, SalePrice, Remark, Stock, ColumnCount };
 
-// Widths of the texts in GBK bytes (the code's is read from the database); numbers are not cut.
-constexpr int Widths[ColumnCount] = {10, 0, 20, 4, 0, 0, 100, 0};
+// The largest price a material keeps (the money bound of every amount: 999,999,999.99 yuan) and
+// the largest stock a row books (the quantity bound of every document line).
+constexpr Money MaxPrice = Money::fromRaw(9'999'999'999'900);
+constexpr int MaxQuantity = 999'999;
 
 constexpr int RowsPerProgress = 100;
 
-// The width the database gives the material code.
-int codeWidth(Db& db) {
-    for (const ColumnInfo& c : db.columns("BHC"))
-        if (c.name.compare("theNum", Qt::CaseInsensitive) == 0 && c.width > 0) return c.width;
-    return 16;
+// Every text of a new material against the width of its column.
+Problem checkWidths(const MaterialFields& f) {
+    const struct {
+        const char* table;
+        const char* column;
+        QString label, text;
+    } texts[] = {
+        {"BHC", "theNum", "花材编号", f.theNum.trimmed()},
+        {"BHC", "theType", "花材分类", f.theType.trimmed()},
+        {"HCType", "theName", "花材分类", f.theType.trimmed()},
+        {"BHC", "theName", "花材名称", f.theName.trimmed()},
+        {"BHC", "thePY", "花材名称", text::pinyinInitials(f.theName.trimmed())},
+        {"BHC", "theUnit", "单位", f.theUnit.trimmed()},
+        {"BHC", "Remark", "备注", f.Remark.trimmed()},
+    };
+    for (const auto& t : texts)
+        if (Problem p = checkColumnWidth(t.table, t.column, t.label, t.text)) return p;
+    return {};
 }
 
-// An empty cell stands for 0; otherwise an amount not below 0.
-std::optional<Money> amount(const QString& text) {
-    if (text.isEmpty()) return Money();
-    const auto m = Money::parse(text);
-    if (!m || *m < Money()) return std::nullopt;
-    return m;
+// Why the row cannot be a material, checked as the material form checks what is typed; '' when
+// it can.
+QString rowProblem(const MaterialFields& f, const QString& stockText, const QStringList& units) {
+    if (Problem p = checkMaterial(f, MaterialForm::CatalogueNew)) return p.message;
+    if (!units.contains(f.theUnit.trimmed())) return QStringLiteral("单位 只能是 %1 之一！").arg(units.join(u'、'));
+    if (*Money::parse(f.theJJ) > MaxPrice) return QStringLiteral("进货单价 超出范围！");
+    if (*Money::parse(f.theFJ) > MaxPrice) return QStringLiteral("销售单价 超出范围！");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(stockText).hasMatch()) return QStringLiteral("库存数量 只能录入不小于 0 的整数！");
+    const ParsedQuantity stock = parseQuantity(stockText);
+    if (!stock.ok() || *stock.value > MaxQuantity) return QStringLiteral("库存数量 超出范围！");
+    return checkWidths(f).message;
 }
 
 }  // namespace
@@ -49,12 +69,7 @@ std::optional<Money> amount(const QString& text) {
 QString MaterialImportReport::describe() const {
     QString text = QStringLiteral("导入 %1 条").arg(imported);
     if (existing > 0) text += QStringLiteral("，已存在 %1 条（库存已加到原花材）").arg(existing);
-    if (skipped() > 0) {
-        QStringList reasons;
-        if (emptyName > 0) reasons << QStringLiteral("花材名称为空 %1 条").arg(emptyName);
-        if (badNumber > 0) reasons << QStringLiteral("单价或库存数量不是有效数字 %1 条").arg(badNumber);
-        text += QStringLiteral("，跳过 %1 条（%2）").arg(skipped()).arg(reasons.join(QStringLiteral("，")));
-    }
+    if (!skipped.isEmpty()) text += QStringLiteral("，跳过 %1 条").arg(skipped.size());
     return text;
 }
 
@@ -68,54 +83,42 @@ MaterialImportResult importMaterials(Db& db, const QStringList& headings, const 
         return result;
     }
     const QList<qsizetype> place = headingPlaces(headings, MaterialImportHeadings);
-    int widths[ColumnCount];
-    std::copy(std::begin(Widths), std::end(Widths), widths);
-    widths[Code] = codeWidth(db);
 
     MaterialImportReport& report = result.report;
     Transaction transaction(db);
     lockMaterialSaves(db);
     const QStringList known = db.column("SELECT theName FROM HCType");
     QSet<QString> categories(known.begin(), known.end());
+    const QStringList units = lookup::DBComSHCUnit(db);
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         const QStringList& cells = rows[i];
-        auto cell = [&](Column c) {
-            const QString t = place[c] < cells.size() ? text::oneLine(cells[place[c]]) : QString();
-            return widths[c] > 0 ? text::gbkLeft(t, widths[c]) : t;
-        };
-        MaterialFields f{cell(Code), cell(Type), cell(Name), cell(Unit), {}, {}, cell(Remark)};
-        const auto buy = amount(cell(BuyPrice)), sale = amount(cell(SalePrice));
-        const QString stockText = cell(Stock);
-        const auto stock = stockText.isEmpty() ? ParsedQuantity{0, {}} : parseQuantity(stockText);
-        if (f.theName.isEmpty()) {
-            ++report.emptyName;
-        } else if (!buy || !sale || !stock.ok()) {
-            ++report.badNumber;
+        auto cell = [&](Column c) { return place[c] < cells.size() ? text::oneLine(cells[place[c]]) : QString(); };
+        auto orZero = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+        MaterialFields f{cell(Code), cell(Type), cell(Name), cell(Unit), orZero(cell(BuyPrice)), orZero(cell(SalePrice)),
+                         cell(Remark)};
+        // An empty code takes the next one (a proposal: nothing is drawn until the insert).
+        if (f.theNum.isEmpty()) f.theNum = newMaterialCode(db, options.actor.workDate);
+        const QString stockText = orZero(cell(Stock));
+        if (const QString problem = rowProblem(f, stockText, units); !problem.isEmpty()) {
+            report.skipped.append({i + 1, problem});
         } else {
-            qint64 id = 0;
-            if (f.theNum.isEmpty()) {
-                f.theNum = newMaterialCode(db, options.actor.workDate);
-            } else {
-                id = db.scalar("SELECT ID FROM BHC WHERE " + LiveMaterial + " AND theNum = ? ORDER BY ID LIMIT 1",
-                               {f.theNum})
-                         .toLongLong();
-            }
+            qint64 id = db.scalar("SELECT ID FROM BHC WHERE " + LiveMaterial + " AND theNum = ? ORDER BY ID LIMIT 1",
+                                  {f.theNum})
+                            .toLongLong();
             if (id != 0) {
                 ++report.existing;
             } else {
-                if (!f.theType.isEmpty() && !categories.contains(f.theType)) {
+                if (!categories.contains(f.theType)) {
                     saveCategory(db, CategoryList::Materials, 0, f.theType, {});
                     categories.insert(f.theType);
                 }
-                f.theJJ = buy->toString();
-                f.theFJ = sale->toString();
                 id = insertMaterial(db, f, options.actor);
                 ++report.imported;
             }
             if (options.withStock)
-                moveStockWithJournal(db, StockKind::Material, id, *stock.value, options.warehouse.trimmed(),
-                                     options.actor, JournalOpeningStock);
+                moveStockWithJournal(db, StockKind::Material, id, *parseQuantity(stockText).value,
+                                     options.warehouse.trimmed(), options.actor, JournalOpeningStock);
         }
         const int done = i + 1;
         if (progress && (done % RowsPerProgress == 0 || done == total) && !progress(done, total))

@@ -1,8 +1,8 @@
 // Import of materials from a spreadsheet's rows ("花材导入"). The caller reads the sheet (headings
 // and rows as texts) and hands them over; the import finds its columns by heading and, in one
 // transaction, adds the new materials, counts the rows whose code a live material already has,
-// skips the rows it cannot take, and books the opening stock of every row into the chosen
-// warehouse through the stock movement journal.
+// skips the rows it cannot take with the reason for each, and books the opening stock of every
+// row into the chosen warehouse through the stock movement journal.
 #pragma once
 
 #include <QList>
@@ -12,6 +12,7 @@
 
 #include "data/actor.h"
 #include "data/db.h"
+#include "data/sheet_columns.h"
 
 namespace fv::stock {
 
@@ -31,12 +32,9 @@ using MaterialImportProgress = std::function<bool(int rowsDone, int totalRows)>;
 struct MaterialImportReport {
     int imported = 0;  // new materials
     int existing = 0;  // the code belongs to a live material: its stock was added to that one
-    // Skipped rows, by reason.
-    int emptyName = 0;  // no 花材名称
-    int badNumber = 0;  // a price that is no amount of at least 0, or a stock that is no whole number
+    QList<SkippedRow> skipped;
 
-    int skipped() const { return emptyName + badNumber; }
-    // "导入 3 条，已存在 1 条，跳过 2 条（花材名称为空 1 条，…）".
+    // "导入 3 条，已存在 1 条（库存已加到原花材），跳过 2 条".
     QString describe() const;
 };
 
@@ -46,11 +44,14 @@ struct MaterialImportResult {
     MaterialImportReport report;
 };
 
-// Imports the rows in order: each cell made one trimmed line and cut to its column's width in GBK
-// bytes (the code to the width the database gives theNum); an empty code takes a new code, empty
-// prices and stock are 0; a category not yet known is added, enabled. Runs as one transaction of
-// its own (a savepoint inside the caller's) and is never run again on a busy database: an error
-// reaches the caller with nothing written.
+// Imports the rows in order: each cell made one trimmed line; an empty code takes a new code,
+// empty prices and stock are 0; a category not yet known is added, enabled. A row is skipped,
+// with the first reason found, when it breaks a check of the material form (required fields,
+// the texts' lengths, prices that are amounts from 0 up to the money bound), has a unit that is
+// not in the unit list or a stock that is no whole number up to the quantity bound, or holds a
+// text longer than its column. Runs as one transaction of its own (a savepoint inside the
+// caller's) and is never run again on a busy database: an error reaches the caller with nothing
+// written.
 MaterialImportResult importMaterials(Db& db, const QStringList& headings, const QList<QStringList>& rows,
                                      const MaterialImportOptions& options,
                                      const MaterialImportProgress& progress = {});

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include "data/column_width.h"
 #include "data/defaults.h"
 #include "data/menu_catalogue.h"
 #include "data/rows.h"
@@ -127,4 +128,20 @@ TEST_F(SchemaTest, ReinitialisingEmptiesTablesAndRestartsKeys) {
     initialiseDatabase(*db);
     EXPECT_EQ(rows(*db, "SELECT ID, theName FROM BSex ORDER BY ID"), QStringList({"1|先生", "2|女士", "3|未知"}));
     EXPECT_EQ(rows(*db, "SELECT ID, DName FROM BDept"), QStringList({"1|我的花店"}));
+}
+
+// A text that fits its column by the schema's width is stored on this engine (a character outside
+// the BMP counts as one, as PostgreSQL counts it); one character more is refused, naming the field.
+TEST_F(SchemaTest, ColumnWidthCheckAgreesWithTheEngine) {
+    schema::ensureSchema(*db);
+    EXPECT_EQ(textColumnWidth("bcustom", "caddress"), 50);
+    EXPECT_EQ(textColumnWidth("BCustom", "AMoney"), 0) << "no text";
+    EXPECT_EQ(textColumnWidth("NoSuchTable", "x"), 0);
+    const QString fits = QString(48, u'路') + QString::fromUcs4(U"𠀀") + "x";  // 50 characters, 51 UTF-16 units
+    EXPECT_FALSE(checkColumnWidth("BCustom", "CAddress", "联系地址", fits));
+    insertRow(*db, "BCustom", {{"CNum", "W1"}, {"CAddress", fits}}, true);
+    EXPECT_EQ(db->scalar("SELECT CAddress FROM BCustom WHERE CNum = 'W1'").toString(), fits);
+    const Problem tooLong = checkColumnWidth("BCustom", "CAddress", "联系地址", fits + "x");
+    EXPECT_EQ(tooLong.message, "联系地址 太长！最多 50 个字符。");
+    EXPECT_EQ(tooLong.field, "CAddress");
 }

@@ -1,8 +1,9 @@
-// Member import from a sheet's texts: which rows are skipped and why, columns found by heading,
-// defaults and cuts, the points journal, and that a missing heading or a cancel writes nothing;
-// on both engines.
+// Member import from a sheet's texts: every row checked as the member forms check it and each
+// skipped row reported with its reason, columns found by heading, defaults, texts kept whole, the
+// points journal, and that a missing heading or a cancel writes nothing; on both engines.
 #include "data/rows.h"
 #include "members/member_import.h"
+#include "members/points.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -11,15 +12,18 @@ using fv::test::DbTest;
 
 namespace {
 
-const ImportOptions Options{"金卡", Points::parse(u"0.5").value(), {"2026-03-15", "小张", "总店"}};
+const ImportOptions Options{"金卡", {"2026-03-15", "小张", "总店"}};
 
-// A sheet in the import's columns, each row given as heading → text (other cells empty).
+// A sheet in the import's columns, each row given as heading → text over a row that passes every
+// check (other cells empty).
 struct Sheet {
     QStringList headings = ImportHeadings;
     QList<QStringList> rows;
     Sheet& row(const QList<std::pair<QString, QString>>& cells) {
         QStringList r(headings.size(), QString());
-        for (const auto& [heading, text] : cells) r[headings.indexOf(heading)] = text;
+        const QList<std::pair<QString, QString>> passing = {{"姓名", "张三"}, {"性别", "女士"}, {"电话号码", "13800138000"}};
+        for (const auto& [heading, text] : passing + cells)
+            if (headings.contains(heading)) r[headings.indexOf(heading)] = text;
         rows << r;
         return *this;
     }
@@ -33,8 +37,8 @@ protected:
         DbTest::SetUp();
         freshDatabase();
     }
-    ImportResult import(const Sheet& sheet, const ImportProgress& progress = {}) {
-        return importMembers(*db, sheet.headings, sheet.rows, Options, progress);
+    ImportResult import(const Sheet& sheet, const ImportProgress& progress = {}, const ImportOptions& options = Options) {
+        return importMembers(*db, sheet.headings, sheet.rows, options, progress);
     }
     // The stored columns of the member with the card number ('' for a missing one).
     QStringList member(const QString& card, const QStringList& columns) {
@@ -50,51 +54,76 @@ protected:
     int count(const QString& table) { return db->scalar("SELECT COUNT(*) FROM " + table).toInt(); }
 };
 
-TEST_F(MemberImportTest, SkipsRowsItCannotTakeAndCountsWhy) {
+// Each bad row is skipped with the reason a form would give (its first one), the good rows around
+// them are imported, whatever order the sheet's columns are in.
+TEST_F(MemberImportTest, BadRowsAreSkippedWithTheirReasonsAndGoodRowsImported) {
     insertRow(*db, "BCustom", {{"CNum", "V1"}, {"theType", "会员"}, {"theDel", "是"}}, true);
     insertRow(*db, "BCustom", {{"CNum", "R1"}, {"theType", "订花人"}, {"theDel", "否"}}, true);
+    const struct {
+        QList<std::pair<QString, QString>> cells;
+        QString reason;
+    } bad[] = {
+        {{{"卡号", ""}}, "卡号 不能为空！请重新录入！"},
+        {{{"卡号", "12345678901234567890"}}, "卡号 太长！最多 12 个字节（一个汉字两个字节）。"},
+        {{{"卡号", "B3"}, {"姓名", ""}}, "姓名 不能为空！请重新录入！"},
+        {{{"卡号", "B4"}, {"性别", "1"}}, "性别 只能是 先生、女士、未知 之一！"},
+        {{{"卡号", "B5"}, {"性别", ""}}, "请选择 性别！"},
+        {{{"卡号", "B6"}, {"电话号码", ""}}, "电话号码 不能为空！请重新录入！"},
+        {{{"卡号", "B7"}, {"电话号码", "138号"}}, "电话号码 只能录入数字、空格、“,”和“-”！"},
+        {{{"卡号", "B8"}, {"积分", "-5"}}, "积分 只能录入不小于 0 的数字！"},
+        {{{"卡号", "B9"}, {"积分", "一百"}}, "积分 只能录入不小于 0 的数字！"},
+        {{{"卡号", "B10"}, {"积分", "1000000000"}}, "积分 超出范围！"},
+        {{{"卡号", "B11"}, {"折扣", "150"}}, "折扣 只能是 1 到 100 的整数（100 表示不折扣）！"},
+        {{{"卡号", "B12"}, {"折扣", "0"}}, "折扣 只能是 1 到 100 的整数（100 表示不折扣）！"},
+        {{{"卡号", "B13"}, {"折扣", "9折"}}, "折扣 只能录入整数（100 表示不折扣）！"},
+        {{{"卡号", "B14"}, {"积分比例", "0"}}, "积分比例 不能为 0！"},
+        {{{"卡号", "B15"}, {"积分比例", "1000.5"}}, "积分比例 不能大于 1000！"},
+        {{{"卡号", "B16"}, {"公历生日", "13-45"}}, "公历生日 不是有效的月日！请按 06-16 的格式录入。"},
+        {{{"卡号", "B17"}, {"QQ号码", "12ab"}}, "QQ号码 只能录入数字！"},
+        {{{"卡号", "B18"}, {"喜好", "玫瑰百合郁金"}}, "喜好 太长！最多 10 个字节（一个汉字两个字节）。"},
+        {{{"卡号", "B19"}, {"备注", QString(101, u'备')}}, "备注 太长！最多 200 个字节（一个汉字两个字节）。"},
+        {{{"卡号", "V1"}}, "卡号已存在"},
+        {{{"卡号", "R1"}}, "卡号已存在"},
+        {{{"卡号", "N1"}}, "卡号在表中重复"},
+    };
     Sheet sheet;
     // Columns in another order and one the import does not know: found by heading all the same.
     std::reverse(sheet.headings.begin(), sheet.headings.end());
     sheet.headings.insert(3, "会员等级");
-    sheet.row({{"卡号", ""}, {"姓名", "无卡"}})
-        .row({{"卡号", "V1"}, {"姓名", "已注销会员的卡"}})
-        .row({{"卡号", "R1"}, {"姓名", "订花人的卡"}})
-        .row({{"卡号", " N1 "}, {"姓名", "张三"}, {"性别", "女士"}, {"电话号码", "13800138000"}, {"公历生日", "2024-06-05"},
-              {"农历生日", "2-30"}})
-        .row({{"卡号", "N1"}, {"姓名", "表中重复"}})
-        .row({{"卡号", "N2"}, {"折扣", "9折"}})
-        .row({{"卡号", "N3"}, {"折扣", "95.5"}})
-        .row({{"卡号", "N4"}, {"积分比例", "1.2.3"}})
-        .row({{"卡号", "N5"}, {"积分比例", "-1"}})
-        .row({{"卡号", "N6"}, {"积分", "一百"}})
-        .row({{"卡号", "N8"}, {"折扣", "150"}})
-        .row({{"卡号", "N9"}, {"折扣", "0"}})
-        .row({{"卡号", "N10"}, {"积分比例", "1001"}})
-        .row({{"卡号", "N11"}, {"积分", "1000000000"}})
-        .row({{"卡号", "N7"}, {"折扣", "90"}, {"积分比例", "0"}, {"积分", "12.5"}, {"公历生日", "13-45"}});
+    sheet.row({{"卡号", " N1 "}, {"姓名", "李四"}, {"公历生日", "2024-06-05"}, {"农历生日", "2-30"}, {"折扣", "90"},
+               {"积分比例", "0.5"}, {"积分", "12.5"}});
+    QList<SkippedRow> expected;
+    for (const auto& b : bad) {
+        sheet.row(b.cells);
+        expected.append({int(sheet.rows.size()), b.reason});
+    }
+    sheet.row({{"卡号", "N2"}, {"性别", "先生"}});
 
     const ImportResult result = import(sheet);
     ASSERT_TRUE(result.problem.isEmpty()) << result.problem.toStdString();
-    ASSERT_FALSE(result.cancelled);
-    const ImportReport& r = result.report;
-    EXPECT_EQ(r.imported, 2);
-    EXPECT_EQ(r.emptyCard, 1);
-    EXPECT_EQ(r.cardTaken, 2);
-    EXPECT_EQ(r.cardRepeated, 1);
-    EXPECT_EQ(r.badNumber, 9);
-    EXPECT_EQ(r.shopRatio, 1);
-    EXPECT_EQ(r.birthdayCleared, 1);
-    EXPECT_EQ(r.describe(),
-              "导入 2 条，跳过 13 条（卡号为空 1 条，卡号已存在 2 条，卡号在表中重复 1 条，折扣、积分比例或积分无效 9 条）"
-              "；积分比例为 0 的 1 条改用默认积分比例；生日无效的 1 条未导入生日");
+    EXPECT_EQ(result.report.imported, 2);
+    EXPECT_EQ(result.report.skipped, expected);
+    EXPECT_EQ(result.report.describe(), QString("导入 2 条，跳过 %1 条").arg(std::size(bad)));
+    EXPECT_EQ(skippedRowLines(result.report.skipped).section(u'\n', 0, 1),
+              "第 2 行：卡号 不能为空！请重新录入！\n第 3 行：卡号 太长！最多 12 个字节（一个汉字两个字节）。");
 
     const QStringList columns = {"CName", "thePY", "CSex", "CPhone", "CBir", "NLBir", "theZK", "theJFType", "theJF",
                                  "CType", "theType", "theDel", "theDate", "MDName", "UseDate"};
-    EXPECT_EQ(member("N1", columns), (QStringList{"张三", "ZS", "女士", "13800138000", "06-05", "02-30", "100", "1", "0",
-                                                  "金卡", "会员", "否", "2026-03-15", "总店", "1900-12-31"}));
-    EXPECT_EQ(member("N7", {"CBir", "theZK", "theJFType", "theJF"}), (QStringList{"", "90", "0.5", "12.5"}));
+    EXPECT_EQ(member("N1", columns), (QStringList{"李四", "LS", "女士", "13800138000", "06-05", "02-30", "90", "0.5",
+                                                  "12.5", "金卡", "会员", "否", "2026-03-15", "总店", "1900-12-31"}));
+    EXPECT_EQ(member("N2", {"CSex", "theZK", "theJFType", "theJF"}), (QStringList{"先生", "100", "1", "0"}))
+        << "empty numbers take the sheet's defaults";
     EXPECT_EQ(count("BCustom"), 4) << "the two rows written before and the two imported";
+}
+
+// A text the forms let through but its column cannot hold never reaches the database: the row is
+// skipped naming the field (on PostgreSQL the insert would fail as too long).
+TEST_F(MemberImportTest, ATextLongerThanItsColumnIsSkippedNamingTheField) {
+    Sheet sheet;
+    sheet.row({{"卡号", "W1"}});
+    const ImportResult result = import(sheet, {}, {"十一个字的会员类别名称", Options.actor});
+    EXPECT_EQ(result.report.skipped, (QList<SkippedRow>{{1, "会员分类 太长！最多 10 个字符。"}}));
+    EXPECT_EQ(count("BCustom"), 0);
 }
 
 TEST_F(MemberImportTest, MissingHeadingsAreNamedAndNothingIsWritten) {
@@ -108,33 +137,31 @@ TEST_F(MemberImportTest, MissingHeadingsAreNamedAndNothingIsWritten) {
     EXPECT_EQ(missingImportHeadings(ImportHeadings), "");
 }
 
-TEST_F(MemberImportTest, CellsBecomeOneLineCutToTheirGbkWidthsNeverInsideACharacter) {
-    const QString tenChinese = "一二三四五六七八九十";
+// Cells become one line; texts up to their limits are kept whole, however many characters that
+// is in GBK bytes.
+TEST_F(MemberImportTest, CellsBecomeOneLineAndTextsUpToTheirLimitsAreKeptWhole) {
     const struct {
         QString heading, column, text, stored;
     } cases[] = {
-        {"姓名", "CName", "a" + tenChinese, "a一二三四五六七八九"},  // 21 bytes: the 20th is half a character
-        {"性别", "CSex", "男性别", "男性"},
-        {"联系地址", "CAddress", QString(39, u'x') + "路", QString(39, u'x')},
-        {"QQ号码", "theQQ", "1234567890123456", "123456789012345"},
-        {"电子邮箱", "theMail", tenChinese + tenChinese, tenChinese + "一二三四五"},
-        {"备注", "Remark", QString(100, u'备') + "x", QString(100, u'备')},
+        {"卡号", "CNum", "123456789012", "123456789012"},
+        {"姓名", "CName", "a一二三四五六七八九", "a一二三四五六七八九"},  // 19 bytes
+        {"联系地址", "CAddress", QString(38, u'x') + "路", QString(38, u'x') + "路"},
+        {"备注", "Remark", QString(100, u'备'), QString(100, u'备')},
         {"工作单位", "CUnit", QString(" 花语\r\n公司\t%1店 ").arg(QChar(1)), "花语  公司 店"},
     };
     Sheet sheet;
     int n = 0;
     for (const auto& c : cases) sheet.row({{"卡号", QString("C%1").arg(++n)}, {c.heading, c.text}});
-    sheet.row({{"卡号", "1234567890123"}});  // the card number too, before it is checked
-    sheet.row({{"卡号", "1234567890124"}});
     const ImportResult result = import(sheet);
-    EXPECT_EQ(result.report.imported, int(std::size(cases)) + 1);
-    EXPECT_EQ(result.report.cardRepeated, 1);
+    EXPECT_EQ(result.report.imported, int(std::size(cases)));
+    EXPECT_EQ(result.report.skipped, QList<SkippedRow>{});
     n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading.toStdString());
-        EXPECT_EQ(member(QString("C%1").arg(++n), {c.column}), QStringList{c.stored});
+        const QString card = c.column == "CNum" ? c.stored : QString("C%1").arg(n + 1);
+        ++n;
+        EXPECT_EQ(member(card, {c.column}), QStringList{c.stored});
     }
-    EXPECT_EQ(member("123456789012", {"CNum"}), QStringList{"123456789012"});
 }
 
 TEST_F(MemberImportTest, OpeningPointsAreJournalled) {

@@ -1,6 +1,9 @@
 // Picture files: thumbnails fitted with their aspect ratio kept, uploads that replace picture and
-// thumbnail, codes refused before any file is touched, rename, delete, resize and the placeholder.
+// thumbnail, a phone photo stored at the stored size, files refused as too large, of another kind
+// or unreadable, codes refused before any file is touched, rename, delete, resize and the
+// placeholder.
 #include <QBuffer>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QFile>
 #include <QImageWriter>
@@ -152,11 +155,75 @@ TEST(Pictures, CodesOutsideTheAllowedCharactersAreRefusedBeforeAnyFile) {
     EXPECT_EQ(tree(h.scratch.path()), before);
 }
 
-// A chosen file that is no image, or is missing, is refused and nothing is written.
-TEST(Pictures, UnreadableChoiceWritesNothing) {
+// A phone's 50-megapixel photo is read straight to the stored size and stored so, with its
+// thumbnail.
+TEST(Pictures, PhonePhotoIsStoredAtTheStoredSize) {
     Home h;
-    writeFile(h.scratch.path() + "/text.jpg", "not a picture");
-    EXPECT_NE(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.scratch.path() + "/text.jpg"), "");
+    const QString photo = h.file("photo.jpg", {8160, 6120}, kRed);
+    ASSERT_EQ(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1240300007", photo), "");
+    const QString stored = pics::picturePath(h.home, pics::kMaterialPrefix, "1240300007");
+    const QImage picture = pics::loadImage(stored);
+    EXPECT_EQ(picture.size(), QSize(2048, 1536));
+    EXPECT_TRUE(near(picture.pixel(1024, 768), kRed));
+    EXPECT_EQ(QImage(stored + "_YS.jpg").size(), QSize(160, 160));
+    EXPECT_EQ(pics::loadImage(photo).size(), QSize(2048, 1536)) << "shown at the stored size too";
+}
+
+// The CRC-32 of PNG chunks.
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims the size, with a scrap of pixel data behind it.
+QByteArray pngHeader(quint32 width, quint32 height) {
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray out;
+        QDataStream(&out, QIODevice::WriteOnly) << quint32(data.size());
+        out += type + data;
+        QByteArray crc;
+        QDataStream(&crc, QIODevice::WriteOnly) << crc32(type + data);
+        return out + crc;
+    };
+    QByteArray ihdr;
+    QDataStream(&ihdr, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0)
+                                             << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(QByteArray(64, 0)).mid(4)) +
+           chunk("IEND", {});
+}
+
+// What is refused, whatever the file is called, says why in plain words, and nothing is written.
+TEST(Pictures, RefusesWhatIsNoReadablePictureOfTheAcceptedKinds) {
+    Home h;
+    const QByteArray jpeg = jpegBytes({400, 300}, kBlue);
+    const QString unreadable = "：文件不是图片，或已损坏、不完整！";
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString message;  // after the file's path
+    } cases[] = {
+        {"huge.png", pngHeader(20000, 20000), " 太大：20000 × 20000 像素，超过 2 亿像素，不能使用！"},
+        {"drawing.jpg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)",
+         " 不是 JPEG、PNG 或 BMP 格式，不能使用！"},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), unreadable},
+        {"text.jpg", "not a picture", unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = h.scratch.path() + "/" + c.name;
+        writeFile(path, c.bytes);
+        const QString prefix = c.message == unreadable ? "无法读取图片 " : "图片 ";
+        const QString expected = prefix + QDir::toNativeSeparators(path) + c.message;
+        EXPECT_EQ(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", path), expected);
+        QString error;
+        EXPECT_TRUE(pics::loadImage(path, &error).isNull());
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_TRUE(pics::loadImage(h.file("whole.jpg", {400, 300}, kBlue)).size() == QSize(400, 300));
     EXPECT_NE(pics::uploadPicture(h.home, pics::kMaterialPrefix, "1", h.scratch.path() + "/missing.jpg"), "");
     EXPECT_TRUE(QDir(h.home + "Image").isEmpty());
 }

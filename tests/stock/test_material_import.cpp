@@ -1,5 +1,5 @@
-// Material import: new, existing and skipped rows, opening stock through the stock movement
-// journal, and a cancel or a refusal that leaves nothing, on both engines.
+// Material import: new, existing and skipped rows (each with its reason), opening stock through
+// the stock movement journal, and a cancel or a refusal that leaves nothing, on both engines.
 #include "data/rows.h"
 #include "stock/material_import.h"
 #include "stock/materials.h"
@@ -47,21 +47,44 @@ TEST_F(MaterialImportTest, NewExistingAndSkippedRowsWithOpeningStockInTheJournal
         sheetRow("N1", "康乃馨", "10", "新分类"),
         sheetRow("E1", "玫瑰", "3"),                  // a live material's code: its stock grows
         sheetRow("D1", "百合", "2"),                  // a deleted material's code is free again
-        sheetRow("N2", "", "7"),                      // no name: skipped, the import goes on
-        sheetRow("N3", "满天星", "4", "主花", "abc"),  // no amount
-        sheetRow("N4", "绣球", "-1"),                 // no whole number of stock
         sheetRow("", "尤加利\n叶", ""),               // a new code; no stock
-        sheetRow("N1234567890123456789", "勿忘我", "1"),  // the code cut to the column's width
         sheetRow("N1", "康乃馨", "1"),                // an earlier row's code
+        sheetRow("N123456789012345", "勿忘我", "1"),  // a code as long as the column
     };
-    const MaterialImportResult r = importMaterials(*db, Headings, rows, {true, Ware, Clerk});
+    // Each bad row is skipped with the reason the material form gives (its first one).
+    const struct {
+        QStringList row;
+        QString reason;
+    } bad[] = {
+        {sheetRow("B1", "", "7"), "花材名称 不能为空！请重新录入！"},
+        {sheetRow("B2", "满天星", "4", ""), "请选择 花材分类！"},
+        {sheetRow("B3", "满天星", "4", "主花", "abc"), "进货单价 只能录入不小于 0 的金额！请重新录入！"},
+        {sheetRow("B4", "满天星", "4", "主花", "-1"), "进货单价 只能录入不小于 0 的金额！请重新录入！"},
+        {sheetRow("B5", "满天星", "4", "主花", "1000000000"), "进货单价 超出范围！"},
+        {sheetRow("B6", "绣球", "-1"), "库存数量 只能录入不小于 0 的整数！"},
+        {sheetRow("B7", "绣球", "2.5"), "库存数量 只能录入不小于 0 的整数！"},
+        {sheetRow("B8", "绣球", "1000000"), "库存数量 超出范围！"},
+        {sheetRow("N12345678901234567", "勿忘我", "1"), "花材编号 太长！最多 16 个字节（一个汉字两个字节）。"},
+        {sheetRow("B10", "玫瑰花束特大号的进口红色", "1"), "花材名称 太长！最多 20 个字节（一个汉字两个字节）。"},
+        {sheetRow("B11", "绣球", "1", "一二三四五六"), "花材分类 太长！最多 10 个字节（一个汉字两个字节）。"},
+    };
+    QList<QStringList> sheet = rows;
+    QList<SkippedRow> expected;
+    for (const auto& b : bad) {
+        sheet << b.row;
+        expected.append({int(sheet.size()), b.reason});
+    }
+    QStringList otherUnit = sheetRow("B12", "绣球", "1");
+    otherUnit[2] = "株";
+    sheet << otherUnit;
+    expected.append({int(sheet.size()), "单位 只能是 枝、片、根、个、张、盆、条、盒、包、扎、捆、对 之一！"});
+
+    const MaterialImportResult r = importMaterials(*db, Headings, sheet, {true, Ware, Clerk});
     ASSERT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
     EXPECT_EQ(r.report.imported, 4);
     EXPECT_EQ(r.report.existing, 2);
-    EXPECT_EQ(r.report.emptyName, 1);
-    EXPECT_EQ(r.report.badNumber, 2);
-    EXPECT_EQ(r.report.describe(),
-              "导入 4 条，已存在 2 条（库存已加到原花材），跳过 3 条（花材名称为空 1 条，单价或库存数量不是有效数字 2 条）");
+    EXPECT_EQ(r.report.skipped, expected);
+    EXPECT_EQ(r.report.describe(), "导入 4 条，已存在 2 条（库存已加到原花材），跳过 12 条");
 
     EXPECT_EQ(onHand(*db, StockKind::Material, rose, Ware), 8);
     EXPECT_EQ(onHand(*db, StockKind::Material, idOf("N1"), Ware), 11);

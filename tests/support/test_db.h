@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "data/db.h"
+#include "data/sheet_columns.h"
 
 namespace fv::test {
 
@@ -33,6 +34,11 @@ private:
 };
 
 }  // namespace fv::test
+
+namespace fv {
+// A skipped row of an import as "2: reason" in assertion failures.
+inline void PrintTo(const SkippedRow& r, std::ostream* os) { *os << r.row << ": " << r.reason.toStdString(); }
+}  // namespace fv
 
 // Prints QString values in assertion failures.
 QT_BEGIN_NAMESPACE

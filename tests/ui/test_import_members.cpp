@@ -1,6 +1,6 @@
 // 导入会员: a sheet written here is shown with its row count and imported as members of the
-// chosen type, with the counts in the closing message; a sheet missing a heading and a file that
-// is no spreadsheet are refused with nothing written.
+// chosen type, with the counts and each skipped row's reason in the closing message; a sheet
+// missing a heading and a file that is no spreadsheet are refused with nothing written.
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFile>
@@ -32,11 +32,12 @@ QString writeSheet(const QString& path, const QStringList& headings, const QList
     return path;
 }
 
-// A row in the import's columns: card, name and phone filled in.
-QStringList member(const QString& card, const QString& name, const QString& phone) {
+// A row in the import's columns: card, name, sex and phone filled in.
+QStringList member(const QString& card, const QString& name, const QString& phone, const QString& sex = "女士") {
     QStringList row(fv::members::ImportHeadings.size(), QString());
     row[0] = card;
     row[1] = name;
+    row[2] = sex;
     row[fv::members::ImportHeadings.indexOf("电话号码")] = phone;
     return row;
 }
@@ -57,7 +58,7 @@ private slots:
         fv::insertRow(db, "BCustom", {{"CNum", "HY001"}, {"theType", "收花人"}, {"theDel", "否"}}, true);
         const QString path = writeSheet(dir.filePath("members.xlsx"), fv::members::ImportHeadings,
                                         {member("HY001", "已有卡号", "1"), member("HY002", "张三", "13800138000"),
-                                         member("HY003", "李四", "13900139000")});
+                                         member("HY003", "李四", "13900139000", "先生"), member("HY004", "王五", "1", "1")});
         fv::ui::MessageRecorder rec;
         fv::TfrmInData dialog(db, nullptr);
         auto* type = dialog.findChild<QComboBox*>("cbType");
@@ -67,14 +68,16 @@ private slots:
         QVERIFY(!dialog.findChild<QPushButton*>("btnImport")->isEnabled());
 
         dialog.openFile(path);
-        QCOMPARE(dialog.findChild<QGroupBox*>("gbData")->title(), QString("EXCEL数据  共有 3 条数据"));
+        QCOMPARE(dialog.findChild<QGroupBox*>("gbData")->title(), QString("EXCEL数据  共有 4 条数据"));
         QAbstractItemModel* grid = dialog.findChild<QTableView*>("grid")->model();
-        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->headerData(5, Qt::Horizontal).toString(), QString("电话号码"));
         QCOMPARE(grid->index(1, 1).data().toString(), QString("张三"));
 
         dialog.findChild<QPushButton*>("btnImport")->click();
-        QCOMPARE(rec.messages, QStringList{"数据导入 保存成功！\n导入 2 条，跳过 1 条（卡号已存在 1 条）"});
+        // Each skipped row with its reason, numbered as the grid numbers it.
+        QCOMPARE(rec.messages, QStringList{"数据导入 保存成功！\n导入 2 条，跳过 2 条（每行的原因见详细信息）\n"
+                                           "第 1 行：卡号已存在\n第 4 行：性别 只能是 先生、女士、未知 之一！"});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(db.column("SELECT CNum FROM BCustom WHERE theType = '会员' AND CType = ? ORDER BY CNum", {chosen}),
                  (QStringList{"HY002", "HY003"}));

@@ -42,7 +42,7 @@ void TfrmD_HC::importRows() {
     runImport("正在导入花材……", [&](const ui::ImportProgress& progress) {
         const stock::MaterialImportResult r =
             stock::importMaterials(db_, table().headings, table().rows, options, progress);
-        return ui::ImportOutcome{r.problem, r.cancelled, r.report.describe()};
+        return ui::ImportOutcome{r.problem, r.cancelled, r.report.describe(), skippedRowLines(r.report.skipped)};
     });
 }
 

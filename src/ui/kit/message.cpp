@@ -33,6 +33,16 @@ void message(QWidget* parent, const QString& text, const QString& title, Icon ic
     QMessageBox(boxIcon(icon), caption, text, QMessageBox::Ok, parent).exec();
 }
 
+void messageWithDetails(QWidget* parent, const QString& text, const QString& details) {
+    if (g_recorder) {
+        g_recorder->messages << text + u'\n' + details;
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("信息提示"), text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool ask(QWidget* parent, const QString& text, const QString& title) {
     if (g_recorder) {
         g_recorder->questions << text;

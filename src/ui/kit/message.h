@@ -14,6 +14,9 @@ enum class Icon { Information, Warning, Error, Question };
 
 // Shows a message box ("信息提示" when no title is given).
 void message(QWidget* parent, const QString& text, const QString& title = {}, Icon icon = Icon::Information);
+// Shows a message box whose details (a list of any length) open under it in a scrolling text.
+// While recording, the text and the details are recorded as one message, a line feed between.
+void messageWithDetails(QWidget* parent, const QString& text, const QString& details);
 // Asks a Yes/No question; No is the default button. Returns true for Yes.
 bool ask(QWidget* parent, const QString& text, const QString& title);
 // Shows a message box with one more button, `action`, beside OK; true when it was chosen. While

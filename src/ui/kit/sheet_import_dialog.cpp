@@ -1,6 +1,7 @@
 #include "ui/kit/sheet_import_dialog.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,16 +94,26 @@ void SheetImportDialog::chooseFile() {
 }
 
 void SheetImportDialog::openFile(const QString& path) {
+    // No file may end the program: whatever the reader throws leaves the grid as it was.
+    spreadsheet::SheetTable read;
+    QString failure;
     try {
-        spreadsheet::SheetTable read = spreadsheet::readFirstSheet(path);
-        auto* model = static_cast<SheetModel*>(grid_->model());
-        model->show(nullptr);
-        table_ = std::move(read);
-        model->show(&table_);
+        read = spreadsheet::readFirstSheet(path);
     } catch (const spreadsheet::SheetError& e) {
-        message(this, e.message(), "错误", Icon::Error);
+        failure = e.message();
+    } catch (const std::bad_alloc&) {
+        failure = "内存不足，无法读取文件：" + QDir::toNativeSeparators(path);
+    } catch (...) {
+        failure = "无法读取文件：" + QDir::toNativeSeparators(path);
+    }
+    if (!failure.isEmpty()) {
+        message(this, failure, "错误", Icon::Error);
         return;
     }
+    auto* model = static_cast<SheetModel*>(grid_->model());
+    model->show(nullptr);
+    table_ = std::move(read);
+    model->show(&table_);
     for (int i = 0; i < widths_.size(); ++i) grid_->setColumnWidth(i, widths_[i]);
     group_->setTitle(QStringLiteral("%1  共有 %2 条数据").arg(DataCaption).arg(table_.rows.size()));
     import_->setEnabled(!table_.rows.isEmpty());
@@ -131,7 +142,9 @@ void SheetImportDialog::runImport(const QString& progressText,
         message(this, "数据导入已取消，没有导入任何数据。");
         return;
     }
-    message(this, "数据导入 保存成功！\n" + outcome.report);
+    const QString done = "数据导入 保存成功！\n" + outcome.report;
+    if (outcome.skippedRows.isEmpty()) message(this, done);
+    else messageWithDetails(this, done + "（每行的原因见详细信息）", outcome.skippedRows);
     accept();
 }
 

@@ -2,7 +2,8 @@
 // reminder "打开的EXCEL文件的底部一定是Sheet1", the first sheet of the opened file (.xls or .xlsx)
 // in a grid under "EXCEL数据  共有 N 条数据", and 打开 / 导入 / 退出. 导入 is enabled once a sheet
 // with rows is open; the screen's import runs under a progress dialog that can cancel, and ends
-// with "数据导入 保存成功！" and its report, closing the dialog as accepted.
+// with "数据导入 保存成功！" and its report (each skipped row with its reason in the details),
+// closing the dialog as accepted.
 #pragma once
 
 #include <QDialog>
@@ -19,11 +20,13 @@ class QTableView;
 
 namespace fv::ui {
 
-// What an import did: why nothing was written, or that it was cancelled, or its report.
+// What an import did: why nothing was written, or that it was cancelled, or its report with the
+// rows it skipped, one line each.
 struct ImportOutcome {
     QString problem;
     bool cancelled = false;
     QString report;
+    QString skippedRows;
 };
 
 // Called with the rows handled so far and the total; false cancels.

@@ -26,16 +26,10 @@ void TfrmInData::importRows() {
         type_->setFocus();
         return;
     }
-    members::ImportOptions options;
-    options.memberType = type_->currentText();
-    // A shop ratio that is missing or 0 would give members that never earn points.
-    options.shopRatio = members::Points::parse(Session().theJF).value_or(members::Points::whole(1));
-    if (options.shopRatio <= members::Points()) options.shopRatio = members::Points::whole(1);
-    options.actor = currentActor();
-
+    const members::ImportOptions options{type_->currentText(), currentActor()};
     runImport("正在导入会员……", [&](const ui::ImportProgress& progress) {
         const members::ImportResult r = members::importMembers(db_, table().headings, table().rows, options, progress);
-        return ui::ImportOutcome{r.problem, r.cancelled, r.report.describe()};
+        return ui::ImportOutcome{r.problem, r.cancelled, r.report.describe(), skippedRowLines(r.report.skipped)};
     });
 }
 

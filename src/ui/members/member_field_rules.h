@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "members/member_texts.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/number_field.h"
 
@@ -15,13 +16,17 @@ namespace fv::ui {
 // stored date is the placeholder 1900-12-31 (members::NeverUsed).
 inline const QString kUseDateShown = QStringLiteral("CASE WHEN UseDate = '1900-12-31' THEN '' ELSE UseDate END");
 
+// The texts' lengths and characters are the member records' (members/member_texts.h), which the
+// import checks too.
+constexpr int memberTextBytes(const char* column) { return members::textRule(column)->maxBytes; }
+
 // Birthdays and anniversaries are typed as month-day ("06-16", "6-5"): digits and '-'.
-inline const QString kMonthDayPattern = QStringLiteral("[0-9\\-]*");
-inline constexpr int kMonthDayLength = 5;
+inline const QString kMonthDayPattern = QString::fromLatin1(members::MonthDayPattern);
+inline constexpr int kMonthDayLength = memberTextBytes("CBir");
 inline const QString kMonthDaySample = QStringLiteral("06-16");
 // The member phone box also takes ',' between numbers (the edit dialog uses kPhonePattern).
-inline const QString kMemberPhonePattern = QStringLiteral("[0-9 ,\\-]*");
-inline const QString kDigitsPattern = QStringLiteral("[0-9]*");
+inline const QString kMemberPhonePattern = QString::fromLatin1(members::PhonePattern);
+inline const QString kDigitsPattern = QString::fromLatin1(members::DigitsPattern);
 struct MemberFieldRule {
     const char* column;  // BCustom column
     int maxBytes;
@@ -32,18 +37,18 @@ struct MemberFieldRule {
 inline const QString kAnyText;
 
 inline const std::array<MemberFieldRule, 14> kMemberFieldRules{{
-    {"CNum", 12, kAnyText},
-    {"CName", 20, kAnyText},
+    {"CNum", memberTextBytes("CNum"), kAnyText},
+    {"CName", memberTextBytes("CName"), kAnyText},
     {"CBir", kMonthDayLength, kMonthDayPattern},
-    {"NLBir", kMonthDayLength, kMonthDayPattern},
-    {"CPhone", 30, kMemberPhonePattern},
-    {"CAddress", 40, kAnyText},
-    {"CUnit", 20, kAnyText},
-    {"CLove", 10, kAnyText},
-    {"theQQ", 20, kDigitsPattern},
-    {"theMSN", 30, kAnyText},
-    {"theMail", 30, kAnyText},
-    {"Remark", 200, kAnyText},
+    {"NLBir", memberTextBytes("NLBir"), kMonthDayPattern},
+    {"CPhone", memberTextBytes("CPhone"), kMemberPhonePattern},
+    {"CAddress", memberTextBytes("CAddress"), kAnyText},
+    {"CUnit", memberTextBytes("CUnit"), kAnyText},
+    {"CLove", memberTextBytes("CLove"), kAnyText},
+    {"theQQ", memberTextBytes("theQQ"), kDigitsPattern},
+    {"theMSN", memberTextBytes("theMSN"), kAnyText},
+    {"theMail", memberTextBytes("theMail"), kAnyText},
+    {"Remark", memberTextBytes("Remark"), kAnyText},
     {"theZK", 0, kAnyText, NumberRule{NumberKind::Discount}},
     {"theJFType", 0, kAnyText, NumberRule{NumberKind::PointsRatio}},
 }};
