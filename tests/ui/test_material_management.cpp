@@ -245,9 +245,11 @@ private slots:
         fv::TfrmPL_XS dialog(db, fv::stock::PricedCatalogue::Materials, {rose}, nullptr);
         auto* percent = dialog.findChild<QLineEdit*>("edPercent");
         QTest::keyClicks(percent, "1a0");
-        QCOMPARE(percent->text(), QString("10"));
+        QCOMPARE(percent->text(), QString("1a0"));  // kept as typed, refused when saved
         click(&dialog, "btnSave");
-        QCOMPARE(rec.messages, QStringList{"已调整 1 条价格"});
+        percent->setText("10");
+        click(&dialog, "btnSave");
+        QCOMPARE(rec.messages, QStringList({"批量涨价 只能录入数字（最多四位小数）！", "已调整 1 条价格"}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(fv::Money::fromVariant(db.scalar("SELECT theFJ FROM BHC")), fv::Money::fen(2750));
     }
