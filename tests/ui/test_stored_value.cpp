@@ -123,7 +123,13 @@ private slots:
         dialog.findChild<QComboBox*>("edZType")->setCurrentText("现金");
         dialog.findChild<QComboBox*>("edUName")->setCurrentText("小李");
         dialog.findChild<QPushButton*>("btnSave")->click();
-        QCOMPARE(rec.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (refusal.isEmpty()) {
+            QCOMPARE(rec.messages.size(), 1);
+            QVERIFY2(rec.messages[0].startsWith("储值 ") && rec.messages[0].endsWith(" 保存成功！"),
+                     qPrintable(rec.messages[0]));
+        } else {
+            QCOMPARE(rec.messages, QStringList{refusal});
+        }
         QCOMPARE(amount->text(), typed);
         const fv::Money expected = refusal.isEmpty() ? yuan("20") + yuan(typed.toLatin1().constData()) : yuan("20");
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), expected.raw());
