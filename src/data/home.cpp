@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/text/control.h"
@@ -203,7 +204,21 @@ bool removeServerSettings(const QString& home) {
     return true;
 }
 
+void makeHomePrivate(const QString& home) {
+    ::umask(077);
+    constexpr QFile::Permissions folderModes = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions fileModes = QFile::ReadOwner | QFile::WriteOwner;
+    QFile::setPermissions(home, folderModes);
+    for (const char* folder : HomeFolders)
+        if (QFileInfo(home + folder).isDir()) QFile::setPermissions(home + folder, folderModes);
+    const QDir data(home + "Data");
+    for (const QString& file : data.entryList(QDir::Files | QDir::Hidden)) QFile::setPermissions(data.filePath(file), fileModes);
+    for (const QString& file : {home + "florvane.log", settingsFile(home)})
+        if (QFileInfo(file).isFile()) QFile::setPermissions(file, fileModes);
+}
+
 void prepareHomeAndLog(const QString& home) {
+    makeHomePrivate(home);
     prepareHome(home);
     setLogFile(home + "florvane.log");
 }
