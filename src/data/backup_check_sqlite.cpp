@@ -33,10 +33,19 @@ schema::SchemaReference referenceFor(int version) {
     reference.laterColumns = later.columns;
     // Besides the catalogue's tables and indexes, an empty database holds the key counter table
     // and the person search index's objects, which the upgrade makes where they are missing.
-    QSet<QString> search;
+    // FTS5 writes its shadow tables ("<index>_data", ...) itself, as does SQLite the counter table.
+    QSet<QString> search, virtualTables;
+    for (auto o = reference.current.others.cbegin(); o != reference.current.others.cend(); ++o)
+        if (o->startsWith("create virtual table ")) virtualTables << o.key() + "_";
     for (const QString& key : reference.current.others.keys()) {
-        if (key == "table sqlite_sequence") reference.optionalGroups.append({key});
-        else if (!key.startsWith("index ")) search.insert(key);
+        if (key == "table sqlite_sequence") {
+            reference.optionalGroups.append({key});
+            reference.engineWritten << key;
+        } else if (!key.startsWith("index ")) {
+            search << key;
+            for (const QString& prefix : virtualTables)
+                if (key.startsWith(prefix)) reference.engineWritten << key;
+        }
     }
     reference.optionalGroups.append(search);
     for (const QString& sql : EngineTables) {

@@ -206,15 +206,18 @@ bool removeServerSettings(const QString& home) {
 
 void makeHomePrivate(const QString& home) {
     ::umask(077);
-    constexpr QFile::Permissions folderModes = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    constexpr QFile::Permissions fileModes = QFile::ReadOwner | QFile::WriteOwner;
-    QFile::setPermissions(home, folderModes);
-    for (const char* folder : HomeFolders)
-        if (QFileInfo(home + folder).isDir()) QFile::setPermissions(home + folder, folderModes);
+    // Takes the group's and everyone's rights away; the owner keeps its own (a folder its owner
+    // made read-only stays so).
+    const auto keepToOwner = [](const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(name.constData(), st.st_mode & 0700);
+    };
+    keepToOwner(home);
+    for (const char* folder : HomeFolders) keepToOwner(home + folder);
     const QDir data(home + "Data");
-    for (const QString& file : data.entryList(QDir::Files | QDir::Hidden)) QFile::setPermissions(data.filePath(file), fileModes);
-    for (const QString& file : {home + "florvane.log", settingsFile(home)})
-        if (QFileInfo(file).isFile()) QFile::setPermissions(file, fileModes);
+    for (const QString& file : data.entryList(QDir::Files | QDir::Hidden)) keepToOwner(data.filePath(file));
+    for (const QString& file : {home + "florvane.log", settingsFile(home)}) keepToOwner(file);
 }
 
 void prepareHomeAndLog(const QString& home) {

@@ -49,9 +49,10 @@ bool removeServerSettings(const QString& home);
 
 // One operating-system account runs a shop's program on a computer: the home folder and what the
 // program writes are that account's alone. From this call on every file the program creates is
-// readable and writable by its owner only (umask 077, also for the tools it starts); the home
-// folder and its folders become 0700, the files of the Data folder (the database with its journal
-// files, kept copies and staged restores), the log and the settings file 0600.
+// readable and writable by its owner only (umask 077, also for the tools it starts). The group and
+// everyone else lose their rights to the home folder and its folders (0755 becomes 0700), to the
+// files of the Data folder (the database with its journal files, kept copies and staged
+// restores), the log and the settings file (0644 becomes 0600).
 void makeHomePrivate(const QString& home);
 
 // Makes the home folder ready (makeHomePrivate, prepareHome) and writes the log into it from now on.

@@ -236,7 +236,7 @@ QStringList schemaDifferences(const SchemaReference& reference, const SchemaObje
     for (auto object = backup.others.cbegin(); object != backup.others.cend(); ++object) {
         const auto own = ours.others.constFind(object.key());
         const auto earlier = reference.tolerated.constFind(object.key());
-        if (own != ours.others.cend() ? sameObject(*own, *object)
+        if (own != ours.others.cend() ? sameObject(*own, *object) || reference.engineWritten.contains(object.key())
                                       : earlier != reference.tolerated.cend() && *earlier == *object)
             continue;
         (own != ours.others.cend() || earlier != reference.tolerated.cend() ? changed : extra)

@@ -59,6 +59,9 @@ struct SchemaReference {
     QList<QSet<QString>> optionalGroups;
     // Further objects (key → statement) a database of an earlier version may hold.
     QMap<QString, QString> tolerated;
+    // Objects of `current` whose statement the engine writes (it may differ between its versions):
+    // compared by their names only.
+    QSet<QString> engineWritten;
 };
 
 // One line per difference ("多出 触发器 AddMoney", "字段 UOrder.MHJ 与本程序的不同", "缺少 表 UOrder");
