@@ -183,11 +183,6 @@ bool backupDatabase(Db& db, const QString& target, bool replaceExisting, const P
     return true;
 }
 
-void verifyBackup(Db& db, const QString& file) {
-    if (db.engine() == Engine::SQLite) verifySqliteBackup(file);
-    else verifyDump(db, file);
-}
-
 void restoreDatabase(Db& db, const QString& file, const QString& keepFolder, const Progress& progress) {
     if (db.engine() == Engine::SQLite) {
         verifySqliteBackup(file);

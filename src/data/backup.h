@@ -37,14 +37,12 @@ QString targetFile(const QString& folder, const QString& workDate, Engine engine
 // backup fails; a failed backup leaves no partial file at target.
 bool backupDatabase(Db& db, const QString& target, bool replaceExisting, const Progress& progress = {});
 
-// Throws DbError with a clear message when file is not a backup this program can restore into
-// db's engine: not a database or dump, damaged, made by a newer version of the program, or with
-// objects this program does not make or without ones it needs (named in the message).
-void verifyBackup(Db& db, const QString& file);
-
-// Verifies file, then restores it (see above); the program must restart afterwards. On
-// PostgreSQL the current database is first dumped into keepFolder. Throws DbError with the
-// reason; nothing is changed then.
+// Checks file, then restores it (see above); the program must restart afterwards. On PostgreSQL
+// the current database is first dumped into keepFolder. Throws DbError with the reason, and
+// nothing is changed, when the file is not a backup this program can restore into db's engine:
+// not a database or dump, damaged, made by a newer version of the program, or with objects this
+// program does not make or without ones it needs (named in the message), or when the restore
+// fails.
 void restoreDatabase(Db& db, const QString& file, const QString& keepFolder, const Progress& progress = {});
 
 // Before the SQLite file is opened at start: puts a restore made by restoreDatabase in place.

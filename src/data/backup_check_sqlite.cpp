@@ -32,8 +32,9 @@ schema::SchemaReference referenceFor(int version) {
     reference.laterTables = later.tables;
     reference.laterColumns = later.columns;
     // Besides the catalogue's tables and indexes, an empty database holds the key counter table
-    // and the person search index's objects, which the upgrade makes where they are missing.
-    // FTS5 writes its shadow tables ("<index>_data", ...) itself, as does SQLite the counter table.
+    // and the person search index's objects, each of which may be absent (the search index only as
+    // a whole). FTS5 writes the search index's shadow tables ("<index>_data", ...) and SQLite the
+    // counter table, in words that may change with the engine's version.
     QSet<QString> search, virtualTables;
     for (auto o = reference.current.others.cbegin(); o != reference.current.others.cend(); ++o)
         if (o->startsWith("create virtual table ")) virtualTables << o.key() + "_";

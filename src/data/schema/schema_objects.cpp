@@ -49,7 +49,7 @@ QList<Token> rawTokens(const QString& sql, const SqlDialect& dialect) {
             const qsizetype end = pastQuoted(sql, i, c);
             tokens.append({sql.mid(i, end - i), sql.mid(i, end - i)});
             i = end;
-        } else if (c == u'"' || c == u'`' || c == u'[') {
+        } else if (c == u'"' || (dialect.foldQuotedNames && (c == u'`' || c == u'['))) {  // SQLite's quotes too
             const QChar close = c == u'[' ? QChar(u']') : c;
             const qsizetype end = pastQuoted(sql, i, close);
             QString name = sql.mid(i + 1, end - i - 2);

@@ -16,7 +16,8 @@
 namespace fv::schema {
 
 struct SqlDialect {
-    // SQLite: a quoted name is the same name in any case; PostgreSQL keeps a quoted name's case.
+    // SQLite: a quoted name ("x", `x` or [x]) is the same name in any case; PostgreSQL keeps a
+    // quoted name's case (and quotes only with ").
     bool foldQuotedNames = true;
     // Schema names dropped where they qualify a name (PostgreSQL: the dump's schema).
     QStringList schemas;
