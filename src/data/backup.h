@@ -8,7 +8,12 @@
 // running program never swaps the file under its own open connections.
 //
 // PostgreSQL: pg_dump's custom format, and pg_restore into the connected database in one
-// transaction after a dump of the current database has been kept.
+// transaction after a dump of the current database has been kept. The pg_trgm extension is left
+// as the server has it (another role may own it).
+//
+// A restore takes only a backup of this program's own schema (data/backup_check.h). Copies are
+// written as "<name>.part" and renamed when complete; what a killed copy left is removed at the
+// next start and before the next backup.
 #pragma once
 
 #include <QString>
@@ -32,18 +37,23 @@ QString targetFile(const QString& folder, const QString& workDate, Engine engine
 // backup fails; a failed backup leaves no partial file at target.
 bool backupDatabase(Db& db, const QString& target, bool replaceExisting, const Progress& progress = {});
 
-// Throws DbError with a clear message when file is not a backup this program can restore into
-// db's engine: not a database or dump, damaged, without this program's tables, or made by a
-// newer version of the program.
-void verifyBackup(Db& db, const QString& file);
-
-// Verifies file, then restores it (see above); the program must restart afterwards. On
-// PostgreSQL the current database is first dumped into keepFolder. Throws DbError with the
-// reason; nothing is changed then.
+// Checks file, then restores it (see above); the program must restart afterwards. On PostgreSQL
+// the current database is first dumped into keepFolder. Throws DbError with the reason, and
+// nothing is changed, when the file is not a backup this program can restore into db's engine:
+// not a database or dump, damaged, made by a newer version of the program, or with objects this
+// program does not make or without ones it needs (named in the message), or when the restore
+// fails.
 void restoreDatabase(Db& db, const QString& file, const QString& keepFolder, const Progress& progress = {});
 
 // Before the SQLite file is opened at start: puts a restore made by restoreDatabase in place.
 // Returns the name under which the replaced file was kept, empty when there was nothing to do.
-QString applyStagedRestore(const QString& sqliteFile);
+// The steps are noted first in "<live>.restore-apply" and each can be done again, so a start
+// after one killed half-way finishes it with exactly one kept copy. `afterStep` is called with
+// each step's number when it is done (tests stop the work there as a kill would).
+QString applyStagedRestore(const QString& sqliteFile, const std::function<void(int step)>& afterStep = {});
+
+// At start, with the home folder's lock held: removes the unfinished copies (".part" files, with
+// an SQLite copy's journal) that a killed backup, restore or upgrade left in the Data folder.
+void removeUnfinishedCopies(const QString& dataFolder);
 
 }  // namespace fv::backup

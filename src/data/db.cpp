@@ -121,6 +121,14 @@ Db Db::openSqlite(const QString& file, const QString& connectionName) {
     return openSqliteThroughVfs(file, {}, connectionName);
 }
 
+Db Db::openSqliteInMemory() {
+    Db result(Engine::SQLite, uniqueName({}));
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", result.connection_);
+    db.setDatabaseName(":memory:");
+    if (!db.open()) throw DbError("无法建立内存数据库：" + db.lastError().text());
+    return result;
+}
+
 Db Db::openSqliteThroughVfs(const QString& file, const QString& vfs, const QString& connectionName) {
     requireSqliteFile(file);
     Db result(Engine::SQLite, uniqueName(connectionName));

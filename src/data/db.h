@@ -73,6 +73,9 @@ public:
     // no file at all. A file that is empty, unreadable or not an SQLite database is refused and
     // left untouched.
     static Db openSqlite(const QString& file, const QString& connectionName = {});
+    // An empty SQLite database in memory, gone with the connection (the reference schema a
+    // restore is compared with).
+    static Db openSqliteInMemory();
     // For tests: opens an existing SQLite file like openSqlite, through the SQLite VFS registered
     // in this process under the name `vfs` (one that injects disk faults).
     static Db openSqliteThroughVfs(const QString& file, const QString& vfs, const QString& connectionName = {});

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/text/control.h"
@@ -203,7 +204,24 @@ bool removeServerSettings(const QString& home) {
     return true;
 }
 
+void makeHomePrivate(const QString& home) {
+    ::umask(077);
+    // Takes the group's and everyone's rights away; the owner keeps its own (a folder its owner
+    // made read-only stays so).
+    const auto keepToOwner = [](const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(name.constData(), st.st_mode & 0700);
+    };
+    keepToOwner(home);
+    for (const char* folder : HomeFolders) keepToOwner(home + folder);
+    const QDir data(home + "Data");
+    for (const QString& file : data.entryList(QDir::Files | QDir::Hidden)) keepToOwner(data.filePath(file));
+    for (const QString& file : {home + "florvane.log", settingsFile(home)}) keepToOwner(file);
+}
+
 void prepareHomeAndLog(const QString& home) {
+    makeHomePrivate(home);
     prepareHome(home);
     setLogFile(home + "florvane.log");
 }

@@ -47,7 +47,15 @@ void writeServerSettings(const QString& home, const ServerSettings& server);
 // was a settings file.
 bool removeServerSettings(const QString& home);
 
-// Makes the home folder ready (prepareHome) and writes the log into it from now on.
+// One operating-system account runs a shop's program on a computer: the home folder and what the
+// program writes are that account's alone. From this call on every file the program creates is
+// readable and writable by its owner only (umask 077, also for the tools it starts). The group and
+// everyone else lose their rights to the home folder and its folders (0755 becomes 0700), to the
+// files of the Data folder (the database with its journal files, kept copies and staged
+// restores), the log and the settings file (0644 becomes 0600).
+void makeHomePrivate(const QString& home);
+
+// Makes the home folder ready (makeHomePrivate, prepareHome) and writes the log into it from now on.
 void prepareHomeAndLog(const QString& home);
 
 // Opens the home folder's database (creating the Data folder and an SQLite file where there is

@@ -24,6 +24,10 @@ QStringList connectionArguments(const ServerSettings& server) {
             "--dbname=" + server.database, "--no-password"};
 }
 
+// How a dump is restored: what it holds is dropped first, and it keeps neither its owners nor its
+// privileges (the connected user owns what it restores).
+const QStringList RestoreOptions = {"--clean", "--if-exists", "--no-owner", "--no-privileges"};
+
 // The lines of a tool's messages that say what went wrong, else its last line.
 QString errorLines(const QString& name, const QString& messages) {
     QStringList lines = messages.split(u'\n', Qt::SkipEmptyParts);
@@ -72,15 +76,19 @@ ToolCommand dumpCommand(const ServerSettings& server, const QString& file) {
             toolEnvironment(server), file};
 }
 
-ToolCommand restoreCommand(const ServerSettings& server, const QString& file) {
-    return {toolPath("pg_restore"),
-            connectionArguments(server) + QStringList{"--clean", "--if-exists", "--no-owner", "--no-privileges",
-                                                      "--single-transaction", "--exit-on-error", "--verbose", file},
+ToolCommand restoreCommand(const ServerSettings& server, const QString& file, const QString& listFile) {
+    QStringList arguments = connectionArguments(server) + RestoreOptions;
+    if (!listFile.isEmpty()) arguments << "--use-list=" + listFile;
+    return {toolPath("pg_restore"), arguments + QStringList{"--single-transaction", "--exit-on-error", "--verbose", file},
             toolEnvironment(server), {}};
 }
 
 ToolCommand listCommand(const QString& file) {
     return {toolPath("pg_restore"), {"--list", file}, toolEnvironment({}), {}};
+}
+
+ToolCommand schemaCommand(const QString& file) {
+    return {toolPath("pg_restore"), RestoreOptions + QStringList{"--schema-only", "--file=-", file}, toolEnvironment({}), {}};
 }
 
 ToolCommand tableDataCommand(const QString& file, const QString& table) {

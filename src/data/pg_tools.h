@@ -41,10 +41,14 @@ ServerSettings serverOf(Db& db);
 // A custom-format dump of the server's database into file.
 ToolCommand dumpCommand(const ServerSettings& server, const QString& file);
 // Restores a custom-format dump into the server's database in one transaction, first dropping
-// the objects the dump holds; stops at the first error, so that nothing is half-restored.
-ToolCommand restoreCommand(const ServerSettings& server, const QString& file);
-// Lists a dump's contents (a check that the file is a readable dump).
+// the objects the dump holds; stops at the first error, so that nothing is half-restored. With a
+// list file (lines of listCommand's output), only the entries it names.
+ToolCommand restoreCommand(const ServerSettings& server, const QString& file, const QString& listFile = {});
+// Lists a dump's entries (a check that the file is a readable dump).
 ToolCommand listCommand(const QString& file);
+// Writes the statements a restore sends before the rows (restoreCommand's drops and definitions)
+// as SQL text to standard output.
+ToolCommand schemaCommand(const QString& file);
 // Writes the rows of one table of a dump as SQL text to standard output.
 ToolCommand tableDataCommand(const QString& file, const QString& table);
 

@@ -87,21 +87,34 @@ void checkIntegrity(Db& db) {
 
 namespace {
 
-// The first column of every row of a statement; sets why when the statement fails.
-QStringList firstColumn(Sqlite3& db, const char* sql, QString& why) {
-    QStringList rows;
+// Every row of a statement as text; sets why when the statement fails.
+QList<QStringList> rowsOf(Sqlite3& db, const char* sql, QString& why) {
+    QList<QStringList> rows;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db.handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
         why = db.error();
         return rows;
     }
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)));
+        rows << row;
+    }
     if (rc != SQLITE_DONE) why = db.error();
     sqlite3_finalize(statement);
     return rows;
 }
+
+// The first column of every row of a statement; sets why when the statement fails.
+QStringList firstColumn(Sqlite3& db, const char* sql, QString& why) {
+    QStringList column;
+    for (const QStringList& row : rowsOf(db, sql, why)) column << row.value(0);
+    return column;
+}
+
+constexpr const char* SchemaRows = "SELECT type, name, tbl_name, sql FROM sqlite_master";
 
 // Copies every page of source into target; returns why it failed or was stopped (empty: done).
 QString copyPages(Sqlite3& source, Sqlite3& target, const CopyProgress& progress) {
@@ -174,12 +187,23 @@ SqliteFileFacts inspectSqliteFile(const QString& file) {
         const QStringList check = firstColumn(db, "PRAGMA quick_check", why);
         if (why.isEmpty() && check != QStringList{"ok"}) why = check.value(0);
     }
-    if (why.isEmpty()) facts.tables = firstColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", why);
+    if (why.isEmpty())
+        for (const QStringList& row : rowsOf(db, SchemaRows, why)) {
+            facts.objects.append({row.value(0), row.value(1), row.value(2), row.value(3)});
+            if (row.value(0) == "table") facts.tables << row.value(1);
+        }
     if (why.isEmpty() && facts.tables.contains("SVersion", Qt::CaseInsensitive))
         facts.version = firstColumn(db, "SELECT MAX(theVersion) FROM SVersion", why).value(0).toInt();
     if (!why.isEmpty())
         throw DbError(QString("数据库文件 %1 已损坏或无法读取（%2），已保持原样未作改动。").arg(absolute(file), why));
     return facts;
+}
+
+QList<SqliteObject> sqliteObjects(Db& db) {
+    QList<SqliteObject> objects;
+    QSqlQuery q = db.exec(SchemaRows);
+    while (q.next()) objects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    return objects;
 }
 
 QString backupSqlite(Db& db, int version) {

@@ -34,12 +34,19 @@ using CopyProgress = std::function<bool(int done, int total)>;
 // file there; a failed or stopped copy leaves `to` as it was. Throws DbError with the reason.
 void copySqliteDatabase(const QString& from, const QString& to, const CopyProgress& progress = {});
 
+// A row of a database's schema table (sqlite_master).
+struct SqliteObject {
+    QString type, name, table, sql;  // sql is empty for the indexes SQLite makes for a constraint
+};
+QList<SqliteObject> sqliteObjects(Db& db);
+
 // What a database file holds, read without changing it.
 struct SqliteFileFacts {
     QStringList tables;  // as the file spells them
     int version = 0;     // the schema version record; 0 when there is none
+    QList<SqliteObject> objects;
 };
-// Opens the file read-only, checks it (PRAGMA quick_check) and reads its tables and schema
+// Opens the file read-only, checks it (PRAGMA quick_check) and reads its schema and schema
 // version. Throws DbError naming the file when it is not an SQLite database or is damaged.
 SqliteFileFacts inspectSqliteFile(const QString& file);
 

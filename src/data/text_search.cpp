@@ -135,19 +135,28 @@ QStringList createTrigramIndexes(Db& db) {
         }
         schema = db.scalar(extensionSchema);
     }
-    const QString opclass = "\"" + schema.toString().replace("\"", "\"\"") + "\".gin_trgm_ops";
+    const QStringList statements = trigramIndexStatements(schema.toString());
     QStringList done;
-    for (const QString& c : SearchColumns) {
-        const QString name = trigramIndexName(c);
-        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?", {name}).isValid())
+    for (qsizetype i = 0; i < SearchColumns.size(); ++i) {
+        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                      {trigramIndexName(SearchColumns[i])})
+                .isValid())
             continue;
-        db.exec("CREATE INDEX " + name + " ON BCustom USING gin (" + c + " " + opclass + ")");
-        done << "建立会员查找索引 " + c;
+        db.exec(statements[i]);
+        done << "建立会员查找索引 " + SearchColumns[i];
     }
     return done;
 }
 
 }  // namespace
+
+QStringList trigramIndexStatements(const QString& extensionSchema) {
+    const QString opclass = "\"" + QString(extensionSchema).replace("\"", "\"\"") + "\".gin_trgm_ops";
+    QStringList statements;
+    for (const QString& c : SearchColumns)
+        statements << "CREATE INDEX " + trigramIndexName(c) + " ON BCustom USING gin (" + c + " " + opclass + ")";
+    return statements;
+}
 
 QString containsPattern(const QString& text) {
     QString escaped = text;

@@ -54,6 +54,9 @@ inline constexpr int PersonSearchMostRows = 20000;
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.
 QStringList ensurePersonSearch(Db& db);
+// PostgreSQL: the statements that make the trigram indexes, one per indexed column, with the
+// operator class of the pg_trgm extension in extensionSchema.
+QStringList trigramIndexStatements(const QString& extensionSchema);
 // Removes it again, as a database made before it has none (tests and benchmarks).
 void dropPersonSearch(Db& db);
 

@@ -8,29 +8,25 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "app/startup/maintenance.h"
-#include "app/startup/shop_start.h"
 #include "data/backup.h"
 #include "data/pg_tools.h"
 #include "data/schema/schema.h"
-#include "data/schema/upgrade.h"
 #include "data/sqlite_file.h"
 #include "data/transaction.h"
 #include "support/test_db.h"
+#include "backup_home.h"
 
 using namespace fv;
+using test::contentOf;
+using test::Home;
+using test::reopen;
 
 namespace {
-
-QByteArray contentOf(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
 
 void write(const QString& file, const QByteArray& content) {
     QFile f(file);
@@ -41,41 +37,6 @@ void write(const QString& file, const QByteArray& content) {
 void waitUntil(const std::function<bool()>& done) {
     while (!done()) QThread::msleep(5);
 }
-
-// A home folder of its own; on PostgreSQL its database is a database of its own on the scratch
-// server, so that a restore replaces nothing another test uses.
-class Home {
-public:
-    Home() {
-        folder_ = QDir(dir_.path()).absolutePath() + "/";
-        QDir().mkpath(folder_ + "Data");
-        if (auto server = test::testServer()) {
-            server_ = *server;
-            server_.database = "fv_backup_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            Db admin = Db::openPostgres(*server);
-            admin.exec("CREATE DATABASE " + server_.database);
-        }
-    }
-    ~Home() {
-        if (server_.database.isEmpty()) return;
-        ServerSettings admin = server_;
-        admin.database = "postgres";
-        Db(Db::openPostgres(admin)).exec("DROP DATABASE IF EXISTS " + server_.database + " WITH (FORCE)");
-    }
-    const QString& folder() const { return folder_; }
-    QString sqliteFile() const { return folder_ + "Data/db.ehb"; }
-    Db open() const { return server_.database.isEmpty() ? Db::openSqlite(sqliteFile()) : Db::openPostgres(server_); }
-    Db fresh() const {
-        Db db = open();
-        schema::ensureSchema(db);
-        return db;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString folder_;
-    ServerSettings server_;
-};
 
 // A second client writing pairs of rows, each pair in one transaction, until stopped.
 class Writer {
@@ -107,18 +68,6 @@ int written(Db& db, const QString& table) {
     return db.scalar("SELECT COUNT(*) FROM " + table + " WHERE theName LIKE 'w%'").toInt();
 }
 
-// The database after a restore as the program sees it next: on SQLite the real start puts the
-// restored file in place; on PostgreSQL the restore has already replaced the data.
-Db reopen(const Home& home) {
-    if (!test::onPostgres()) {
-        ShopStart start;
-        const auto refusal = start.open(home.folder());
-        EXPECT_FALSE(refusal) << refusal->text.toStdString();
-        start.finish();
-    }
-    return home.open();
-}
-
 int findings(Db& db, QString& report) {
     QTextStream out(&report);
     return checkDatabase(db, out);
@@ -130,11 +79,9 @@ TEST(Backup, TakenWhileAnotherClientWritesRestoresToADatabaseThatPassesTheCheck)
     Home source, restoredHome;
     QTemporaryDir backups;
     Db db = source.fresh();
-    // Big enough for the copy to take several steps, so that writes fall between them.
-    if (db.engine() == Engine::SQLite) {
-        db.exec("CREATE TABLE Filler (x BLOB)");
-        db.exec("INSERT INTO Filler VALUES (zeroblob(8000000))");
-    }
+    // Big enough for the copy to take several steps, so that writes fall between them (SQLite keeps
+    // any length in a text column).
+    if (db.engine() == Engine::SQLite) db.exec("INSERT INTO SSMS (theName, theValue) VALUES ('填充', zeroblob(8000000))");
     Writer writer(source);
     waitUntil([&] { return writer.committed >= 5; });
     int atStart = 0, steps = 0;

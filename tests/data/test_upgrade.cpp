@@ -42,6 +42,11 @@ protected:
     }
 };
 
+TEST(UpgradeSteps, TheCurrentVersionKnowsTheLastStep) {
+    EXPECT_EQ(schema::LastStepOfVersion[schema::CurrentVersion], schema::upgradeSteps().back().number)
+        << "a restore takes what later steps add as missing from an older backup";
+}
+
 TEST_F(UpgradeTest, TableCreatedDuringARunGetsItsLaterColumnsOnTheNextRun) {
     makeOldShop();
     const QStringList first = schema::runUpgradeSteps(*db);

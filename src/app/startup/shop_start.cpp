@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTextStream>
 
@@ -42,9 +43,11 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
                            << "\nstarted=" << QDateTime::currentDateTime().toString(Qt::ISODate) << "\n";
         note.close();
 
-        // A restore chosen in the last run takes the place of the file before anything opens it.
-        if (const DatabaseConfig config = readDatabaseConfig(home_); !config.postgres)
-            backup::applyStagedRestore(config.sqliteFile);
+        // What a killed copy left goes; a restore chosen in the last run takes the place of the
+        // file before anything opens it.
+        const DatabaseConfig config = readDatabaseConfig(home_);
+        backup::removeUnfinishedCopies(QFileInfo(config.sqliteFile).absolutePath());
+        if (!config.postgres) backup::applyStagedRestore(config.sqliteFile);
         db_ = std::make_unique<Db>(openHomeDatabase(home_));
         if (uncleanStop) {
             logLine("the last run did not end cleanly: checking the database");

@@ -1,8 +1,9 @@
-// What the shop program does before its first window, in this order: prepare the home folder,
-// take the single-instance lock, note that the program runs, put a restore chosen in the last run
-// in place (data/backup.h), open the database, check it for damage when the last run did not end
-// cleanly, bring it up to date, open the log-in's write gate (session/check_gate.h), and write
-// again the message documents an unclean stop may have lost (orders/message_recovery.h).
+// What the shop program does before its first window, in this order: prepare the home folder
+// (private to its user), take the single-instance lock, note that the program runs, remove what a
+// killed backup or restore left and put a restore chosen in the last run in place
+// (data/backup.h), open the database, check it for damage when the last run did not end cleanly,
+// bring it up to date, open the log-in's write gate (session/check_gate.h), and write again the
+// message documents an unclean stop may have lost (orders/message_recovery.h).
 //
 // An unclean stop is told by the note florvane.running in the home folder: written at start,
 // removed by finish() at a clean exit. A refused start leaves the note, so that the next start

@@ -24,24 +24,29 @@ void addColumn(Db& db, const QString& table, const Column& c) {
     db.exec("ALTER TABLE " + table + " ADD COLUMN " + db.columnDdl(c));
 }
 
+QString indexDdl(const QString& table, const Index& ix, bool unique) {
+    QStringList cols;
+    for (auto c : ix.columns) cols << checkedIdentifier(toQString(c));
+    const QString name = ("ix_" + checkedIdentifier(table) + "_" + cols.join("_")).toLower();
+    return QString("CREATE%1 INDEX IF NOT EXISTS %2 ON %3 (%4)").arg(unique ? " UNIQUE" : "", name, table, cols.join(", "));
+}
+
 QStringList createIndexes(Db& db, const Table& t) {
     QStringList warnings;
-    const QString table = checkedIdentifier(toQString(t.name));
+    const QString table = toQString(t.name);
     for (const Index& ix : t.indexes) {
-        QStringList cols;
-        for (auto c : ix.columns) cols << checkedIdentifier(toQString(c));
-        const QString name = ("ix_" + table + "_" + cols.join("_")).toLower();
-        const QString body = " INDEX IF NOT EXISTS " + name + " ON " + table + " (" + cols.join(", ") + ")";
         if (!ix.unique) {
-            db.exec("CREATE" + body);
+            db.exec(indexDdl(table, ix, false));
             continue;
         }
         try {
             Transaction attempt(db);  // a savepoint, so a refused index leaves the outer work intact
-            db.exec("CREATE UNIQUE" + body);
+            db.exec(indexDdl(table, ix, true));
             attempt.commit();
         } catch (const DbError&) {
-            db.exec("CREATE" + body);
+            db.exec(indexDdl(table, ix, false));
+            QStringList cols;
+            for (auto c : ix.columns) cols << toQString(c);
             warnings << QString("%1(%2) 有重复值，已建普通索引").arg(table, cols.join(", "));
         }
     }

@@ -15,6 +15,9 @@ QString toQString(std::string_view s);
 const QString& checkedIdentifier(const QString& name);
 
 void createTable(Db& db, const Table& t);
+// "CREATE [UNIQUE] INDEX IF NOT EXISTS ix_<table>_<columns> ON <table> (<columns>)", the name in
+// lower case.
+QString indexDdl(const QString& table, const Index& ix, bool unique);
 void addColumn(Db& db, const QString& table, const Column& c);
 
 // Creates the table's indexes that are missing. A unique index that existing rows violate

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "data/defaults.h"
 #include "data/money.h"
@@ -113,6 +114,25 @@ bool medField(Db& db, const QString& table, const QString& field, const QString&
     return true;
 }
 
+void createSchema(Db& db) {
+    for (const Table& t : catalogue()) createTable(db, t);
+    for (const Table& t : catalogue()) createIndexes(db, t);
+    ensurePersonSearch(db);
+}
+
+LaterAdditions addedAfterVersion(int version) {
+    LaterAdditions later;
+    const int known = LastStepOfVersion[std::clamp(version, 0, CurrentVersion)];
+    for (const UpgradeStep& step : upgradeSteps()) {
+        if (step.number <= known) continue;
+        const QString table = QString::fromUtf8(step.table).toLower();
+        if (step.create) later.tables.insert(table);
+        for (const Change& c : parseChanges(step.changes))
+            if (!c.alter) later.columns.insert(table + "." + c.field.toLower());
+    }
+    return later;
+}
+
 QStringList runUpgradeSteps(Db& db) {
     const QSet<QString> present = lowerTableNames(db);  // read once: later steps see the list as it was
     QStringList done;
@@ -198,9 +218,7 @@ SchemaReport ensureSchema(Db& db) {
     // Another client may have created or upgraded the database while this one waited for the lock.
     const QStringList tables = db.tables();
     if (tables.isEmpty()) {
-        for (const Table& t : catalogue()) createTable(db, t);
-        for (const Table& t : catalogue()) createIndexes(db, t);
-        ensurePersonSearch(db);
+        createSchema(db);
         initialiseDatabase(db);
         stampVersion(db);
         tx.commit();

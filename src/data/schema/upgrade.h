@@ -11,8 +11,10 @@
 // damage and copies it beside itself.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 #include "data/db.h"
@@ -29,6 +31,26 @@ struct UpgradeStep {
 
 const std::vector<UpgradeStep>& upgradeSteps();
 
+// The number of the last upgrade step each schema version knew: a database of version v holds
+// what the steps up to LastStepOfVersion[v] make. Extend it whenever CurrentVersion is raised.
+inline constexpr int LastStepOfVersion[] = {0, 97, 97, 98, 102, 103, 104, 105, 117, 121};
+static_assert(std::size(LastStepOfVersion) == CurrentVersion + 1);
+
+// The tables and columns ("table.column") the upgrade steps after a version add, in lower case:
+// what a database of that version may lack and still be brought up to date.
+struct LaterAdditions {
+    QSet<QString> tables;
+    QSet<QString> columns;
+};
+LaterAdditions addedAfterVersion(int version);
+
+// Plain indexes a database of an earlier version may still hold, with their tables.
+struct RetiredIndex {
+    std::string_view table;
+    Index index;
+};
+const std::vector<RetiredIndex>& retiredIndexes();
+
 // The historical column operations.
 void newTable(Db& db, const QString& table);
 // Adds the column when missing and fills every existing row with the fill value (numbers and
@@ -36,6 +58,10 @@ void newTable(Db& db, const QString& table);
 bool newField(Db& db, const QString& table, const QString& field, const QString& fill, const QString& typeText);
 // Widens a text column when it exists and is narrower. Returns whether anything changed.
 bool medField(Db& db, const QString& table, const QString& field, const QString& typeText);
+
+// Creates every table, index and the person search index of the current description in an empty
+// database (no rows).
+void createSchema(Db& db);
 
 // Runs every step once, in order. Returns a line per change made.
 QStringList runUpgradeSteps(Db& db);

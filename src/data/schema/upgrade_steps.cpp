@@ -282,4 +282,15 @@ const std::vector<UpgradeStep>& upgradeSteps() {
     return steps;
 }
 
+const std::vector<RetiredIndex>& retiredIndexes() {
+    // Member birthdays and anniversaries first had indexes of the date alone, members one by name
+    // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on.
+    static const std::vector<RetiredIndex> indexes = {
+        {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
+        {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
+        {"BHC", index({"theType", "theName"})}, {"BSP", index({"theType", "theName"})},
+    };
+    return indexes;
+}
+
 }  // namespace fv::schema
