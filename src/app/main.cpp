@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -81,9 +79,7 @@ int runShop(int argc, char** argv) {
                 return;
             }
             mainWindow.startSession();
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            if (screen && screen->availableGeometry().height() < 630) mainWindow.showMaximized();
-            else mainWindow.show();
+            mainWindow.showOnScreen();
         },
         Qt::QueuedConnection);
     splash.start();

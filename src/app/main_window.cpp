@@ -359,6 +359,8 @@ void TfrmMain::runMenuItem(const QString& menu, const QString& item, bool checkR
     openScreen(menu, item);
 }
 
+void TfrmMain::showOnScreen() { showMaximized(); }
+
 void TfrmMain::openScreen(const QString& menu, const QString& item) {
     myfrmClose();
     const ScreenEntry* entry = findScreen(menu, item);

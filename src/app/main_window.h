@@ -27,6 +27,9 @@ public:
     // After a successful log-in: reveals the menu items the user's grants name, fills the status
     // bar, counts the reminders and plays the reminder sound when one of them asks for it.
     void startSession();
+    // Shows the window filling the screen. Every list opens maximised inside it and the entry
+    // screens are centred on it, so that no modal screen reaches outside the window that owns it.
+    void showOnScreen();
     // Reveals the top-level menus and items of these menu codes ("000", "700", …).
     void applyRights(const QStringList& codes);
 
