@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/home.h"
 #include "data/password_tries.h"
 #include "session/login.h"
 #include "session/session.h"
@@ -76,7 +77,8 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
     userBox_ = new QComboBox(this);
     userBox_->setObjectName("userBox");
     userBox_->addItems(login::userNames(db_));
-    userBox_->setCurrentIndex(-1);
+    // The user who last logged in on this computer is chosen; only the password is left to type.
+    userBox_->setCurrentIndex(appDir_.isEmpty() ? -1 : userBox_->findText(readLastUser(appDir_), Qt::MatchExactly));
     passwordEdit_ = ui::passwordEdit(this, "passwordEdit");
     dateEdit_ = new QDateEdit(QDate::currentDate(), this);
     dateEdit_->setObjectName("dateEdit");
@@ -103,6 +105,7 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    if (userBox_->currentIndex() >= 0) passwordEdit_->setFocus();
     connect(userBox_, &QComboBox::activated, this, [this] { passwordEdit_->setFocus(); });
     connect(loginButton_, &QPushButton::clicked, this, &TfrmLogin::tryLogin);
     connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,6 +115,15 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.password();
     };
+}
+
+void TfrmLogin::noteLastUser(const QString& user) {
+    if (appDir_.isEmpty()) return;
+    try {
+        writeLastUser(appDir_, user);
+    } catch (const DbError& e) {
+        logLine("无法记下最后登录的用户：" + e.message());  // the log-in itself has succeeded
+    }
 }
 
 void TfrmLogin::tryLogin() {
@@ -155,6 +167,7 @@ void TfrmLogin::tryLogin() {
         ui::message(this, e.message(), "错误", ui::Icon::Error);
         return;
     }
+    noteLastUser(user);
     accept();
 }
 

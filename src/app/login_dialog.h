@@ -1,4 +1,6 @@
-// The log-in dialog: user, password and business date. A successful log-in fills Session().
+// The log-in dialog: user, password and business date. A successful log-in fills Session() and
+// notes the user in the home folder's settings file, so that the next log-in on this computer
+// opens with that user chosen.
 #pragma once
 
 #include <QDialog>
@@ -47,6 +49,8 @@ public slots:
     void tryLogin();
 
 private:
+    void noteLastUser(const QString& user);
+
     Db& db_;
     QString appDir_;
     QComboBox* userBox_;

@@ -53,7 +53,7 @@ private:
             for (auto it = calls_.begin(); it != calls_.end();) {
                 if (it->second.deadline <= Clock::now()) {
                     ::shutdown(it->second.socket, SHUT_RDWR);
-                    logLine("the database server gave no answer in time; its connection was closed");
+                    logLine("数据库服务器未在限定时间内应答，已关闭这个连接");
                     it = calls_.erase(it);
                 } else {
                     next = std::min(next, it->second.deadline);

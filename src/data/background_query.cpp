@@ -47,7 +47,7 @@ QString newConnectionName() {
 
 // The statement's text and the error code only: bound values never reach the log.
 void logFailure(const QString& sql, const QSqlError& error) {
-    logLine(QString("background statement failed (code %1) | %2").arg(error.nativeErrorCode(), sql.simplified()));
+    logLine(QString("后台语句失败（错误 %1）| %2").arg(error.nativeErrorCode(), sql.simplified()));
 }
 
 // The SQLite connection under a QSQLITE connection. Debian's Qt SQLite driver uses the system

@@ -37,7 +37,7 @@ void removeMatching(const QString& folder, const QRegularExpression& names) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (names.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
-            logLine("removed the unfinished copy " + dir.filePath(name));
+            logLine("已删除未完成的副本 " + dir.filePath(name));
 }
 
 void requireVersionNotNewer(const QString& file, int version) {
@@ -131,7 +131,7 @@ void writeRestoreList(Db& db, const DumpCheck& check, QTemporaryFile& listFile) 
     QStringList entries = check.restoreList;
     if (!db.scalar("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'").isValid() && !check.trigramIndexEntries.isEmpty()) {
         for (const QString& entry : check.trigramIndexEntries) entries.removeAll(entry);
-        logLine("the server has no pg_trgm: the restore leaves out the person search's trigram indexes");
+        logLine("服务器没有 pg_trgm：恢复时不建立人员查找的三元组索引");
     }
     if (!listFile.open() || listFile.write((entries.join(u'\n') + u'\n').toUtf8()) < 0 || !listFile.flush())
         throw DbError(QString("无法写入临时文件 %1：%2").arg(listFile.fileName(), listFile.errorString()));
@@ -179,7 +179,7 @@ bool backupDatabase(Db& db, const QString& target, bool replaceExisting, const P
     if (!replaceExisting && QFileInfo::exists(target)) return false;
     if (db.engine() == Engine::SQLite) copySqliteDatabase(liveFileOf(db), target, pagesProgress(progress));
     else dumpPostgres(db, target, progress);
-    logLine("backup written to " + target);
+    logLine("备份已写入 " + target);
     return true;
 }
 
@@ -187,7 +187,7 @@ void restoreDatabase(Db& db, const QString& file, const QString& keepFolder, con
     if (db.engine() == Engine::SQLite) {
         verifySqliteBackup(file);
         copySqliteDatabase(file, stagedFile(liveFileOf(db)), pagesProgress(progress));
-        logLine("restore of " + file + " staged for the next start");
+        logLine("已安排在下次启动时恢复 " + file);
         return;
     }
     const DumpCheck check = verifyDump(db, file);
@@ -198,7 +198,7 @@ void restoreDatabase(Db& db, const QString& file, const QString& keepFolder, con
     const QString kept = QDir(keepFolder).filePath(QString("%1-before-restore-%2.dump").arg(server.database, stamp()));
     dumpPostgres(db, kept, progress);
     pg::runTool(pg::restoreCommand(server, file, listFile.fileName()), progress);
-    logLine("restored " + file + "; the database before it is kept in " + kept);
+    logLine("已从 " + file + " 恢复数据库；恢复前的数据库保存在 " + kept);
 }
 
 QString applyStagedRestore(const QString& sqliteFile, const std::function<void(int step)>& afterStep) {
@@ -230,7 +230,7 @@ QString applyStagedRestore(const QString& sqliteFile, const std::function<void(i
     }
     QFile::remove(journal);
     if (!QFileInfo::exists(kept)) kept.clear();  // there was no file to keep
-    logLine("restored the database from the backup chosen in the last run; the file before it is kept as " + kept);
+    logLine("已从上次运行选定的备份恢复数据库；恢复前的文件保存为 " + kept);
     return kept;
 }
 

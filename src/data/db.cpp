@@ -167,7 +167,7 @@ Db Db::openPostgres(const ServerSettings& s, const QString& connectionName) {
     if (!db.open()) {
         // The driver text may quote the connection parameters; the password is not among them.
         const QString why = db.lastError().databaseText().trimmed();
-        logLine(QString("connect %1:%2 failed: %3").arg(s.host).arg(s.port).arg(why));
+        logLine(QString("连接 %1:%2 失败：%3").arg(s.host).arg(s.port).arg(why));
         throw DbError(QString("无法连接数据库服务器 %1:%2（数据库 %3，用户 %4）：%5")
                           .arg(s.host).arg(s.port).arg(s.database, s.user, why));
     }
@@ -183,7 +183,7 @@ Db Db::openPostgres(const ServerSettings& s, const QString& connectionName) {
         try {
             result.exec(setting);
         } catch (const DbError& e) {
-            logLine(QString("%1 not applied: %2").arg(setting, e.message()));
+            logLine(QString("%1 未能生效：%2").arg(setting, e.message()));
         }
     }
     return result;
@@ -225,10 +225,10 @@ void Db::fail(const QString& sql, const QSqlError& error) const {
     const QString primary = primaryMessage(error, engine_);
     if (connectionIsLost(code)) {
         connectionLost_ = true;
-        logLine(QString("connection lost (%1): %2 | %3").arg(code, primary, sql.simplified()));
+        logLine(QString("连接中断（%1）：%2 | %3").arg(code, primary, sql.simplified()));
         throw DbError(sql == "COMMIT" ? CommitUnknownMessage : ConnectionLostMessage, code);
     }
-    logLine(QString("SQL error %1: %2 | %3").arg(code, primary, sql.simplified()));
+    logLine(QString("SQL 错误 %1：%2 | %3").arg(code, primary, sql.simplified()));
     const QString reason = plainReason(code, engine_);
     const QString shown = reason.isEmpty() ? primary : reason;
     throw DbError(code.isEmpty() ? "数据库操作失败：" + shown : QString("数据库操作失败：%1（错误代码 %2）").arg(shown, code),
@@ -250,13 +250,13 @@ void Db::reconnect() {
     QSqlDatabase db = handle();
     db.close();
     if (!db.open()) {
-        logLine("reconnect failed: " + db.lastError().databaseText().trimmed());
+        logLine("重新连接失败：" + db.lastError().databaseText().trimmed());
         throw DbError(QString("仍然无法连接数据库服务器 %1:%2，请检查网络和服务器后再试。")
                           .arg(db.hostName()).arg(db.port()));
     }
     connectionLost_ = false;
     for (const QString& setting : std::as_const(sessionSettings_)) QSqlQuery(db).exec(setting);
-    logLine("reconnected to " + describe());
+    logLine("已重新连接到 " + describe());
 }
 
 void Db::noteSessionSetting(const QString& sql) {
@@ -271,7 +271,7 @@ void Db::noteSessionSetting(const QString& sql) {
 void Db::checkValues(const QString& sql, const QVariantList& values) const {
     for (const QVariant& v : values) {
         if (v.metaType().id() == QMetaType::QString && text::hasControlCharacter(v.toString(), true)) {
-            logLine("refused a value with a control character | " + sql.simplified());
+            logLine("拒绝了含控制字符的值 | " + sql.simplified());
             throw DbError(ControlCharacterRefused);
         }
     }
@@ -286,7 +286,7 @@ void Db::noteSchemaChange(const QString& sql) {
 void Db::countStatement(const QString& sql) {
     if (depth_ == 0) return;
     if (++statementsInTransactions_ == failAt_) {
-        logLine(QString("injected failure at statement %1 | %2").arg(failAt_).arg(sql.simplified()));
+        logLine(QString("测试注入的失败，第 %1 条语句 | %2").arg(failAt_).arg(sql.simplified()));
         // A server that refuses COMMIT ends the transaction; do the same, as commit() expects it.
         if (engine_ == Engine::PostgreSQL && sql == "COMMIT") QSqlQuery(handle()).exec("ROLLBACK");
         throw DbError(QString("数据库操作失败：模拟故障（第 %1 条语句）").arg(failAt_));
@@ -393,7 +393,7 @@ qint64 Db::insert(const QString& insertSql, const QVariantList& values, const QS
     const QVariant id = returning ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
     q.finish();
     if (!id.isValid()) {
-        logLine("SQL error: no key returned | " + insertSql.simplified());
+        logLine("SQL 错误：插入没有返回新行的键 | " + insertSql.simplified());
         throw DbError("数据库操作失败：没有得到新记录的编号");
     }
     return id.toLongLong();

@@ -50,9 +50,9 @@ std::optional<QString> unquoted(const QString& raw) {
     return doc.array().at(0).toString();
 }
 
-// The [database] section's values as written (keys in lower case); throws when the file's
-// structure is damaged.
-QHash<QString, QString> databaseSection(const QString& file, const QByteArray& bytes) {
+// The section's values as written (keys in lower case); throws when the file's structure is
+// damaged or it has no [database] section.
+QHash<QString, QString> sectionValues(const QString& file, const QByteArray& bytes, const QString& wanted) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (utf8.hasError()) throw settingsDamaged(file, "不是 UTF-8 文本");
@@ -71,13 +71,47 @@ QHash<QString, QString> databaseSection(const QString& file, const QByteArray& b
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) throw settingsDamaged(file, QString("第 %1 行无法识别").arg(lineNumber));
-        if (section != "database") continue;
+        if (section != wanted) continue;
         const QString key = line.left(eq).trimmed().toLower();
         if (values.contains(key)) throw settingsDamaged(file, QString("%1 写了两次").arg(key));
         values.insert(key, line.mid(eq + 1).trimmed());
     }
     if (!found) throw settingsDamaged(file, "没有 [database] 一节");
     return values;
+}
+
+QHash<QString, QString> databaseSection(const QString& file, const QByteArray& bytes) {
+    return sectionValues(file, bytes, "database");
+}
+
+// What this computer keeps beside the database settings (the last user) is its own [local]
+// section: a server setting written or removed keeps it.
+const QString LocalSection = QStringLiteral("local");
+// The database setting of a file that exists only for its [local] section.
+const QByteArray LocalDatabase = "[database]\nengine=sqlite\n";
+
+struct SplitSettings {
+    QByteArray others;  // every line outside the [local] section
+    QByteArray local;   // the [local] section with its heading; empty when there is none
+};
+
+SplitSettings splitLocal(const QByteArray& bytes) {
+    SplitSettings split;
+    bool inLocal = false;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']'))
+            inLocal = QString::fromUtf8(t.mid(1, t.size() - 2)).trimmed().toLower() == LocalSection;
+        if (t.isEmpty()) continue;
+        (inLocal ? split.local : split.others) += line + '\n';
+    }
+    return split;
+}
+
+// The file's bytes; empty when it is missing or cannot be read.
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Writes bytes to path in one step: a temporary file beside it, flushed to disk, renamed over it.
@@ -193,14 +227,54 @@ void writeServerSettings(const QString& home, const ServerSettings& s) {
     const QByteArray text = "[database]\nengine=postgresql\nhost=" + quoted(s.host) +
                             "\nport=" + QByteArray::number(s.port) + "\nname=" + quoted(s.database) +
                             "\nuser=" + quoted(s.user) + "\npassword=" + quoted(s.password) + "\n";
-    replaceFile(settingsFile(home), text);
+    const QString file = settingsFile(home);
+    replaceFile(file, text + splitLocal(fileBytes(file)).local);
 }
 
 bool removeServerSettings(const QString& home) {
     const QString file = settingsFile(home);
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink()) return false;
-    if (info.isDir() || !QFile::remove(file)) throw DbError(QString("无法删除设置文件 %1。").arg(file));
+    const QByteArray bytes = fileBytes(file);
+    const QByteArray local = splitLocal(bytes).local;
+    if (local.isEmpty()) {
+        if (info.isDir() || !QFile::remove(file)) throw DbError(QString("无法删除设置文件 %1。").arg(file));
+        return true;
+    }
+    bool named = true;  // a damaged setting counts as one
+    try {
+        named = databaseSection(file, bytes).value("engine").toLower() != "sqlite";
+    } catch (const DbError&) {
+    }
+    replaceFile(file, LocalDatabase + local);
+    return named;
+}
+
+QString readLastUser(const QString& home) {
+    const QString file = settingsFile(home);
+    const QByteArray bytes = fileBytes(file);
+    if (bytes.isEmpty()) return {};
+    try {
+        return unquoted(sectionValues(file, bytes, LocalSection).value("lastuser")).value_or(QString());
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+bool writeLastUser(const QString& home, const QString& user) {
+    const QString file = settingsFile(home);
+    const QFileInfo info(file);
+    QByteArray others = LocalDatabase;
+    if (info.exists() || info.isSymLink()) {
+        try {
+            readDatabaseConfig(home);
+        } catch (const DbError&) {
+            return false;  // a damaged file is the database setting's to mend, not overwritten here
+        }
+        others = splitLocal(fileBytes(file)).others;
+    }
+    if (readLastUser(home) == user) return true;
+    replaceFile(file, others + "[local]\nlastuser=" + quoted(user) + "\n");
     return true;
 }
 

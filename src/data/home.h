@@ -10,6 +10,11 @@
 // [database] section: a damaged file is refused rather than read as "local SQLite", which would
 // quietly put a store on another database. It is written readable by its owner only, whole or
 // not at all, and its password is never logged or shown.
+//
+// Beside the database the file keeps what belongs to this computer in a [local] section: the
+// user who last logged in here (lastuser, a name only; no password is ever kept). Writing or
+// removing the server setting keeps that section; a file written only for it names the local
+// SQLite database ("engine=sqlite").
 #pragma once
 
 #include <QString>
@@ -44,8 +49,16 @@ void validateServerSettings(const ServerSettings& server);
 // flushed to disk, renamed over the old one). A refused server leaves the old file untouched.
 void writeServerSettings(const QString& home, const ServerSettings& server);
 // Removes the server setting: the home folder uses its SQLite file again. Returns whether there
-// was a settings file.
+// was a setting to remove (the [local] section stays).
 bool removeServerSettings(const QString& home);
+
+// The user who last logged in on this computer; empty when none is noted or the file cannot be
+// read.
+QString readLastUser(const QString& home);
+// Notes the user who logged in, keeping the database setting as it is. A settings file that
+// cannot be read as one is left alone: returns false. Throws DbError when the file cannot be
+// written.
+bool writeLastUser(const QString& home, const QString& user);
 
 // One operating-system account runs a shop's program on a computer: the home folder and what the
 // program writes are that account's alone. From this call on every file the program creates is

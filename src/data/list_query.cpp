@@ -24,8 +24,12 @@ SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, i
 
 SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter) {
     QStringList exprs{"COUNT(*)"};
-    for (const QueryTotal& t : query.totals) exprs << t.expr;
-    return {"SELECT " + exprs.join(", ") + " FROM " + query.from + whereClause(query, filter), filter.values};
+    QVariantList values;
+    for (const QueryTotal& t : query.totals) {
+        exprs << t.expr;
+        values += t.values;
+    }
+    return {"SELECT " + exprs.join(", ") + " FROM " + query.from + whereClause(query, filter), values + filter.values};
 }
 
 }  // namespace fv

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "data/sql_fragment.h"
 
@@ -27,6 +28,7 @@ struct QueryTotal {
     QString expr;   // "SUM(InMoney)"
     ColumnKind kind = ColumnKind::Money;
     QString column;  // the alias of the grid column it totals, for the export's "合计" row
+    QVariantList values;  // bound to the expression's "?" placeholders, in order
 };
 
 struct ListQuery {
@@ -42,7 +44,8 @@ struct ListQuery {
 // A sort column index >= 0 orders by that column instead (descending when asked).
 SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
                             bool descending = false);
-// SELECT COUNT(*) followed by every total, over the same rows.
+// SELECT COUNT(*) followed by every total, over the same rows (the totals' own bound values
+// before the filter's).
 SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter);
 
 }  // namespace fv

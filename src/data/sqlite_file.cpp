@@ -79,7 +79,7 @@ void checkIntegrity(Db& db) {
         findings = {e.message()};  // damage bad enough that the check itself cannot run
     }
     if (findings == QStringList{"ok"}) return;
-    logLine("integrity check failed: " + findings.value(0));
+    logLine("完整性检查未通过：" + findings.value(0));
     throw DbError(QString("数据库文件 %1 已损坏（完整性检查：%2）。为保护数据，程序不会写入它；"
                           "请用备份恢复，或请技术人员修复。")
                       .arg(sqliteFileOf(db), findings.value(0)));

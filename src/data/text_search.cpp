@@ -130,7 +130,7 @@ QStringList createTrigramIndexes(Db& db) {
             db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
             attempt.commit();
         } catch (const DbError& e) {
-            logLine("pg_trgm cannot be created, the person search reads every row: " + e.message());
+            logLine("无法建立 pg_trgm，人员查找将逐行读取：" + e.message());
             return {};
         }
         schema = db.scalar(extensionSchema);

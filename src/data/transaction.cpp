@@ -38,11 +38,11 @@ void runInTransaction(Db& db, const std::function<void()>& work) {
         } catch (const DbError& e) {
             if (!e.retryable()) throw;
             if (attempt == TransactionAttempts || clock.elapsed() > RetryTimeBudgetMs) {
-                logLine(QString("transaction given up after %1 attempts (error %2)").arg(attempt).arg(e.code()));
+                logLine(QString("事务尝试 %1 次后放弃（错误 %2）").arg(attempt).arg(e.code()));
                 throw DbError(BusyMessage, e.code(), true);
             }
             ++g_retries;
-            logLine(QString("transaction retried after error %1 (attempt %2 of %3)")
+            logLine(QString("事务在错误 %1 后重试（第 %2 次，共 %3 次）")
                         .arg(e.code()).arg(attempt + 1).arg(TransactionAttempts));
         }
         pauseBeforeRetry(attempt);

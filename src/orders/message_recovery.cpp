@@ -27,7 +27,7 @@ std::optional<qint64> keptPoint(const QString& homeDir) {
 void keepPoint(const QString& homeDir, qint64 id) {
     QSaveFile file(pointFile(homeDir));
     if (!file.open(QIODevice::WriteOnly) || file.write(PointKey + QByteArray::number(id) + "\n") < 0 || !file.commit())
-        logLine("the point of the message documents could not be kept: " + file.errorString());
+        logLine("留言文件的恢复起点无法保存：" + file.errorString());
 }
 
 // The document of the order missing from the disk: written from its stored message.

@@ -143,7 +143,7 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const members::Points points = orderPoints(o, ctx.pointsMultiplier);
     if (!o.walkIn && points.isZero() && !total(o).isZero() &&
         members::Points::parse(o.pointsRatio).value_or(members::Points()) <= members::Points())
-        logLine(QString("member %1 has points ratio '%2'; the order earns no points").arg(o.memberId).arg(o.pointsRatio));
+        logLine(QString("会员 %1 的积分比例为“%2”，这张订单不计积分").arg(o.memberId).arg(o.pointsRatio));
     const qint64 remindedPerson = updateOrderer(db, o, points, ctx);
 
     const QString temp = temporaryNumber(db, actor);

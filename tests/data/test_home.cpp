@@ -117,6 +117,32 @@ TEST(HomeSettings, ARefusedServerLeavesTheFileUntouched) {
     EXPECT_FALSE(removeServerSettings(home.path));
 }
 
+// The last user is kept in the [local] section: setting or removing a server keeps it, a file
+// written only for it names the local database, and a damaged file is left for its owner to mend.
+TEST(HomeSettings, TheLastUserOutlivesServerSettings) {
+    Home home;
+    EXPECT_EQ(readLastUser(home.path), "");
+    ASSERT_TRUE(writeLastUser(home.path, test::text(u"张三 [local]")));
+    EXPECT_FALSE(readDatabaseConfig(home.path).postgres);
+    EXPECT_FALSE(removeServerSettings(home.path)) << "no server was set";
+
+    writeServerSettings(home.path, {"db.shop.lan", 5433, "chain", "florist", "secret"});
+    ASSERT_TRUE(writeLastUser(home.path, test::text(u"李四")));
+    EXPECT_EQ(readDatabaseConfig(home.path).server.password, "secret");
+    writeServerSettings(home.path, {"db2.shop.lan", 5432, "chain", "florist", "secret"});
+    EXPECT_EQ(readLastUser(home.path), test::text(u"李四"));
+    EXPECT_EQ(readDatabaseConfig(home.path).server.host, "db2.shop.lan");
+
+    EXPECT_TRUE(removeServerSettings(home.path));
+    EXPECT_FALSE(readDatabaseConfig(home.path).postgres);
+    EXPECT_EQ(readLastUser(home.path), test::text(u"李四"));
+
+    home.writeSettings("[database]\nengine=postgresql\n");
+    EXPECT_FALSE(writeLastUser(home.path, "root"));
+    EXPECT_EQ(home.settings(), "[database]\nengine=postgresql\n");
+    EXPECT_EQ(readLastUser(home.path), "");
+}
+
 TEST(HomeSettings, PortsAreDigitsFrom1To65535) {
     for (const char* bad : {"", "abc", "0", "65536", "-1", "+5", " 5432", "5432 ", "54a", "99999999999", "5e3"})
         EXPECT_FALSE(parsePort(bad).has_value()) << bad;

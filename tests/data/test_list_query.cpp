@@ -90,6 +90,21 @@ TEST_F(ListQueryTest, TotalsCountAndSumTheSameRowsExactly) {
     EXPECT_TRUE(e.value(1).isNull());
 }
 
+// A total with values of its own binds them before the filter's: here the income of one payment
+// method within the filtered rows.
+TEST_F(ListQueryTest, TotalsBindTheirOwnValuesBeforeTheFilter) {
+    db->run("UPDATE UAList SET theName = CASE WHEN theDate = ? THEN ? ELSE ? END", {"2024-12-02", "会员卡", "现金"});
+    ListQuery list = ledgerList();
+    list.totals << QueryTotal{"其中会员卡：", "SUM(CASE WHEN theName = ? THEN InMoney ELSE 0 END)", ColumnKind::Money, {},
+                              {"会员卡"}};
+    const SqlFragment t = totalsStatement(list, {" AND (theDate >= ?)", {"2024-12-01"}});
+    QSqlQuery q = db->exec(t.sql, t.values);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 3);
+    EXPECT_EQ(Money::fromVariant(q.value(1)).toString(), "7.3");
+    EXPECT_EQ(MoneySum::fromVariant(q.value(2)).toString(), "7");
+}
+
 // A total past 64 bits (a damaged or hostile database) is read exactly, neither wrapped nor refused
 // with SQLite's "integer overflow": on both connections the totals may run on.
 TEST_F(ListQueryTest, TotalsOfHugeAmountsAreExact) {

@@ -134,7 +134,7 @@ TEST_F(TransactionTest, RetryableErrorsRunTheWholeWorkAgain) {
     EXPECT_EQ(key, 7);
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(db->scalar("SELECT n FROM attempts WHERE id = ?", {1}).toInt(), 3);
-    EXPECT_EQ(log.text().count("retried"), 2);
+    EXPECT_EQ(log.text().count("重试"), 2);
 
     runs = 0;
     Transaction outer(*db);
@@ -178,8 +178,8 @@ TEST_F(TransactionTest, RetriesUsedUpGiveTheClearMessage) {
         EXPECT_TRUE(e.retryable());
     }
     EXPECT_EQ(runs, onPostgres() ? TransactionAttempts : 0) << "SQLite refuses the transaction's start";
-    EXPECT_EQ(log.text().count("retried"), TransactionAttempts - 1);
-    EXPECT_EQ(log.text().count("given up"), 1);
+    EXPECT_EQ(log.text().count("重试"), TransactionAttempts - 1);
+    EXPECT_EQ(log.text().count("放弃"), 1);
     holder.reset();
     EXPECT_EQ(count("attempts"), 0);
 }
@@ -215,7 +215,7 @@ TEST_F(TransactionTest, OppositeOrderDeadlockIsRetriedAndBothSavesCount) {
     EXPECT_EQ(errorA + errorB, "");
     EXPECT_EQ(runsA + runsB, 3) << "one client ran twice";
     EXPECT_EQ(db->column("SELECT n FROM counts ORDER BY id"), QStringList({"2", "2"}));
-    EXPECT_TRUE(log.text().contains("retried after error 40P01")) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains("在错误 40P01 后重试")) << log.text().toStdString();
 }
 
 // The server ends this client's session (as a server that restarts or a cut connection does) in

@@ -294,7 +294,7 @@ TEST_F(StockLedgerTest, BatchesInOppositeLineOrderNeverDeadlock) {
     EXPECT_EQ(failures[1], "");
     for (int i = 1; i <= Items; ++i) EXPECT_EQ(onHand(*db, StockKind::Material, i, i % 2 ? Ware : OtherWare), 2 * Rounds);
     QFile log(logDir.filePath("florvane.log"));
-    EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("retried"));
+    EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("重试"));
 }
 
 TEST(StockQuantity, DigitsOnlyUpToTheBound) {

@@ -1,7 +1,7 @@
 // The catalogue lists: 花材查询's 全部删除 soft-deletes exactly the listed rows; 花艺管理 shows the
 // bill of the current row, voids with or without the bill, and lists the recalculated costs;
-// 花艺查询 exports "花艺表" without the state column; the arrangement picture list keeps to the
-// user's store.
+// 花艺查询 exports "花艺表" without the state column; both catalogue sheets take their column
+// widths; the arrangement picture list keeps to the user's store.
 #include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
@@ -18,6 +18,7 @@
 #include "data/money.h"
 #include "data/services.h"
 #include "shell_fixture.h"
+#include "sheet_rows.h"
 #include "stock/arrangements.h"
 #include "stock/materials.h"
 #include "ui/catalogue/arrangement_list.h"
@@ -182,6 +183,40 @@ private slots:
             if (row.value(0) == "序号") headings = row;
         QCOMPARE(headings, (QStringList{"序号", "花艺编号", "花艺分类", "花艺名称", "单位", "销售单价", "进货单价", "花语",
                                         "备注"}));
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // The two catalogue sheets carry their own column widths ("序号" first), read back from the file.
+    void catalogueSheetsTakeTheirWidths_data() {
+        QTest::addColumn<bool>("arrangements");
+        QTest::addColumn<QStringList>("widths");
+        QTest::newRow("花材表") << false << QStringList{"A=4", "B=14", "C=10", "D=20", "E=10", "F=10", "G=10", "H=14"};
+        QTest::newRow("花艺表") << true
+                             << QStringList{"A=4", "B=10", "C=10", "D=20", "E=4", "F=8", "G=8", "H=20", "I=20"};
+    }
+    void catalogueSheetsTakeTheirWidths() {
+        QFETCH(bool, arrangements);
+        QFETCH(QStringList, widths);
+        if (arrangements) addArrangements();
+        fv::ui::MessageRecorder rec;
+        QString opened;
+        fv::ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        std::unique_ptr<fv::ui::QueryScreen> s;
+        if (arrangements) s = std::make_unique<fv::TfrmSP_Q>(*home->db);
+        else s = std::make_unique<fv::TfrmHC_Q>(*home->db);
+        QVERIFY(query(*s));
+        s->findChild<QPushButton*>("btnExcel")->click();
+        fv::ui::setSpreadsheetOpener({});
+        QVERIFY(!opened.isEmpty());
+        // The stored widths carry the spreadsheet's padding of 5 pixels over 7-pixel characters.
+        QStringList stored;
+        const QJsonObject byColumn = fv::test::sheetDescription(opened).value("widths").toObject();
+        for (const QString& key : byColumn.keys())
+            stored << key + "=" + QString::number(qRound(byColumn.value(key).toDouble() - 5.0 / 7));
+        QCOMPARE(stored, widths);
         QVERIFY(rec.messages.isEmpty());
     }
 

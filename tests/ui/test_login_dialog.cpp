@@ -3,10 +3,12 @@
 // one, and the Session a successful log-in fills.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "data/home.h"
 #include "data/password_tries.h"
 #include "session/login.h"
 #include "session/session.h"
@@ -113,6 +115,40 @@ private slots:
         QCOMPARE(Session().WorkDate, QString("2024-03-07"));
         QCOMPARE(Session().StoreName, QString("总店"));
         QCOMPARE(Session().AppDir, home.home);
+    }
+
+    // The user who logged in is noted in the home folder's florvane.ini (the name only) and chosen
+    // when the dialog next opens; a failed log-in notes nobody.
+    void theLastUserIsChosenNextTime() {
+        fv::test::ShellHome home;
+        for (const char* user : {"张三", "李四"}) {
+            home.addUser(user);
+            login::setPassword(*home.db, user, "secret");
+        }
+        fv::ui::MessageRecorder recorder;
+        {
+            TfrmLogin first(*home.db, home.home);
+            const Form f = formOf(first);
+            QCOMPARE(f.user->currentIndex(), -1);  // nobody has logged in here yet
+            choose(f, "张三", "secret");
+            f.button->click();
+            QCOMPARE(first.result(), int(QDialog::Accepted));
+        }
+        QFile ini(home.home + "florvane.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ini.readAll());
+        QVERIFY2(text.contains("[local]") && text.contains("lastuser=\"张三\"") && !text.contains("secret"),
+                 qPrintable(text));
+        QVERIFY(!fv::readDatabaseConfig(home.home).postgres);  // still the local database
+
+        TfrmLogin second(*home.db, home.home);
+        const Form f = formOf(second);
+        QCOMPARE(f.user->currentText(), QString("张三"));
+        QVERIFY(f.password->text().isEmpty());
+        choose(f, "李四", "wrong");
+        f.button->click();
+        QCOMPARE(recorder.messages, QStringList{"密码错误，请重新录入密码！"});
+        QCOMPARE(fv::readLastUser(home.home), QString("张三"));
     }
 
     // A user without a password, or with the initial one his creator gave, chooses his own before

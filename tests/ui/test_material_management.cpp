@@ -237,6 +237,30 @@ private slots:
         QCOMPARE(db.rowCount("SELECT ID FROM HCType"), materialCategories);
     }
 
+    // Without the modify and delete rights, material categories are still kept in full, while
+    // arrangement categories are not.
+    void onlyArrangementCategoriesNeedTheRights() {
+        fv::Db& db = *home->db;
+        fv::Session().RightM = "否";
+        fv::Session().RightD = "否";
+        fv::ui::MessageRecorder rec;
+        rec.answer = [](const QString&) { return true; };
+        fv::TfrmHCType materials(db, nullptr);
+        fv::TfrmSptype arrangements(db, nullptr);
+        for (const char* command : {"btnEdit", "btnDelete"}) {
+            QVERIFY2(materials.findChild<QPushButton*>(command)->isEnabled(), command);
+            QVERIFY2(!arrangements.findChild<QPushButton*>(command)->isEnabled(), command);
+        }
+        const int before = db.rowCount("SELECT ID FROM HCType");
+        click(&materials, "btnDelete");
+        QCOMPARE(db.rowCount("SELECT ID FROM HCType"), before - 1);
+        materials.findChild<QAction*>("actDeleteAll")->trigger();
+        QCOMPARE(db.rowCount("SELECT ID FROM HCType"), 0);
+        const int arrangementCategories = db.rowCount("SELECT ID FROM SPType");
+        arrangements.findChild<QAction*>("actDeleteAll")->trigger();
+        QCOMPARE(db.rowCount("SELECT ID FROM SPType"), arrangementCategories);
+    }
+
     void batchPriceChangeTakesTheBoxTypedIn() {
         fv::Db& db = *home->db;
         const qint64 rose =

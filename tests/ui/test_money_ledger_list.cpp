@@ -86,7 +86,7 @@ private slots:
         QVERIFY(tick(&s, "theName")->isChecked());
         QVERIFY(query(s));
         QCOMPARE(s.rowCount(), 2);
-        QCOMPARE(s.totalsText(), QString("记录：2    收入合计：100.3    支出合计：0"));
+        QCOMPARE(s.totalsText(), QString("记录：2    收入合计：100.3    其中会员卡：0    支出合计：0"));
 
         // A typed summary with LIKE's wildcards matches them literally.
         tick(&s, "theName")->setChecked(false);
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(tick(&s, "Remark")->isChecked());
         QVERIFY(query(s));
         QCOMPARE(s.rowCount(), 0);
-        QCOMPARE(s.totalsText(), QString("记录：0    收入合计：    支出合计："));
+        QCOMPARE(s.totalsText(), QString("记录：0    收入合计：0.00    其中会员卡：0.00    支出合计：0.00"));
         QVERIFY(rec.messages.isEmpty());
     }
 
@@ -109,7 +109,7 @@ private slots:
         emit remark->textEdited("分店");
         QVERIFY(query(*s));
         settle();  // the first run's result, had it been sent, would be shown by now
-        QCOMPARE(s->totalsText(), QString("记录：1    收入合计：5    支出合计：0"));
+        QCOMPARE(s->totalsText(), QString("记录：1    收入合计：5    其中会员卡：0    支出合计：0"));
 
         s->findChild<QPushButton*>("btnQuery")->click();
         s.reset();  // closed with its totals still on their way

@@ -50,7 +50,7 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
         if (!config.postgres) backup::applyStagedRestore(config.sqliteFile);
         db_ = std::make_unique<Db>(openHomeDatabase(home_));
         if (uncleanStop) {
-            logLine("the last run did not end cleanly: checking the database");
+            logLine("上次运行没有正常结束：检查数据库");
             checkIntegrity(*db_);
         }
         QString report;
@@ -60,8 +60,8 @@ std::optional<StartRefusal> ShopStart::open(const QString& commandLineHome) {
         // The check above has passed (or a clean stop needed none): the log-in may write.
         session::markDatabaseChecked();
         const orders::DocumentRecovery documents = orders::recoverMessageDocuments(*db_, home_, uncleanStop);
-        if (documents.written > 0) logLine(QString("message documents written again: %1").arg(documents.written));
-        for (const QString& problem : documents.problems) logLine("message document not written again: " + problem);
+        if (documents.written > 0) logLine(QString("重新写入的留言文件：%1 个").arg(documents.written));
+        for (const QString& problem : documents.problems) logLine("留言文件未能重新写入：" + problem);
         return std::nullopt;
     } catch (const DbError& e) {
         return StartRefusal{e.message()};

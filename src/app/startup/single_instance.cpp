@@ -54,7 +54,7 @@ bool SingleInstance::acquire() {
                            QByteArray::number(qint64(::getpid())) + "\n";
     // Without the note the lock is held all the same; a refused copy just cannot name its holder.
     const bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, who.constData(), size_t(who.size()), 0) == who.size();
-    if (!noted) logLine("could not note the holder in " + path_);
+    if (!noted) logLine("无法在 " + path_ + " 中记下占用程序的计算机和进程");
     fd_ = fd;
     return true;
 }

@@ -21,7 +21,11 @@ ListQuery query() {
 }  // namespace
 
 TfrmSP_Q::TfrmSP_Q(Db& db, QWidget* parent)
-    : ArrangementCatalogueList(db, {.caption = "花艺查询", .query = query(), .exportTitle = "花艺表", .unexported = {"状态"}},
+    : ArrangementCatalogueList(db, {.caption = "花艺查询",
+                                    .query = query(),
+                                    .exportTitle = "花艺表",
+                                    .unexported = {"状态"},
+                                    .exportWidths = {4, 10, 10, 20, 4, 8, 8, 20, 20}},
                                parent) {}
 
 }  // namespace fv

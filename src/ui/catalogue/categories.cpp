@@ -33,10 +33,16 @@ ui::MasterDataDef categoryDef(stock::CategoryList list, const QString& caption) 
     };
 }
 
+// Material categories are kept by every user; arrangement categories need the rights.
+ui::MasterDataDef openToEveryone(ui::MasterDataDef def) {
+    def.openToEveryone = true;
+    return def;
+}
+
 }  // namespace
 
 TfrmHCType::TfrmHCType(Db& db, QWidget* parent)
-    : MasterDataScreen(db, categoryDef(stock::CategoryList::Materials, "花材分类管理"), parent) {
+    : MasterDataScreen(db, openToEveryone(categoryDef(stock::CategoryList::Materials, "花材分类管理")), parent) {
     setObjectName("TfrmHCType");
 }
 

@@ -37,7 +37,11 @@ ListQuery query() {
 }  // namespace
 
 TfrmHC_Q::TfrmHC_Q(Db& db, QWidget* parent)
-    : QueryScreen(db, {.caption = "花材查询", .query = query(), .exportTitle = "花材表", .sortable = true}, parent) {
+    : QueryScreen(db, {.caption = "花材查询",
+                        .query = query(),
+                        .exportTitle = "花材表",
+                        .sortable = true,
+                        .exportWidths = {4, 14, 10, 20, 10, 10, 10, 14}}, parent) {
     using ui::Right;
     using ui::TextFilter;
     addFilter(new ui::ChoiceFilter("花材分类", "theType", lookup::DBComHCType(db)));

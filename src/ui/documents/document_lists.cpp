@@ -178,6 +178,7 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
     : DocumentManageScreen(db,
                            documentScreen(kind, {.caption = kind.caption + "管理",
                                                  .query = documentList(kind, true),
+                                                 .sortable = true,
                                                  .scope = {" AND H.MDName = ?", {Session().StoreName}}}),
                            parent),
       kind_(kind) {
@@ -202,6 +203,7 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
                            documentScreen(*screens.kind, {.caption = screens.kind->caption + "查询",
                                                  .query = documentList(*screens.kind, false),
                                                  .exportTitle = screens.kind->caption + "报表",
+                                                 .sortable = true,
                                                  .scope = userStoresScope("H.MDName"),
                                                  .unexported = {"录入人"},
                                                  .exportWidths = screens.documentSheetWidths}),

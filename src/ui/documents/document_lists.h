@@ -1,8 +1,8 @@
 // The list screens of a stock-document kind (documents/document_kind.h), generated from its
 // declaration:
 //
-// - manage (caption + "管理"): the live documents of the user's store, newest first, with the
-//   current document's lines under them; the pop-up voids the current document (delete right)
+// - manage (caption + "管理"): the live documents of the user's store, newest first (a click on a
+//   column title sorts them by it), with the current document's lines under them; the pop-up voids the current document (delete right)
 //   and offers its printed sheet, which stays disabled until printing comes;
 // - query (caption + "查询"): the same lists over every store the user may see, with the export;
 // - line query (caption + "明细查询"): one row per stored line of those documents, with the

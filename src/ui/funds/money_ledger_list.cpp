@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "data/services.h"
 #include "funds/money_ledger.h"
+#include "members/stored_value.h"
 #include "ui/kit/message.h"
 
 namespace fv {
@@ -25,7 +26,11 @@ ListQuery TfrmA_List::query() {
         // Newest first. Ordering by the date before the key lets the date index deliver any
         // month's rows in order; within a day the key keeps the posting order.
         .orderBy = "theDate DESC, ID DESC",
+        // Card payments spend stored value whose money came in at the top-up: the line says how
+        // much of the income they are, so the two are not counted as money twice.
         .totals = {{"收入合计：", "SUM(InMoney)", ColumnKind::Money, "收入金额"},
+                   {"其中会员卡：", "SUM(CASE WHEN theName = ? THEN InMoney ELSE 0 END)", ColumnKind::Money, {},
+                    {members::CardMethod}},
                    {"支出合计：", "SUM(OutMoney)", ColumnKind::Money, "支出金额"}},
     };
 }

@@ -1,5 +1,6 @@
 // 资金流动记录: the money ledger, filtered by business date, payment method, operator, summary,
-// store and handler, with the income and expense totals of the same rows.
+// store and handler, with the income and expense totals of the same rows and, within the income,
+// what was paid with a member card ("其中会员卡：").
 #pragma once
 
 #include "ui/kit/query_screen.h"

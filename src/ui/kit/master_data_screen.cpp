@@ -68,9 +68,6 @@ QString captionOf(const QString& label) {
     return caption.simplified().remove(u' ');
 }
 
-bool mayModify() { return Session().RightM != "否"; }
-bool mayDelete() { return Session().RightD != "否"; }
-
 void showError(QWidget* parent, const DbError& e) { message(parent, e.message(), "错误", Icon::Error); }
 
 }  // namespace
@@ -79,6 +76,10 @@ void closeScreen(QWidget* screen) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) sub->close();
     else screen->window()->close();
 }
+
+bool MasterDataScreen::mayModify() const { return def_.openToEveryone || Session().RightM != "否"; }
+
+bool MasterDataScreen::mayDelete() const { return def_.openToEveryone || Session().RightD != "否"; }
 
 MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
     : QWidget(parent), db_(db), def_(std::move(def)) {

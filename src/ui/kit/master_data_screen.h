@@ -4,8 +4,9 @@
 // messages; screens with more to do (users) derive and add tabs and pop-up actions.
 //
 // Rules every screen of the family follows:
-// - "修改" needs Session().RightM, "删除" and "全部删除" need Session().RightD; they and the
-//   pop-up items are shown disabled without their right or without a row, and do nothing then.
+// - "修改" needs Session().RightM, "删除" and "全部删除" need Session().RightD (unless the screen
+//   is open to everyone); they and the pop-up items are shown disabled without their right or
+//   without a row, and do nothing then.
 // - While adding or modifying, the grid and the navigator are locked and only save and cancel
 //   are enabled; Esc cancels. While browsing the fields are locked and shown disabled.
 // - While browsing, a click on a column title sorts the listed rows by that column (numbers as
@@ -111,6 +112,7 @@ struct MasterDataDef {
     QString tabTitle;             // set: the fields sit on a tab of this title
     QStringList hints;            // lines shown under the fields
     QList<FieldCheck> checks;     // in the order they are made
+    bool openToEveryone = false;  // "修改", "删除" and "全部删除" need no right
     Scope scope = Scope::AllRows;      // which rows are listed
     QString duplicate;                 // message for a name already taken, on add and rename
     Scope duplicateScope = Scope::AllRows;  // where a name must be unique
@@ -204,6 +206,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The user may modify, delete (Session().RightM, RightD) on this screen.
+    bool mayModify() const;
+    bool mayDelete() const;
     void buildButtons(QBoxLayout* top);
     QWidget* buildFields();
     // The caption of a field, with a red star when an empty value is refused.

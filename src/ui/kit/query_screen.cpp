@@ -34,9 +34,9 @@ const QString TotalsPending = QStringLiteral("统计中…");
 const QString WidestUsualAmount = QStringLiteral("-1234567890.00");
 
 // A value as the totals line shows it: amounts in the general format ("100.3"), exact whatever
-// the size of the sum.
+// the size of the sum. A sum over no rows reads as zero: "0.00" for amounts, "0" for others.
 QString totalText(const QVariant& v, ColumnKind kind) {
-    if (v.isNull()) return {};
+    if (v.isNull()) return kind == ColumnKind::Money ? MoneySum().toString2() : QStringLiteral("0");
     return kind == ColumnKind::Money ? MoneySum::fromVariant(v).toString() : v.toString();
 }
 
@@ -78,6 +78,9 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     exit_ = button("退出", "btnExit");
     excel_->setVisible(!def_.exportTitle.isEmpty());
     buttons_->addStretch(1);
+    // Without filters the button column would take the whole width: the space goes here instead,
+    // and the buttons keep their own width where the other screens have them.
+    top_->addStretch(0);
     top_->addLayout(buttons_);
     layout->addLayout(top_);
 
@@ -108,6 +111,8 @@ void QueryScreen::placeInGrid(QWidget* widget) {
     widget->setParent(this);
     const int n = gridCells_++;
     filterGrid_->addWidget(widget, n / 3, n % 3);  // three filter rows side by side
+    // One or two rows keep their own width: the columns still empty take the rest.
+    for (int column = 0; column < 3; ++column) filterGrid_->setColumnStretch(column, column < gridCells_ ? 0 : 1);
 }
 
 void QueryScreen::addSortRow() {

@@ -126,7 +126,7 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
     if (result.cancelled()) return ExportOutcome::Cancelled;
     if (!result.written()) {
         // The writer has left nothing behind.
-        logLine("Excel export failed: " + result.error);
+        logLine("Excel 导出失败：" + result.error);
         message(parent, kExportFailedMessage, {}, Icon::Warning);
         return ExportOutcome::Failed;
     }

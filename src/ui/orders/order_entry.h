@@ -11,7 +11,7 @@
 // The same form shows and edits a saved order (TfrmDDGL_V, "订单 查看"): the customer, the
 // number and the entry-only switches are fixed there, the stored 实收金额 and 应收金额 are shown,
 // "收款" saves the edit, and a finished order (picked up, or delivered with nothing owed as
-// stored) is read-only.
+// stored) is read-only. A click on its picture opens the stored picture in the viewer.
 #pragma once
 
 #include <QDialog>

@@ -21,6 +21,7 @@
 #include "ui/orders/order_lines.h"
 #include "ui/orders/payment_dialog.h"
 #include "ui/pictures/picture_area.h"
+#include "ui/pictures/picture_viewer.h"
 
 namespace fv {
 
@@ -56,6 +57,8 @@ TfrmF_In::TfrmF_In(Db& db, qint64 orderId, bool editable, QWidget* parent) : QDi
         return;
     }
     showOrder(*o);
+    connect(picture_, &ui::PictureArea::clicked, this,
+            [this, number = o->number] { TfrmPic(pictures::kOrderPrefix, number, {}, this).exec(); });
     const bool finished = orders::isFinished(*o);
     if (!editable) {
         for (QPushButton* b : {pay_, uploadPicture_, clearPicture_}) b->hide();

@@ -1,5 +1,6 @@
 #include "ui/pictures/picture_area.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "pictures/pictures.h"
@@ -25,6 +26,11 @@ void PictureArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), image_);
+}
+
+void PictureArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    QWidget::mouseReleaseEvent(event);
 }
 
 QImage openChosenPicture(QWidget* parent, const QString& file) {

@@ -1,5 +1,5 @@
 // The picture area of the picture dialogs: shows one image centred, shrunk to fit with its aspect
-// ratio kept (never enlarged), or nothing.
+// ratio kept (never enlarged), or nothing. A left click on it says so (clicked()).
 #pragma once
 
 #include <QImage>
@@ -14,8 +14,12 @@ public:
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
