@@ -125,11 +125,18 @@ Problem checkBirthdays(const QString& solar, const QString& lunar) {
 }
 
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts) {
-    if (db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CNum = ? AND CID <> ?",
+    // An edit (exceptCid set) keeps its own card unchecked, and two members may share a name and
+    // phone; a card the edit changes to must be free, since card lookups need one member per card.
+    const bool edit = exceptCid != 0;
+    const bool cardChanged =
+        !edit || db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {exceptCid}).toString().trimmed() != f.CNum.trimmed();
+    if (cardChanged &&
+        db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CNum = ? AND CID <> ?",
                     {f.CNum.trimmed(), exceptCid})
         > 0)
         return {texts.card, "CNum"};
-    if (db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CName = ? AND CPhone = ? AND CID <> ?",
+    if (!edit &&
+        db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CName = ? AND CPhone = ? AND CID <> ?",
                     {f.CName.trimmed(), f.CPhone.trimmed(), exceptCid})
         > 0)
         return {texts.person, "CName"};
@@ -161,6 +168,7 @@ Problem updateMember(Db& db, qint64 cid, const MemberFields& f) {
 
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor, const DuplicateTexts& texts) {
     if (Problem p = checkMember(f)) return {cid, p};
+    if (cid == 0 && f.CType.trimmed().isEmpty()) return {cid, {NoMemberType, "CType"}};
     return inTransaction(db, [&]() -> SaveOutcome {
         lockMemberSaves(db);
         if (Problem p = findDuplicate(db, f, cid, texts)) return {cid, p};

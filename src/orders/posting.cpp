@@ -30,7 +30,7 @@ QDate workDay(const Actor& actor) { return QDate::fromString(actor.workDate, "yy
 void checkTypedNumber(Db& db, const Order& o) {
     if (o.autoNumber) return;
     const QString typed = o.number.trimmed();
-    if (!pictures::codeProblem(typed).isEmpty()) throw Refused{{NumberNotAFileName, field::Number}};
+    if (!pictures::isPlainCode(typed)) throw Refused{{NumberNotAFileName, field::Number}};
     if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0) throw Refused{{NumberTaken, field::Number}};
 }
 

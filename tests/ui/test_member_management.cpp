@@ -47,6 +47,7 @@ void addMember(MasterDataScreen* s, const QString& card, const QString& name, co
                const QString& birthday = {}) {
     click(s, "btnNew");
     if (!card.isEmpty()) edit(s, "CNum")->setText(card);
+    choose(s, "CType", "银卡");
     edit(s, "CName")->setText(name);
     choose(s, "CSex", "女士");
     edit(s, "CPhone")->setText(phone);
@@ -128,6 +129,28 @@ private slots:
         QCOMPARE(rec.messages.value(2), QString("会员卡号 添加重复！"));
         QCOMPARE(s.mode(), MasterDataScreen::Mode::Modifying);
         QCOMPARE(db.rowCount("SELECT CID FROM BCustom WHERE CNum = ?", {"A001"}), 1);
+
+        // Keeping its card, the member may take another member's name and phone.
+        edit(&s, "CNum")->setText("B001");
+        edit(&s, "CName")->setText("李四");
+        edit(&s, "CPhone")->setText("1001");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages.size(), 3);
+        QCOMPARE(s.mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(db.rowCount("SELECT CID FROM BCustom WHERE CName = ? AND CPhone = ?", {"李四", "1001"}), 2);
+    }
+
+    void aNewMemberNeedsAType() {
+        fv::ui::MessageRecorder rec;
+        fv::TfrmCustom s(*home->db);
+        click(&s, "btnNew");
+        edit(&s, "CName")->setText("李四");
+        choose(&s, "CSex", "女士");
+        edit(&s, "CPhone")->setText("1001");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages, QStringList{"请选择 会员类别！"});
+        QCOMPARE(s.mode(), MasterDataScreen::Mode::Adding);
+        QCOMPARE(home->db->rowCount("SELECT CID FROM BCustom WHERE theType = '会员'"), 0);
     }
 
     void anEditOfAMemberChangedSinceItWasListedIsRefused() {

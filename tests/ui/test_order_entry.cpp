@@ -477,6 +477,7 @@ private slots:
         press(Qt::Key_Return);
         for (const char* box : {"YYt", "YWP", "YDate", "timeSlot", "timeText"}) {
             QCOMPARE(focused()->objectName(), QString(box));
+            if (QString(box) == "timeText") type("10:30");  // after the slot 全天
             press(Qt::Key_Return);
         }
         type("生日快乐");
@@ -509,6 +510,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT CID FROM UOrder").toLongLong(), member);
         QCOMPARE(db.scalar("SELECT SName FROM UOrder").toString(), QString("王五"));
         QCOMPARE(db.scalar("SELECT YLY FROM UOrder").toString(), QString("生日快乐"));
+        QCOMPARE(db.scalar("SELECT YTime FROM UOrder").toString(), QString("全天10:30"));
         QCOMPARE(db.column("SELECT theName FROM UO_Bill WHERE theNum = ?", {number}), QStringList{"玫瑰花束"});
         QCOMPARE(db.column("SELECT theMoney FROM UO_SK WHERE theNum = ?", {number}),
                  QStringList{QString::number(total.raw())});

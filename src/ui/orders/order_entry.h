@@ -81,6 +81,8 @@ protected:
 private:
     // Shows a saved order in every box (the view).
     void showOrder(const orders::Order& o);
+    // The view: the delivery time as one text box in place of the slot list and the typed time.
+    void showTimeInOneBox();
     void payEdit();
     void clearPicture();
     // Chooses the text in a list (a value no longer offered is added); empty chooses nothing.
