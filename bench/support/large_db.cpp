@@ -9,6 +9,7 @@
 #include <random>
 
 #include "data/money.h"
+#include "data/phone_digits.h"
 #include "data/schema/upgrade.h"
 #include "data/text/pinyin.h"
 #include "funds/posting_kinds.h"
@@ -84,8 +85,8 @@ void addShopOrders(Db& db, int total, const QDate& day) {
 void addPersons(Db& db, int n) {
     Transaction tx(db);
     QSqlQuery person(db.handle());
-    person.prepare("INSERT INTO BCustom (CNum, CName, CPhone, CBir, NLBir, theType, MDName, theDel) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    person.prepare("INSERT INTO BCustom (CNum, CName, CPhone, CPhoneDigits, CBir, NLBir, theType, MDName, theDel) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery jn(db.handle());
     jn.prepare("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, '', '')");
     const QDate yearStart(2001, 1, 1);
@@ -97,6 +98,7 @@ void addPersons(Db& db, int n) {
                        : QString("%1-%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg((i * 31) % 30 + 1, 2, 10, QChar('0'));
         person.addBindValue(QString::number(100000 + i));
         person.addBindValue(QStringLiteral("客户%1").arg(i));
+        person.addBindValue(QString::number(13800000000LL + i));
         person.addBindValue(QString::number(13800000000LL + i));
         person.addBindValue(bir);
         person.addBindValue(lunarBir);
@@ -164,9 +166,9 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
 
     Transaction tx(db);
     QSqlQuery q(db.handle());
-    q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CArea, CAddress, CType, theType, theDate, "
-              "UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
-              "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
+    q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CPhoneDigits, CArea, CAddress, CType, theType, "
+              "theDate, UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
+              "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
     for (int i = 0; i < n; ++i) {
         QString name = surnames[surname(random)] + given[givenName(random)];
         if (random() % 3 != 0) name += given[givenName(random)];
@@ -186,6 +188,7 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
         q.addBindValue(text::pinyinInitials(name));
         q.addBindValue(random() % 2 ? QStringLiteral("女士") : QStringLiteral("先生"));
         q.addBindValue(phone);
+        q.addBindValue(phoneDigits(phone));
         q.addBindValue(QStringLiteral("幸福路%1号").arg(random() % 2000 + 1));
         q.addBindValue(member ? memberTypes[random() % 3] : QString(""));
         q.addBindValue(kind);

@@ -22,6 +22,7 @@
 
 #include "data/money.h"
 #include "data/numbering.h"
+#include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/transaction.h"
 #include "orders/message_document.h"
@@ -276,6 +277,39 @@ private slots:
         QTest::keyClick(card, Qt::Key_Return);
         QCOMPARE(child<QLineEdit>(s.get(), "MHJ")->text(), QString("161.2"));  // 168 × 90% + 10
         QCOMPARE(child<QLineEdit>(s.get(), "DName")->text(), QString("李四"));
+    }
+
+    // The phone box finds a member by the digits whatever separators either was typed with; a phone
+    // nobody has opens 新增 会员 with it filled in.
+    void phoneLookupByDigits() {
+        const qint64 dashed =
+            fv::insertRow(*home->db, "BCustom",
+                          {{"CNum", "HY240300002"}, {"CName", "王五"}, {"CSex", "先生"}, {"CPhone", "137-0000-0004"},
+                           {"CPhoneDigits", fv::phoneDigits("137-0000-0004")}, {"theType", "会员"}, {"theDel", "否"},
+                           {"CType", "金卡"}, {"theZK", 100}, {"theJFType", 1.0}, {"UseDate", "1900-12-31"}},
+                          true);
+        auto s = openScreen();
+        auto* phone = child<QLineEdit>(s.get(), "CPhone");
+        {
+            fv::test::ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            phone->setText("13700000004");
+            QTest::keyClick(phone, Qt::Key_Return);
+            QCOMPARE(answers.shown, QStringList{});
+        }
+        QCOMPARE(s->order().memberId, dashed);
+        QCOMPARE(phone->text(), QString("137-0000-0004"));
+
+        QString offered;
+        {
+            fv::test::ModalAnswers answers([&](QWidget* w) {
+                offered = child<QLineEdit>(w, "edCPhone")->text();
+                static_cast<QDialog*>(w)->reject();
+            });
+            phone->setText("139 0000 0009");
+            QTest::keyClick(phone, Qt::Key_Return);
+            QCOMPARE(answers.shown, QStringList{"TfrmNewCustom"});
+        }
+        QCOMPARE(offered, QString("139 0000 0009"));
     }
 
     // The number shown is a proposal: opening and leaving the screen takes none (nor leaves the

@@ -87,7 +87,7 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
     addFilter(new ui::ChoiceFilter("性        别", "CSex", lookup::DBComBSex(db)));
     addFilter(new TextFilter("公历生日", "CBir"));
     addFilter(new TextFilter("农历生日", "NLBir"));
-    addFilter(new TextFilter("电话号码", "CPhone"));
+    addFilter(new TextFilter("电话号码", "CPhone", TextFilter::Match::Phone));
     addFilter(new TextFilter("联系地址", "CAddress"));
     addFilter(new TextFilter("工作单位", "CUnit"));
     addFilter(new TextFilter("喜        好", "CLove"));

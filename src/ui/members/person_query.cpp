@@ -60,7 +60,7 @@ PersonQuery::PersonQuery(Db& db, const QString& kind, QWidget* parent)
     addFilter(new ui::DateRangeFilter("录入日期", "theDate", work.addMonths(-1), work));
     addFilter(new TextFilter("姓        名", "CName", TextFilter::Match::Contains, true, "thePY"));
     addFilter(new ui::ChoiceFilter("性        别", "CSex", lookup::DBComBSex(db)));
-    addFilter(new TextFilter("电话号码", "CPhone"));
+    addFilter(new TextFilter("电话号码", "CPhone", TextFilter::Match::Phone));
     addFilter(new ui::ChoiceFilter("区        域", "CArea", lookup::DBComtheArea(db)));
     addFilter(new TextFilter("联系地址", "CAddress"));
 

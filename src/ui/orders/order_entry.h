@@ -91,7 +91,8 @@ private:
     void buildLayout();
     void connectRules();
     void takeMember(qint64 cid);
-    void openNewMember();
+    // 新增会员, with the phone a lookup found nobody by filled in.
+    void openNewMember(const QString& phone = {});
     void setWalkIn(bool walkIn);
     void sameAsOrderer(bool same);
     void stateChosen();
