@@ -160,7 +160,8 @@ TEST(RestoreSchema, ARestoreWhereAnotherRoleOwnsTheTrigramExtensionLeavesItAsItI
                             "WHERE e.extname = 'pg_trgm'")
                       .toString(),
                   server->user);
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_bcustom_%_trgm'").toInt(), 4)
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_bcustom_%_trgm'").toInt(),
+                  fv::trigramIndexStatements("public").size())
             << "the person search keeps its indexes";
     }
     admin.exec("DROP ROLE " + role);

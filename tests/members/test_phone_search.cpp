@@ -49,6 +49,7 @@ MemberFields member(const QString& card, const QString& name, const QString& pho
     f.CName = name;
     f.CSex = "女士";
     f.CPhone = phone;
+    f.CType = "积分卡";
     f.theZK = "100";
     f.theJFType = "1";
     return f;
