@@ -3,6 +3,7 @@
 //
 // - EngineCheck/quick: PRAGMA quick_check, what --check runs by default.
 // - EngineCheck/full: PRAGMA integrity_check (--check --full); minutes on a file of some GB.
+// - StartCheck: the quick check as the start runs it, on a read-only connection of its own.
 // - ApplicationCheck/<n>: each of the application's own checks (numbers, ledger, stock,
 //   members, partners) and all of them together (n = 5). Goal: all together under 30 s.
 // Each runs once (the figures are seconds); the findings counter is what the check reported: the
@@ -22,6 +23,7 @@
 
 #include "app/startup/checks/integrity_checks.h"
 #include "app/startup/maintenance.h"
+#include "data/sqlite_file.h"
 #include "support/large_db.h"
 
 using namespace fv;
@@ -50,6 +52,18 @@ void EngineCheck(benchmark::State& state) {
     timeCheck(state, [full](Db& db, QTextStream& out) { return checks::checkEngine(db, out, full); });
 }
 BENCHMARK(EngineCheck)->ArgName("full")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The start's check: the same quick check through a read-only connection of its own, as the
+// start runs it in the background after an unclean stop or at a day's first start.
+void StartCheck(benchmark::State& state) {
+    const QString file = bench::largeShopCopy();
+    // Asked now and then whether to stop, as the start asks.
+    const std::function<bool()> keepOn = [] { return false; };
+    for (auto _ : state)
+        if (!checkSqliteFile(file, keepOn)) state.SkipWithError("the check stopped");
+    state.SetLabel("quick_check, read-only connection of its own");
+}
+BENCHMARK(StartCheck)->Iterations(1)->Unit(benchmark::kSecond);
 
 void ApplicationCheck(benchmark::State& state) {
     using Check = int (*)(Db&, QTextStream&);

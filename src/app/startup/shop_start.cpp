@@ -83,6 +83,8 @@ std::optional<StartRefusal> ShopStart::databaseSound() {
         return std::nullopt;
     } catch (const DbError& e) {
         return StartRefusal{e.message()};
+    } catch (const std::exception& e) {
+        return StartRefusal{QString::fromUtf8(e.what())};
     }
 }
 
