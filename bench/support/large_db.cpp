@@ -1,6 +1,7 @@
 #include "support/large_db.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -325,6 +326,56 @@ void addMoneyLedger(Db& db, int rows, const QDate& lastDay) {
         if (!q.exec()) throw DbError("cannot generate money ledger rows");
     }
     tx.commit();
+}
+
+namespace {
+
+QString sizesName() {
+    const QString sizes = qEnvironmentVariable("FLORVANE_BENCH_SIZES");
+    return sizes.isEmpty() ? QString("5000000_1000000_100000") : QString(sizes).replace(':', '_');
+}
+
+// The posting benchmark's shop, generated here when that benchmark has not made it yet.
+QString postingShop() {
+    const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QStringList n = sizesName().split('_');
+    const QString part = file + ".part";
+    {
+        Db db = newShopDatabase(part);
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        addShopOrders(db, n[0].toInt(), QDate(2026, 12, 13));
+        addShopPersons(db, n[1].toInt(), QDate(2026, 12, 13));
+        addStock(db, n[2].toInt());
+        addArrangementBills(db, 5);
+        db.exec("ANALYZE");
+        db.exec("PRAGMA journal_mode = WAL");
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
+}
+
+}  // namespace
+
+QString largeShopCopy() {
+    const QString file = QDir::tempPath() + "/florvane-bench-check-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    QFile::remove(part);
+    const QString source = postingShop();
+    // The original is never opened: its write-ahead log, if any, is copied with it.
+    QFile::remove(part + "-wal");
+    if (!QFile::copy(source, part) || (QFile::exists(source + "-wal") && !QFile::copy(source + "-wal", part + "-wal")))
+        throw DbError("cannot copy " + source);
+    {
+        // Brought to the current schema; the upgrade's own backup copy goes.
+        Db db = Db::openSqlite(part, "large_shop_upgrade");
+        const schema::SchemaReport r = schema::ensureSchema(db);
+        if (!r.backupFile.isEmpty()) QFile::remove(r.backupFile);
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the copy " + file);
+    return file;
 }
 
 }  // namespace fv::bench
