@@ -89,9 +89,10 @@ SqlFragment KeysetPager::afterCondition() const {
         oneWay &= order[i].descending == order[0].descending;
         noNull &= !last_->at(i).isNull();
     }
-    // One direction with the NULLs of that direction already behind: the row value is exact, and
-    // an index over the order serves it as a range.
-    if (oneWay && noNull && !nullsLast(order[0])) {
+    // One direction, and no NULL ahead but those of the first key (read apart, see next()): the
+    // row value is exact, and an index over the order serves it as a range. The key, which ends
+    // the order, is never NULL, so a sort key and the key always qualify.
+    if (oneWay && noNull && (!nullsLast(order[0]) || order.size() <= 2)) {
         QStringList exprs, marks;
         for (const OrderTerm& t : order) {
             exprs << t.expr;

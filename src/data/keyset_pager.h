@@ -10,8 +10,9 @@
 // - A NULL in a sort key sorts as the engine sorts it (smallest on SQLite, largest on
 //   PostgreSQL), so the pages follow the very ORDER BY the whole statement would.
 // - The condition after the last row is a row-value comparison where it is exact (one
-//   direction, and NULLs of that direction already passed); otherwise a bound on the first sort
-//   key that an index serves, with the exact comparison beside it.
+//   direction, and no NULL still ahead but in the first sort key, whose NULLs are read by a
+//   statement of their own); otherwise a bound on the first sort key that an index serves, with
+//   the exact comparison beside it.
 #pragma once
 
 #include <QList>
