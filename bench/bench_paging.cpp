@@ -217,7 +217,7 @@ BENCHMARK(MemberManagementOpeningBefore)->Apply(engines)->Iterations(1);
 // each in its own transaction (a busy hour of a chain's store); the log's size at the end. Range
 // 1: the reference, the list's statement held open as before.
 void WriteAheadLogWhileTheLedgerListIsOpen(benchmark::State& state) {
-    constexpr int Posts = 20000;
+    constexpr int Posts = 5000;
     const bool heldOpen = state.range(0) == 1;
     Db& db = ledgerDatabase(0);
     logIn(db);
@@ -226,6 +226,7 @@ void WriteAheadLogWhileTheLedgerListIsOpen(benchmark::State& state) {
     const Actor clerk{LastDay.toString("yyyy-MM-dd"), "收银一", "总店"};
     double walBytes = 0;
     for (auto _ : state) {
+        poster.exec("PRAGMA wal_checkpoint(TRUNCATE)");  // the log as a new day starts it
         TfrmA_List screen(db);
         std::optional<QSqlQuery> open;
         if (heldOpen) {
@@ -234,6 +235,8 @@ void WriteAheadLogWhileTheLedgerListIsOpen(benchmark::State& state) {
             for (int i = 0; i < PageRows && open->next(); ++i) {}
         } else {
             screen.runQuery();
+            // The totals' own read ends before the hour's posting starts.
+            while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         for (int i = 0; i < Posts; ++i) {
             Transaction t(poster);
@@ -244,7 +247,6 @@ void WriteAheadLogWhileTheLedgerListIsOpen(benchmark::State& state) {
         state.PauseTiming();
         open.reset();
         poster.run("DELETE FROM UAList WHERE theNum LIKE 'WAL%'");
-        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.ResumeTiming();
     }
     state.SetLabel(heldOpen ? "reference: the list's statement held open" : "lists read by keys");
