@@ -25,9 +25,11 @@ const std::vector<Table>& memberTables() {
           text("thePass", 200), integer("theLD"), integer("theVer"), text("CPhoneDigits", 30)},
          // (theType, theDel, CName): live members in name order, as the member lookup lists them;
          // (theType, CName): orderers or recipients in name order, voided or not, as order entry's
-         // lookups and their queries list them.
+         // lookups and their queries list them; (theType, theDel, MDName, CNum, CID): a store's live
+         // members in card order, as 会员管理 reads them a page at a time.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "CName"}),
-          index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"})}},
+          index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
+          index({"theType", "theDel", "MDName", "CNum", "CID"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the

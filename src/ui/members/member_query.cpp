@@ -51,6 +51,7 @@ ListQuery TfrmCustom_Q::query() {
                     {"CID", "CID", 0, true}},
         .where = "theType = '" + members::MemberKind + "'",
         .orderBy = "CID DESC",
+        .key = "CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
                    {"消费金额合计：", "SUM(theMoney)", money, "消费金额"},

@@ -39,6 +39,7 @@ ListQuery PersonQuery::query() {
                     {"theMoney", "消费金额", narrow, false, money},
                     {"theLD", "来电次数", narrow, false, number}},
         .orderBy = "CName, CID",
+        .key = "CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
                    {"消费金额合计：", "SUM(theMoney)", money, "消费金额"}},
