@@ -30,7 +30,7 @@ MemberFields person(const QString& card, const QString& name, const QString& pho
     return f;
 }
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 const Actor Clerk{"2026-03-15", "小张", "总店"};
 
 Points pts(const char* text) { return *Points::parse(QString::fromLatin1(text)); }
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 }  // namespace
 
