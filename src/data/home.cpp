@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -250,33 +251,55 @@ bool removeServerSettings(const QString& home) {
     return named;
 }
 
-QString readLastUser(const QString& home) {
+QHash<QString, QString> readLocalSettings(const QString& home) {
     const QString file = settingsFile(home);
     const QByteArray bytes = fileBytes(file);
-    if (bytes.isEmpty()) return {};
+    QHash<QString, QString> values;
+    if (bytes.isEmpty()) return values;
     try {
-        return unquoted(sectionValues(file, bytes, LocalSection).value("lastuser")).value_or(QString());
+        const QHash<QString, QString> raw = sectionValues(file, bytes, LocalSection);
+        for (auto it = raw.cbegin(); it != raw.cend(); ++it)
+            if (const std::optional<QString> v = unquoted(it.value())) values.insert(it.key(), *v);
     } catch (const DbError&) {
-        return {};
+        values.clear();
     }
+    return values;
 }
 
-bool writeLastUser(const QString& home, const QString& user) {
+bool writeLocalSettings(const QString& home, const QList<std::pair<QString, QString>>& values) {
     const QString file = settingsFile(home);
     const QFileInfo info(file);
-    QByteArray others = LocalDatabase;
+    SplitSettings split{LocalDatabase, {}};
     if (info.exists() || info.isSymLink()) {
         try {
             readDatabaseConfig(home);
         } catch (const DbError&) {
             return false;  // a damaged file is the database setting's to mend, not overwritten here
         }
-        others = splitLocal(fileBytes(file)).others;
+        split = splitLocal(fileBytes(file));
     }
-    if (readLastUser(home) == user) return true;
-    replaceFile(file, others + "[local]\nlastuser=" + quoted(user) + "\n");
+    // The section's lines in their order, each given value replacing its key's line or appended.
+    QList<std::pair<QString, QByteArray>> lines;
+    for (const QByteArray& line : split.local.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0) lines.append({QString::fromUtf8(line.left(eq)).trimmed().toLower(), line});
+    }
+    for (const auto& [key, value] : values) {
+        const QByteArray line = key.toUtf8() + "=" + quoted(value);
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
+        if (same != lines.end()) same->second = line;
+        else lines.append({key, line});
+    }
+    QByteArray local = "[local]\n";
+    for (const auto& line : lines) local += line.second + '\n';
+    if (local == split.local) return true;
+    replaceFile(file, split.others + local);
     return true;
 }
+
+QString readLastUser(const QString& home) { return readLocalSettings(home).value("lastuser"); }
+
+bool writeLastUser(const QString& home, const QString& user) { return writeLocalSettings(home, {{"lastuser", user}}); }
 
 void makeHomePrivate(const QString& home) {
     ::umask(077);

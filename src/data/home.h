@@ -17,7 +17,10 @@
 // SQLite database ("engine=sqlite").
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <utility>
 #include <optional>
 
 #include "data/db.h"
@@ -51,6 +54,15 @@ void writeServerSettings(const QString& home, const ServerSettings& server);
 // Removes the server setting: the home folder uses its SQLite file again. Returns whether there
 // was a setting to remove (the [local] section stays).
 bool removeServerSettings(const QString& home);
+
+// The values this computer keeps in the [local] section (keys in lower case, values as written,
+// unquoted; a value that is not a complete quoted text is left out). Empty when the file is
+// missing or cannot be read.
+QHash<QString, QString> readLocalSettings(const QString& home);
+// Sets the given values of the [local] section, keeping its other values and the database
+// setting. A settings file that cannot be read as one is left alone: returns false. Throws
+// DbError when the file cannot be written.
+bool writeLocalSettings(const QString& home, const QList<std::pair<QString, QString>>& values);
 
 // The user who last logged in on this computer; empty when none is noted or the file cannot be
 // read.
