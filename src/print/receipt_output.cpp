@@ -139,7 +139,7 @@ QString writeReceiptPdf(const QString& folder, ReceiptKind kind, const QString& 
     const QString base = receiptKindName(kind) + "-" + QString::fromLatin1(number.toUtf8().toPercentEncoding({}, "._~")) +
                          "-" + when.toString("yyyyMMdd-HHmmss");
     QString path = QDir(folder).filePath(base + ".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(folder).filePath(QString("%1-%2.pdf").arg(base).arg(n));
+    for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(folder).filePath(base + "-" + QString::number(n) + ".pdf");
     if (!writePdf(receiptDocument(lines), path)) return QString("PDF 文件 %1 无法写入，小票没有保存。").arg(path);
     if (written) *written = path;
     return {};
