@@ -8,12 +8,15 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTime>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "app/startup/single_instance.h"
 #include "data/home.h"
 #include "data/money.h"
+#include "print/receipt_fixture.h"
+#include "source_dir.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -149,6 +152,40 @@ TEST_F(CommandLine, CheckNamesEachMemberWhoseBalanceDiffersAndChangesNothing) {
     EXPECT_TRUE(lines[0].contains("HY77") && lines[0].contains("100.00") && lines[0].contains("0.00"))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("1 个问题")) << lines[1].toStdString();
+    EXPECT_EQ(contentOf(database()), before);
+}
+
+// A reprint from the command line gets the bytes a receipt printer would (the receipt, then the
+// cut), with the document's store and the given work date, and changes nothing.
+TEST_F(CommandLine, AReceiptIsWrittenAsItsPrinterBytesAndChangesNothing) {
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    {
+        Db db = Db::openSqlite(database());
+        ASSERT_EQ(db.run("UPDATE BDept SET DName = '花语', DAdd = ?, DPhone = '', DMob = '', DQQ = '', DWeb = '', "
+                         "DMail = '', DWW = '', DMSN = '', DMemo = '' WHERE ID = 1",
+                         {test::TenByteAddress}),
+                  1);
+        test::addReceiptDocuments(db);
+    }
+    const QByteArray before = contentOf(database());
+    const QString raw = dir.filePath("receipt.bin");
+    const QStringList receipt{"--home", home, "--receipt", "stored-value", "241205-003", "--raw", raw};
+    Outcome r = florvane(receipt + QStringList{"--work-date", "2024-12-05"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QByteArray expected = contentOf(FLORVANE_SOURCE_DIR "/tests/print/golden/stored-value.bin") + "\x1d\x56\x42" + '\0';
+    const QByteArray written = contentOf(raw);
+    const qsizetype time = expected.indexOf(test::ReceiptTime.toLatin1());
+    ASSERT_GT(time, 0);
+    EXPECT_TRUE(QTime::fromString(QString::fromLatin1(written.mid(time, 8)), "HH:mm:ss").isValid());
+    EXPECT_EQ(written, expected.replace(time, 8, written.mid(time, 8)));
+
+    QFile::remove(raw);
+    r = florvane(QStringList{"--home", home, "--receipt", "order", "241205-004", "--raw", raw});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("单号 241205-004 不存在")) << r.err.toStdString();
+    EXPECT_EQ(florvane({"--home", home, "--receipt", "bill", "241205-001", "--raw", raw}).code, 2);
+    EXPECT_EQ(florvane(receipt + QStringList{"--work-date", "12/05/2024"}).code, 2);
+    EXPECT_FALSE(QFileInfo::exists(raw));
     EXPECT_EQ(contentOf(database()), before);
 }
 

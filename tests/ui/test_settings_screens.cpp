@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "data/passwords.h"
+#include "print/printer_settings.h"
 #include "session/login.h"
 #include "app/screen_registry.h"
 #include "settings/reminder_sound.h"
@@ -357,15 +358,24 @@ private slots:
         QStringList flipped;
         {
             fv::TfrmBPrint dialog(*home.db, nullptr);
-            QCOMPARE(dialog.findChildren<QCheckBox*>().size(), 21);
+            QCOMPARE(dialog.findChildren<QCheckBox*>().size(), 21 + 1);  // the switches and the paper cut
             QVERIFY(!child<QCheckBox>(dialog, "D_QSD")->isChecked());
             QVERIFY(child<QCheckBox>(dialog, "SKD")->isChecked());
             for (const char* name : {"D_QSD", "SKD", "HC_BZ", "C_CZ"}) {
                 child<QCheckBox>(dialog, name)->click();
                 flipped << name;
             }
+            // This computer's receipts go to a raw print queue.
+            auto* target = child<QComboBox>(dialog, "cmbReceiptTarget");
+            target->setCurrentIndex(target->findData(int(fv::print::ReceiptTarget::RawQueue)));
+            child<QLineEdit>(dialog, "edtReceiptQueue")->setText("POS58");
+            child<QCheckBox>(dialog, "chkReceiptCut")->setChecked(false);
             click(dialog, "saveButton");
         }
+        const fv::print::PrinterSettings local = fv::print::readPrinterSettings(home.home);
+        QCOMPARE(local.receiptTarget, fv::print::ReceiptTarget::RawQueue);
+        QCOMPARE(local.receiptQueue, QString("POS58"));
+        QVERIFY(!local.receiptCut);
         QCOMPARE(recorder.messages, QStringList{"打印设置 修改成功！请重新登陆系统！"});
         QCOMPARE(recorder.programEnds, 1);
         QCOMPARE(home.db->rowCount("SELECT ID FROM BPrint"), 1);
@@ -374,6 +384,7 @@ private slots:
         QVERIFY(child<QCheckBox>(reopened, "D_QSD")->isChecked());
         QVERIFY(!child<QCheckBox>(reopened, "SKD")->isChecked());
         QVERIFY(child<QCheckBox>(reopened, "HC_JH")->isChecked());
+        QCOMPARE(child<QLineEdit>(reopened, "edtReceiptQueue")->text(), QString("POS58"));
     }
 
     void storeDefaultsSave() {

@@ -14,13 +14,18 @@ void addOptions(QCommandLineParser& cli) {
     cli.addOption({"full", "与 --check 一起：完整检查数据库文件（大文件要几分钟），而不是快速检查"});
     cli.addOption({"set-server", "改用 PostgreSQL 服务器：HOST PORT DATABASE USER，密码从标准输入读取；连接成功才保存"});
     cli.addOption({"use-local", "删除服务器设置，改回使用主目录里的本机数据库"});
-    cli.addPositionalArgument("args", "--set-server 的参数");
+    cli.addOption({"receipt", "把小票的打印机字节写入 --raw 指定的文件：KIND（order、stored-value 或 arrangement）"
+                              "后面跟单号（花艺为花艺编号）；只读数据库，不锁定主目录",
+                   "KIND"});
+    cli.addOption({"raw", "与 --receipt 一起：写入的文件", "FILE"});
+    cli.addOption({"work-date", "与 --receipt 一起：小票上的工作日期（yyyy-MM-dd），默认今天", "DATE"});
+    cli.addPositionalArgument("args", "--set-server 的参数，或 --receipt 的单号");
 }
 
 bool wantsMaintenance(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
-             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--help", "-h", "--help-all"})
+             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--help", "-h", "--help-all"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
 }

@@ -6,6 +6,9 @@
 //   florvane [--home DIR] --check          audit the stored data; one line per finding, exit 3 if any
 //   florvane [--home DIR] --set-server HOST PORT DATABASE USER   (password read from standard input)
 //   florvane [--home DIR] --use-local      remove the server setting: use the local database again
+//   florvane [--home DIR] --receipt KIND NUMBER --raw FILE [--work-date yyyy-MM-dd]
+//                                          write a receipt's printer bytes (KIND order, stored-value or
+//                                          arrangement); reads only, takes no lock
 #pragma once
 
 #include <QCommandLineParser>

@@ -1,11 +1,16 @@
 #include "app/startup/maintenance.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
 
 #include "app/startup/checks/integrity_checks.h"
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
+#include "print/printer_settings.h"
+#include "print/receipt_output.h"
 
 namespace fv {
 
@@ -68,8 +73,48 @@ int setServer(const QString& home, const QStringList& args, QTextStream& out, QT
     return 0;
 }
 
+// --receipt: the bytes a receipt printer of this home folder would get (the receipt, then the cut
+// when the home folder's settings cut), with the document's own store in the heading and the work
+// date given (today by default). Reads only: no lock, no log, nothing written but the file.
+int writeReceipt(const QString& home, const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
+    const std::optional<print::ReceiptKind> kind = print::receiptKindNamed(cli.value("receipt"));
+    const QStringList args = cli.positionalArguments();
+    if (!kind || args.size() != 1 || cli.value("raw").isEmpty()) {
+        err << "用法：florvane --home DIR --receipt order|stored-value|arrangement 单号 --raw 文件 "
+               "[--work-date yyyy-MM-dd]\n";
+        return 2;
+    }
+    const QDate workDate =
+        cli.isSet("work-date") ? QDate::fromString(cli.value("work-date"), "yyyy-MM-dd") : QDate::currentDate();
+    if (!workDate.isValid()) {
+        err << QString("工作日期“%1”无效：请写成 yyyy-MM-dd。\n").arg(cli.value("work-date"));
+        return 2;
+    }
+    if (!hasDatabase(home, err)) return 1;
+    Db db = openHomeDatabase(home);
+    print::ReceiptShop shop = print::readReceiptShop(db);
+    shop.workDate = workDate.toString("yyyy-MM-dd");
+    shop.time = QTime::currentTime().toString("HH:mm:ss");
+    const QString number = args[0];
+    const auto lines = print::readReceiptLines(db, *kind, number, shop, print::HeadingStore::Document);
+    if (!lines) {
+        err << print::receiptMissing(number) << "\n";
+        return 1;
+    }
+    QSaveFile file(cli.value("raw"));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(print::receiptPrinterBytes(*lines, print::readPrinterSettings(home).receiptCut)) < 0 ||
+        !file.commit()) {
+        err << QString("无法写入 %1：%2\n").arg(cli.value("raw"), file.errorString());
+        return 1;
+    }
+    out << QString("小票已写入 %1。\n").arg(cli.value("raw"));
+    return 0;
+}
+
 int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const QString home = resolveHome(cli.value("home"));
+    if (cli.isSet("receipt")) return writeReceipt(home, cli, out, err);
     if (cli.isSet("status")) return status(home, out, err);
     if (cli.isSet("check")) return check(home, cli.isSet("full"), out, err);
     if (cli.isSet("use-local")) return useLocal(home, out);

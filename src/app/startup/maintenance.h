@@ -1,5 +1,6 @@
 // Maintenance without a window: create or upgrade the home folder's database and describe it,
-// describe it or audit it without changing anything, or choose the database the home folder uses.
+// describe it or audit it without changing anything, choose the database the home folder uses, or
+// write a receipt's printer bytes to a file (a reprint, or a copy to send a customer).
 #pragma once
 
 #include <QCommandLineParser>
@@ -10,7 +11,8 @@
 namespace fv {
 
 // Runs the maintenance option the command line names; returns the program's exit code
-// (0 done, 1 refused or failed, 2 wrong arguments, 3 the check found problems).
+// (0 done, 1 refused or failed (a receipt of no live document: "单号 … 不存在" on standard error),
+// 2 wrong arguments, 3 the check found problems).
 int runMaintenance(const QCommandLineParser& cli);
 
 // Brings the database up to date and writes what was done to out.

@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "ui/catalogue/arrangement_form.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/receipt_printing.h"
 
 namespace fv {
 
@@ -68,7 +69,9 @@ TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     form_ = new ArrangementForm(db_, ArrangementForm::Kind::Entry, this);
 
     auto* buttons = ui::dialogButtons(this, "保存", "btnSave", [this] { save(); });
-    buttons->insertWidget(0, printBox(this, "打印小票", "chkPrintReceipt", "小票打印尚未开放"));
+    receiptBox_ = new QCheckBox("打印小票", this);
+    receiptBox_->setObjectName("chkPrintReceipt");
+    buttons->insertWidget(0, receiptBox_);
     buttons->insertWidget(1, printBox(this, "打印花艺单", "chkPrintSheet", "花艺单打印尚未开放"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form_, 1);
@@ -95,6 +98,8 @@ void TfrmSP_In::save() {
     const QString pictureProblem = form_->storeChosenPicture(added.code);
     if (!pictureProblem.isEmpty()) ui::message(this, pictureProblem, {}, ui::Icon::Warning);
     ui::message(this, "花艺 保存成功！");
+    if (receiptBox_->isChecked())
+        ui::printReceipt(db_, print::ReceiptKind::Arrangement, added.code, this, "花艺 " + added.code);
     accept();
 }
 

@@ -1,12 +1,15 @@
 // "花艺录入": adds an arrangement with its bill of materials under a new code. Each bill line's
 // price becomes its material's purchase price. After the save the chosen picture is stored, and
-// the screen says so and closes. Recording the production of the new arrangement, and printing
-// its sheet or receipt, are shown but not open yet.
+// the screen says so, prints the arrangement's ticket when 打印小票 is ticked, and closes.
+// Recording the production of the new arrangement, and printing its sheet, are shown but not open
+// yet.
 #pragma once
 
 #include <QDialog>
 
 #include "data/db.h"
+
+class QCheckBox;
 
 namespace fv {
 
@@ -25,6 +28,7 @@ public slots:
 private:
     Db& db_;
     ArrangementForm* form_;
+    QCheckBox* receiptBox_;
 };
 
 }  // namespace fv

@@ -11,6 +11,7 @@
 #include "ui/catalogue/picture_list.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/receipt_printing.h"
 #include "ui/pictures/picture_upload.h"
 #include "ui/pictures/picture_viewer.h"
 
@@ -50,7 +51,8 @@ TfrmSP_M::TfrmSP_M(Db& db, QWidget* parent)
     addPopupAction("图片管理 &U", "actPictureUpload", Right::None, [this] { managePicture(); });
     addPopupAction("删除图片 &S", "actPictureDelete", Right::None, [this] { deletePicture(); });
     addUnavailablePopupAction("打印花艺单 &P", "actPrintSheet", "花艺单打印尚未开放");
-    addUnavailablePopupAction("打印小票 &Y", "actPrintReceipt", "小票打印尚未开放");
+    addPopupAction("打印小票 &Y", "actPrintReceipt", Right::None,
+                   [this] { ui::printReceipt(this->db(), print::ReceiptKind::Arrangement, selectedCode(), this); });
 }
 
 void TfrmSP_M::editArrangement() {

@@ -15,9 +15,11 @@
 #include "members/member_records.h"
 #include "members/stored_value.h"
 #include "session/session.h"
+#include "settings/print_switches.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/number_field.h"
+#include "ui/kit/receipt_printing.h"
 #include "ui/members/member_pick.h"
 
 namespace fv {
@@ -159,8 +161,15 @@ void TfrmAddMoney::save() {
         return;
     }
     ui::message(this, "储值 " + saved.number + " 保存成功！");
-    // The stored-value document and its receipt ("C_CZ", "D_XP") print with the receipt
-    // printouts, which are not built yet.
+    // The stored-value document ("C_CZ") prints with the document sheets; the receipt goes out
+    // now. The top-up is saved whatever the printer does.
+    try {
+        if (settings::myPrintB(db_, "D_XP"))
+            ui::printReceipt(db_, print::ReceiptKind::TopUp, saved.number, this, "储值 " + saved.number);
+    } catch (const DbError& e) {
+        ui::message(this, "储值 " + saved.number + " 已保存，但打印设置无法读取，没有打印：\n" + e.message(), {},
+                    ui::Icon::Warning);
+    }
     accept();
 }
 

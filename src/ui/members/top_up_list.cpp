@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/receipt_printing.h"
 
 namespace fv {
 
@@ -54,9 +55,11 @@ TfrmAddMoney_Q::TfrmAddMoney_Q(Db& db, QWidget* parent) : TopUpList(db, "储值�
 
 TfrmAddMoney_G::TfrmAddMoney_G(Db& db, QWidget* parent) : TopUpList(db, "会员储值管理", true, parent) {
     setObjectName("TfrmAddMoney_G");
-    // The stored-value document and its receipt print with the receipt printouts.
+    // The stored-value document prints with the document sheets.
     addUnavailablePopupAction("打印储值单 &P", "actPrintDocument", "储值单打印尚未开放");
-    addUnavailablePopupAction("打印小票 &X", "actPrintReceipt", "小票打印尚未开放");
+    addPopupAction("打印小票 &X", "actPrintReceipt", ui::Right::None, [this] {
+        ui::printReceipt(this->db(), print::ReceiptKind::TopUp, selectedValue("theNum").toString(), this);
+    });
     addPopupAction("注销 &D", "actVoid", ui::Right::Delete, [this] { voidSelected(); });
 }
 

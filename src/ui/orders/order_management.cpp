@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/receipt_printing.h"
 #include "ui/orders/message_editor.h"
 #include "ui/orders/order_columns.h"
 #include "ui/orders/order_lists.h"
@@ -48,7 +49,7 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
     addUnavailablePopupAction("打印订单签收单 &A", "actPrintOrderSignOff", PrintsLater);
     addUnavailablePopupAction("打印签收单（匿名） &N", "actPrintAnonymousSignOff", PrintsLater);
     addUnavailablePopupAction("打印签收单 &S", "actPrintSignOff", PrintsLater);
-    addUnavailablePopupAction("打印小票 &P", "actPrintReceipt", PrintsLater);
+    addPopupAction("打印小票 &P", "actPrintReceipt", Right::None, [this] { printReceipt(); });
     addUnavailablePopupAction("打印80订单", "actPrint80", PrintsLater);
     addUnavailablePopupAction("生成EXCEL签收单", "actSignOffSheet", PrintsLater);
     addUnavailablePopupAction("生成EXCLE商品明细单", "actGoodsSheet", PrintsLater);
@@ -67,6 +68,10 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
 void TfrmDDGL::viewOrder() {
     openOrderView(db(), orderId(), true, this);
     refreshAfterAction();
+}
+
+void TfrmDDGL::printReceipt() {
+    ui::printReceipt(db(), print::ReceiptKind::Order, currentDocument().toString(), this);
 }
 
 void TfrmDDGL::voidOrder() {

@@ -18,6 +18,7 @@ public:
 public slots:
     void viewOrder();
     // "注销订单 &Z": asks, then voids the current order.
+    void printReceipt();
     void voidOrder();
     void showPicture();
     void listPictures();

@@ -9,14 +9,17 @@
 #include "settings/print_switches.h"
 #include "ui/kit/message.h"
 #include "ui/kit/printer.h"
+#include "ui/kit/receipt_printing.h"
 
 namespace fv {
 
 void printAfterSave(Db& db, const QString& number, const QString& state, QWidget* parent) {
     Q_UNUSED(state);  // D_QSD prints only for an order in state 未送
     try {
-        // D_A (the order sign-off sheet), D_DD (the order form), D_QSD (the anonymous sign-off
-        // sheet) and D_XP (the receipt) come with the printed order documents.
+        // D_A (the order sign-off sheet), D_DD (the order form) and D_QSD (the anonymous sign-off
+        // sheet) come with the printed order documents.
+        if (settings::myPrintB(db, "D_XP"))
+            ui::printReceipt(db, print::ReceiptKind::Order, number, parent, "订单 " + number);
         if (settings::myPrintB(db, "D_LY")) {
             if (const QString problem = orders::restoreMessageDocument(db, Session().AppDir, number); !problem.isEmpty())
                 logLine("订单 " + number + " 的留言文件无法重新写入: " + problem);

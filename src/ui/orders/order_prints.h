@@ -12,8 +12,9 @@ class QWidget;
 namespace fv {
 
 // The automatic prints after an order is saved, in the switches' order D_A, D_DD, D_QSD
-// (state 未送 only), D_XP, D_LY; today only D_LY prints (the message document on the default
-// printer); the others are added with the printed order documents. The order is saved already:
+// (state 未送 only), D_XP, D_LY; today D_XP prints the receipt (straight to the receipt
+// destination) and D_LY the message document on the default printer; the others are added with
+// the printed order documents. The order is saved already:
 // a print that fails is told and logged, never thrown.
 void printAfterSave(Db& db, const QString& number, const QString& state, QWidget* parent);
 

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/home.h"
+#include "session/session.h"
 #include "settings/print_switches.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/settings/local_printers_box.h"
 
 namespace fv {
 
@@ -17,6 +20,9 @@ TfrmBPrint::TfrmBPrint(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setWindowTitle("打印设置");
 
     auto* layout = new QVBoxLayout(this);
+    printers_ = new LocalPrintersBox(this);
+    printers_->showSettings(print::readPrinterSettings(Session().AppDir));
+    layout->addWidget(printers_);
     for (const QString& groupCaption : settings::printSwitchGroups()) {
         auto* group = new QGroupBox(groupCaption, this);
         auto* grid = new QGridLayout(group);
@@ -42,6 +48,18 @@ TfrmBPrint::TfrmBPrint(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
 }
 
 void TfrmBPrint::save() {
+    if (const QString missing = printers_->missing(); !missing.isEmpty()) {
+        ui::message(this, missing, {}, ui::Icon::Warning);
+        return;
+    }
+    bool written = false;
+    if (!ui::runGuarded(this, [&] { written = print::writePrinterSettings(Session().AppDir, printers_->chosen()); }))
+        return;
+    if (!written) {
+        ui::message(this, "设置文件 " + settingsFile(Session().AppDir) + " 已损坏，本机打印机没有保存。", {},
+                    ui::Icon::Warning);
+        return;
+    }
     settings::PrintSettings chosen;
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) chosen[it.key()] = it.value()->isChecked();
     if (!ui::runGuarded(this, [&] { settings::savePrintSwitches(db_, chosen); })) return;

@@ -1,5 +1,6 @@
-// "打印设置" (menu "默认打印设置"): which documents the entry screens print right after saving.
-// Saving ends the program, since the switches are read at log-in.
+// "打印设置" (menu "默认打印设置"): this computer's printers (kept in the home folder's settings
+// file) and which documents the entry screens print right after saving (kept in the database for
+// every workstation). Saving ends the program, since the switches are read at log-in.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,8 @@ class QCheckBox;
 
 namespace fv {
 
+class LocalPrintersBox;
+
 class TfrmBPrint : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +24,7 @@ public slots:
 
 private:
     Db& db_;
+    LocalPrintersBox* printers_;
     QMap<QString, QCheckBox*> boxes_;  // column → its check box
 };
 
