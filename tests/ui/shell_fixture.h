@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "data/home.h"
 #include "data/rows.h"
 #include "data/schema/upgrade.h"
+#include "data/text/gbk.h"
+#include "print/printer_settings.h"
 
 namespace fv::test {
 
@@ -50,6 +53,23 @@ struct ShellHome {
     // Logs the user in without the dialog, on this work date.
     void logIn(const QString& user, const QDate& workDate = QDate(2024, 3, 7)) {
         Session() = loadSession(*db, user, QString(), workDate, home);
+    }
+
+    // This computer's receipts go, without the cut, to a file standing for a receipt printer's
+    // device file (`device` names one that cannot be opened, to see a print fail).
+    QString receiptsToFile(const QString& device = {}) {
+        print::PrinterSettings s;
+        s.receiptTarget = print::ReceiptTarget::DeviceFile;
+        s.receiptDevice = device.isEmpty() ? home + "receipts.bin" : device;
+        s.receiptCut = false;
+        writePrinterSettings(home, s);
+        QFile(s.receiptDevice).open(QIODevice::WriteOnly);
+        return s.receiptDevice;
+    }
+    // The receipts written to that file so far, as text.
+    QString printedReceipts() const {
+        QFile f(home + "receipts.bin");
+        return f.open(QIODevice::ReadOnly) ? text::fromGbk(f.readAll()) : QString();
     }
 };
 

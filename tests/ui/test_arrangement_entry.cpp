@@ -2,6 +2,7 @@
 // grid as a user would (looked up by initials, quantities and prices typed), its total line and
 // cost, the saved rows and picture; refused saves that write nothing; and 花艺修改 changing the
 // code, which keeps the bill and moves the picture files.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -98,8 +99,8 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(text(&dialog, "theNum"), QString("2240300001"));
-        // Production and prints are shown, not open yet.
-        for (const char* name : {"chkProduction", "chkPrintReceipt", "chkPrintSheet"}) {
+        // Production and the sheet are shown, not open yet; the receipt prints.
+        for (const char* name : {"chkProduction", "chkPrintSheet"}) {
             QWidget* box = dialog.findChild<QWidget*>(name);
             QVERIFY2(box && box->isVisible() && !box->isEnabled() && !box->toolTip().isEmpty(), name);
         }
@@ -127,8 +128,11 @@ private slots:
         QCOMPARE(total->text(), QString("合计数量：6     合计金额：11.75"));
         QCOMPARE(text(&dialog, "theJJ"), QString("11.75"));
 
+        home->receiptsToFile();
+        dialog.findChild<QCheckBox*>("chkPrintReceipt")->setChecked(true);
         save(&dialog);
         QCOMPARE(rec.messages, QStringList{"花艺 保存成功！"});
+        QVERIFY2(home->printedReceipts().contains("编号：2240300001  分类：花束\n"), qPrintable(home->printedReceipts()));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 

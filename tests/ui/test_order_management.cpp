@@ -127,7 +127,11 @@ private slots:
         QCOMPARE(s.currentDocument().toString(), first);
         QCOMPARE(lines->model()->rowCount(), 1);
 
-        for (const char* name : {"actPrintOrder", "actPrintReceipt", "actSignOffSheet"}) {
+        // The receipt of the current order goes straight to the receipt printer.
+        home->receiptsToFile();
+        child<QAction>(&s, "actPrintReceipt")->trigger();
+        QVERIFY2(home->printedReceipts().contains("单号：" + first + "\n"), qPrintable(home->printedReceipts()));
+        for (const char* name : {"actPrintOrder", "actSignOffSheet"}) {
             QVERIFY(!child<QAction>(&s, name)->isEnabled());
             QVERIFY(!child<QAction>(&s, name)->toolTip().isEmpty());
         }

@@ -85,12 +85,17 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(db.rowCount("SELECT ID FROM UAddMeony"), 0);
 
+        // The receipt (D_XP) cannot reach its printer: the top-up stays saved, and the message says so.
+        QCOMPARE(db.run("UPDATE BPrint SET D_XP = 1 WHERE ID = 1"), 1);
+        home->receiptsToFile(home->home + "no-such-folder/lp0");
         handler->setCurrentText("小李");
         save->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(rec.questions.isEmpty());
         QCOMPARE(db.column("SELECT theNum FROM UAddMeony"), QStringList{"240307-001"});
-        QCOMPARE(rec.messages.last(), QString("储值 240307-001 保存成功！"));
+        QCOMPARE(rec.messages.at(rec.messages.size() - 2), QString("储值 240307-001 保存成功！"));
+        QVERIFY2(rec.messages.last().startsWith("储值 240307-001 已保存，但小票没有打印：\n小票打印机 "),
+                 qPrintable(rec.messages.last()));
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}).toLongLong(), yuan("570").raw());
         QCOMPARE(db.column("SELECT InMoney FROM UAList"), QStringList{QString::number(yuan("500").raw())});
     }
@@ -167,7 +172,6 @@ private slots:
         auto* grid = s.findChild<QTableView*>("grid");
         auto* act = s.findChild<QAction*>("actVoid");
         QVERIFY(!s.findChild<QAction*>("actPrintDocument")->isEnabled());
-        QVERIFY(!s.findChild<QAction*>("actPrintReceipt")->isEnabled());
 
         fv::Session().RightD = "否";
         s.findChild<QPushButton*>("btnQuery")->click();
@@ -182,6 +186,9 @@ private slots:
         QTRY_VERIFY(s.totalsReady());
         grid->setCurrentIndex(grid->model()->index(0, 1));
         QCOMPARE(s.selectedValue("ID").toLongLong(), saved.id);
+        home->receiptsToFile();
+        s.findChild<QAction*>("actPrintReceipt")->trigger();
+        QVERIFY2(home->printedReceipts().contains("储值单号：" + saved.number + "\n"), qPrintable(home->printedReceipts()));
         rec.answer = [](const QString& q) { return !q.startsWith("注销后"); };
         act->trigger();
         QCOMPARE(rec.questions, QStringList({"确认要注销储值记录吗？该注销将不可恢复！",
