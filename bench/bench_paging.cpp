@@ -46,16 +46,15 @@ constexpr int Persons = 1000000;
 constexpr int PageRows = 256;
 constexpr int ScrollRows = 25600;
 
-// A database of the engine (0 SQLite, 1 PostgreSQL) filled once by `fill`. The databases are
-// closed (and the PostgreSQL schemas dropped) while the application object ends, when Qt SQL's
-// drivers are still there: closing one after the program's end crashed.
+// A database of the engine (0 SQLite, 1 PostgreSQL) filled once by `fill`, closed (and its
+// PostgreSQL schema dropped) when the benchmarks end.
 Db& filledDatabase(int engine, const QString& name, const std::function<void(Db&)>& fill) {
     static std::map<QString, std::unique_ptr<Db>> dbs;
     static std::vector<std::pair<Db*, QString>> schemas;
     std::unique_ptr<Db>& db = dbs[name + QString::number(engine)];
     if (db) return *db;
     if (dbs.size() == 1)
-        qAddPostRoutine([] {
+        bench::atBenchmarksEnd([] {
             for (auto& [pg, s] : schemas) pg->exec("DROP SCHEMA " + s + " CASCADE");
             schemas.clear();
             dbs.clear();
@@ -275,8 +274,8 @@ BENCHMARK(WriteAheadLogWhileTheLedgerListIsOpen)
     ->UseRealTime();
 
 // Whether the engine sorts rows for the statement rather than reading them along an index in
-// its order (PostgreSQL: with sorting priced out, so that a sort shows only where no index can
-// serve the order).
+// its order. PostgreSQL plans it as a prepared statement's generic plan (EXPLAIN takes no bound
+// values), with sorting priced out, so that a sort shows only where no index serves the order.
 bool sortsRows(Db& db, const SqlFragment& statement) {
     bool sorts = false;
     if (db.engine() == Engine::SQLite) {
@@ -284,9 +283,23 @@ bool sortsRows(Db& db, const SqlFragment& statement) {
         while (q.next()) sorts |= q.value(3).toString().contains("ORDER BY");
         return sorts;
     }
+    QString sql;
+    QStringList parameters;
+    for (const QChar c : statement.sql) {
+        if (c != '?') {
+            sql += c;
+            continue;
+        }
+        parameters << "NULL";
+        sql += "$" + QString::number(parameters.size());
+    }
     db.exec("SET enable_sort = off");
-    QSqlQuery q = db.exec("EXPLAIN " + statement.sql, statement.values);
+    db.exec("SET plan_cache_mode = force_generic_plan");
+    db.exec("PREPARE listed_page AS " + sql);
+    QSqlQuery q = db.exec("EXPLAIN EXECUTE listed_page(" + parameters.join(", ") + ")");
     while (q.next()) sorts |= q.value(0).toString().contains("Sort");
+    db.exec("DEALLOCATE listed_page");
+    db.exec("RESET plan_cache_mode");
     db.exec("RESET enable_sort");
     return sorts;
 }
