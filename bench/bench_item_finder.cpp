@@ -182,7 +182,7 @@ stock::ItemSearch search(const QString& typed, StockKind kind, bool stockRule) {
     return {typed, {}, stockRule ? stock::positiveStockCondition(kind, Warehouse, "True", "False") : SqlFragment{}};
 }
 
-SqlFragment statement(Finder finder, const QString& typed) {
+PagedSelect statement(Finder finder, const QString& typed) {
     switch (finder) {
     case FindMaterial: return stock::materialSearch(search(typed, StockKind::Material, false), stock::ShownPrice::Cost);
     case FindItemMaterials:
@@ -193,15 +193,16 @@ SqlFragment statement(Finder finder, const QString& typed) {
     return {};
 }
 
-QString plan(Db& db, const SqlFragment& s) {
+QString plan(Db& db, const PagedSelect& list) {
     if (db.engine() != Engine::SQLite) return {};
+    const SqlFragment s = KeysetPager(db.engine(), list).nextStatement(ui::QueryModel::BatchRows);
     QSqlQuery q = db.exec("EXPLAIN QUERY PLAN " + s.sql, s.values);
     QStringList steps;
     while (q.next()) steps << q.value(3).toString();
     return " (" + steps.join("; ") + ")";
 }
 
-void label(benchmark::State& state, Db& db, const QString& what, const SqlFragment& s, int rows) {
+void label(benchmark::State& state, Db& db, const QString& what, const PagedSelect& s, int rows) {
     state.SetLabel(QString("%1 %2, %3 \"%4\": %5 rows%6")
                        .arg(db.engineName(), what, Texts[state.range(1)].what, Texts[state.range(1)].typed)
                        .arg(rows)
@@ -216,7 +217,7 @@ void FinderFirstScreenful(benchmark::State& state) {
     const QString typed = Texts[state.range(1)].typed;
     ui::QueryModel model(nullptr);
     for (auto _ : state) {
-        model.run(db, statement(finder, typed));
+        model.runList(db, statement(finder, typed));
         benchmark::DoNotOptimize(model.rowCount());
     }
     label(state, db, FinderNames[finder], statement(finder, typed), model.rowCount());
@@ -231,7 +232,7 @@ void OrderLookup(benchmark::State& state) {
         const int arrangements =
             stock::searchMatches(db, statement(FindItemArrangements, typed)).found;
         const int materials = stock::searchMatches(db, statement(FindItemMaterials, typed)).found;
-        model.run(db, statement(arrangements == 0 && materials > 0 ? FindItemMaterials : FindItemArrangements, typed));
+        model.runList(db, statement(arrangements == 0 && materials > 0 ? FindItemMaterials : FindItemArrangements, typed));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.SetLabel(QString("%1 %2 \"%3\": %4 rows")

@@ -361,16 +361,23 @@ BENCHMARK(PostSideBySide)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 // Pages an SQLite post writes: the log is emptied before each post and its frames counted after
 // (PRAGMA wal_checkpoint answers busy, frames in the log, frames copied back). withoutListIndexes:1
-// is the reference without the indexes that follow the lists' display order, dropped inside this
-// run and created again afterwards.
+// is the reference without the indexes that follow the lists' display order (the ledger with its
+// earlier index of the date alone), changed inside this run and made again afterwards.
 void PostPagesWritten(benchmark::State& state) {
     const bool without = state.range(0) == 1;
     const QString file = sqliteFile(sqliteSizes());
     Db db = Db::openSqlite(file);
     const Shop shop = readShop(db);
-    const QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid"};
-    if (without)
+    const QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid", "ix_ualist_thedate_id"};
+    const QString earlierLedgerIndex = "ix_ualist_thedate";
+    if (without) {
         for (const QString& ix : listIndexes) db.exec("DROP INDEX IF EXISTS " + ix);
+        db.exec("CREATE INDEX IF NOT EXISTS " + earlierLedgerIndex + " ON UAList (theDate)");
+    } else {
+        // A file generated before the ledger's index changed.
+        db.exec("DROP INDEX IF EXISTS " + earlierLedgerIndex);
+        schema::completeSchema(db);
+    }
     std::mt19937 random(5);
     double pages = 0;
     for (auto _ : state) {
@@ -384,7 +391,10 @@ void PostPagesWritten(benchmark::State& state) {
         if (q.next()) pages += q.value(1).toDouble();
         state.ResumeTiming();
     }
-    if (without) schema::completeSchema(db);
+    if (without) {
+        db.exec("DROP INDEX " + earlierLedgerIndex);
+        schema::completeSchema(db);
+    }
     state.counters["pages"] = pages / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(without ? "reference: without the list indexes" : "with the list indexes");
 }

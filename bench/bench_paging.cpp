@@ -7,6 +7,8 @@
 //   150 ms and under 50 MB more memory. Before: every member of the store went into the grid.
 // - The SQLite write-ahead log while 资金流动记录 stays open and another connection posts
 //   (goal: under 10 MB). Before: the open statement kept the log from restarting.
+// - Whether an index serves the first page of each long list in its default order (the engine
+//   sorts no rows for it): the lists whose page would be sorted are named (goal: none).
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
@@ -24,7 +26,15 @@
 #include "session/session.h"
 #include "support/large_db.h"
 #include "ui/funds/money_ledger_list.h"
+#include "ui/members/card_payments.h"
 #include "ui/members/member_management.h"
+#include "ui/members/member_query.h"
+#include "ui/members/person_query.h"
+#include "ui/members/top_up_list.h"
+#include "ui/orders/order_management.h"
+#include "ui/orders/order_query.h"
+#include "ui/orders/order_reminders.h"
+#include "ui/orders/receipt_and_bad_debt_queries.h"
 
 using namespace fv;
 
@@ -36,12 +46,19 @@ constexpr int Persons = 1000000;
 constexpr int PageRows = 256;
 constexpr int ScrollRows = 25600;
 
-// A database of the engine (0 SQLite, 1 PostgreSQL) filled once by `fill`.
+// A database of the engine (0 SQLite, 1 PostgreSQL) filled once by `fill`, closed (and its
+// PostgreSQL schema dropped) when the benchmarks end.
 Db& filledDatabase(int engine, const QString& name, const std::function<void(Db&)>& fill) {
     static std::map<QString, std::unique_ptr<Db>> dbs;
     static std::vector<std::pair<Db*, QString>> schemas;
     std::unique_ptr<Db>& db = dbs[name + QString::number(engine)];
     if (db) return *db;
+    if (dbs.size() == 1)
+        bench::atBenchmarksEnd([] {
+            for (auto& [pg, s] : schemas) pg->exec("DROP SCHEMA " + s + " CASCADE");
+            schemas.clear();
+            dbs.clear();
+        });
     if (engine == 0) {
         db = std::make_unique<Db>(bench::newShopDatabase(bench::scratchFolder() + "/" + name + ".ehb"));
     } else {
@@ -50,11 +67,6 @@ Db& filledDatabase(int engine, const QString& name, const std::function<void(Db&
         db->exec("CREATE SCHEMA " + schema);
         db->exec("SET search_path TO " + schema);
         schema::ensureSchema(*db);
-        if (schemas.empty())
-            std::atexit([] {
-                for (auto& [pg, s] : schemas) pg->exec("DROP SCHEMA " + s + " CASCADE");
-                dbs.clear();
-            });
         schemas.emplace_back(db.get(), schema);
     }
     fill(*db);
@@ -260,5 +272,64 @@ BENCHMARK(WriteAheadLogWhileTheLedgerListIsOpen)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Whether the engine sorts rows for the statement rather than reading them along an index in
+// its order. PostgreSQL plans it as a prepared statement's generic plan (EXPLAIN takes no bound
+// values), with sorting priced out, so that a sort shows only where no index serves the order.
+bool sortsRows(Db& db, const SqlFragment& statement) {
+    bool sorts = false;
+    if (db.engine() == Engine::SQLite) {
+        QSqlQuery q = db.exec("EXPLAIN QUERY PLAN " + statement.sql, statement.values);
+        while (q.next()) sorts |= q.value(3).toString().contains("ORDER BY");
+        return sorts;
+    }
+    QString sql;
+    QStringList parameters;
+    for (const QChar c : statement.sql) {
+        if (c != '?') {
+            sql += c;
+            continue;
+        }
+        parameters << "NULL";
+        sql += "$" + QString::number(parameters.size());
+    }
+    db.exec("SET enable_sort = off");
+    db.exec("SET plan_cache_mode = force_generic_plan");
+    db.exec("PREPARE listed_page AS " + sql);
+    QSqlQuery q = db.exec("EXPLAIN EXECUTE listed_page(" + parameters.join(", ") + ")");
+    while (q.next()) sorts |= q.value(0).toString().contains("Sort");
+    db.exec("DEALLOCATE listed_page");
+    db.exec("RESET plan_cache_mode");
+    db.exec("RESET enable_sort");
+    return sorts;
+}
+
+void ListOrdersServedByIndexes(benchmark::State& state) {
+    const int engine = int(state.range(0));
+    Db& db = ledgerDatabase(engine);
+    const QList<std::pair<const char*, ListQuery>> lists = {
+        {"TfrmA_List", TfrmA_List::query()},         {"TfrmDD_Q", TfrmDD_Q::query()},
+        {"TfrmDDGL", TfrmDDGL::query()},             {"TfrmDD_SK_Q", TfrmDD_SK_Q::query()},
+        {"TfrmBad_Q", TfrmBad_Q::query()},           {"TfrmWS", TfrmWS::query()},
+        {"TfrmWQ", TfrmWQ::query()},                 {"TfrmHS", TfrmHS::query()},
+        {"TfrmWF", TfrmWF::query()},                 {"TfrmC_CZXFJL", TfrmC_CZXFJL::query()},
+        {"TopUpList", TopUpList::query(true)},       {"TfrmCustom_Q", TfrmCustom_Q::query()},
+        {"PersonQuery", PersonQuery::query()},
+    };
+    QStringList sorted;
+    for (auto _ : state) {
+        sorted.clear();
+        for (const auto& [name, query] : lists)
+            if (sortsRows(db, KeysetPager(db.engine(), pagedSelect(query, {})).nextStatement(PageRows)))
+                sorted << name;
+    }
+    state.SetLabel(QString("%1, %2 lists; sorted: %3")
+                       .arg(engineName(engine))
+                       .arg(lists.size())
+                       .arg(sorted.isEmpty() ? QStringLiteral("none") : sorted.join(" "))
+                       .toStdString());
+    state.counters["sorted"] = sorted.size();
+}
+BENCHMARK(ListOrdersServedByIndexes)->Apply(engines)->Iterations(1);
 
 }  // namespace

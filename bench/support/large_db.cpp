@@ -8,6 +8,7 @@
 #include "data/scratch_server.h"
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "data/money.h"
 #include "data/phone_digits.h"
@@ -25,6 +26,23 @@ std::optional<ServerSettings> benchServer() {
 QString scratchFolder() {
     static QTemporaryDir dir(QDir::tempPath() + "/florvane-bench-XXXXXX");
     return dir.path();
+}
+
+namespace {
+std::vector<std::function<void()>>& cleanups() {
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+}  // namespace
+
+void atBenchmarksEnd(std::function<void()> cleanup) { cleanups().push_back(std::move(cleanup)); }
+
+void runBenchmarksEnd() {
+    while (!cleanups().empty()) {
+        const std::function<void()> cleanup = std::move(cleanups().back());
+        cleanups().pop_back();
+        cleanup();
+    }
 }
 
 Db newShopDatabase(const QString& file) {

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "data/db.h"
@@ -11,6 +12,13 @@ namespace fv::bench {
 
 // A folder under /tmp that lives as long as the benchmark process.
 QString scratchFolder();
+
+// Runs `cleanup` once the benchmarks have run, while the application object still stands: a
+// database closed after the program's end (by a static's destructor or an atexit handler) finds
+// Qt SQL gone and crashes it.
+void atBenchmarksEnd(std::function<void()> cleanup);
+// The program's last step before its application object ends: the cleanups, last added first.
+void runBenchmarksEnd();
 
 // The PostgreSQL server FLORVANE_BENCH_PG names ("host:port:user", database "postgres"); none
 // when it is not set.

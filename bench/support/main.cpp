@@ -2,6 +2,8 @@
 // with FLORVANE_BENCH_WIDGETS) for Qt SQL's driver plugins, then Google Benchmark.
 #include <benchmark/benchmark.h>
 
+#include "support/large_db.h"
+
 #ifdef FLORVANE_BENCH_WIDGETS
 #include <QApplication>
 using Application = QApplication;
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fv::bench::runBenchmarksEnd();
     return 0;
 }

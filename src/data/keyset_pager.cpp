@@ -10,16 +10,62 @@ bool sameExpr(const QString& a, const QString& b) { return a.simplified().compar
 
 QString direction(const OrderTerm& t) { return t.descending ? QStringLiteral(" DESC") : QString(); }
 
+// The parts of a list written in code, split at the commas outside parentheses.
+QStringList topLevelParts(const QString& text) {
+    QStringList parts;
+    int depth = 0;
+    QString part;
+    for (const QChar c : text) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            parts << part.simplified();
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part.simplified();
+    parts.removeAll(QString());
+    return parts;
+}
+
+// The order a list's pages follow: the display order, ended by the unique key (terms after the
+// key never decide anything; a missing key follows the last term's direction).
+QList<OrderTerm> pagedOrder(const PagedSelect& select) {
+    QList<OrderTerm> order = select.order;
+    for (int i = 0; i < order.size(); ++i)
+        if (sameExpr(order[i].expr, select.key)) {
+            order.resize(i + 1);
+            return order;
+        }
+    order.append({select.key, !order.isEmpty() && order.last().descending});
+    return order;
+}
+
+QString whereText(const PagedSelect& select) {
+    return select.where.isEmpty() ? QStringLiteral("1 = 1") : select.where.sql;
+}
+
+// The expressions of a select list written in code, without their aliases and a leading
+// DISTINCT ("CName AS \"姓名\", COALESCE(a, b)" gives "CName", "COALESCE(a, b)").
+QStringList selectedExpressions(const QString& columns) {
+    QStringList exprs;
+    for (QString part : topLevelParts(columns)) {
+        if (part.startsWith("DISTINCT ", Qt::CaseInsensitive)) part = part.mid(9).trimmed();
+        // An alias follows " AS " after the expression's last closing parenthesis.
+        const qsizetype as = part.lastIndexOf(" AS ", -1, Qt::CaseInsensitive);
+        if (as > part.lastIndexOf(')')) part = part.left(as);
+        exprs << part.trimmed();
+    }
+    return exprs;
+}
+
 }  // namespace
 
 QList<OrderTerm> orderTerms(const QString& orderBy) {
     QList<OrderTerm> terms;
-    int depth = 0;
-    QString part;
-    const auto flush = [&] {
-        QString expr = part.simplified();
-        part.clear();
-        if (expr.isEmpty()) return;
+    for (QString expr : topLevelParts(orderBy)) {
         bool descending = false;
         if (expr.endsWith(" DESC", Qt::CaseInsensitive)) {
             descending = true;
@@ -28,26 +74,26 @@ QList<OrderTerm> orderTerms(const QString& orderBy) {
             expr.chop(4);
         }
         terms.append({expr.trimmed(), descending});
-    };
-    for (const QChar c : orderBy) {
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (c == ',' && depth == 0) flush();
-        else part += c;
     }
-    flush();
     return terms;
 }
 
+SqlFragment orderedSelect(const PagedSelect& select) {
+    QStringList order;
+    for (const OrderTerm& t : pagedOrder(select)) order << t.expr + direction(t);
+    return {"SELECT " + select.columns + " FROM " + select.from + " WHERE " + whereText(select) + " ORDER BY " +
+                order.join(", "),
+            select.where.values};
+}
+
+PagedSelect sortedByColumn(PagedSelect select, int column, bool descending) {
+    const QStringList exprs = selectedExpressions(select.columns);
+    if (column >= 0 && column < exprs.size()) select.order = {{exprs[column], descending}};
+    return select;
+}
+
 KeysetPager::KeysetPager(Engine engine, PagedSelect select) : engine_(engine), select_(std::move(select)) {
-    // The order ends at the unique key: terms after it never decide anything.
-    QList<OrderTerm>& order = select_.order;
-    for (int i = 0; i < order.size(); ++i)
-        if (sameExpr(order[i].expr, select_.key)) {
-            order.resize(i + 1);
-            return;
-        }
-    order.append({select_.key, !order.isEmpty() && order.last().descending});
+    select_.order = pagedOrder(select_);
 }
 
 bool KeysetPager::nullsLast(const OrderTerm& term) const { return (engine_ == Engine::PostgreSQL) != term.descending; }
@@ -119,9 +165,8 @@ SqlFragment KeysetPager::statement(const SqlFragment& after, int rows) const {
         keys << t.expr;
         order << t.expr + direction(t);
     }
-    const QString where = select_.where.isEmpty() ? QStringLiteral("1 = 1") : select_.where.sql;
     SqlFragment out{"SELECT " + select_.columns + ", " + keys.join(", ") + " FROM " + select_.from + " WHERE (" +
-                        where + ")",
+                        whereText(select_) + ")",
                     select_.where.values};
     out += after;
     out += SqlFragment{" ORDER BY " + order.join(", ") + " LIMIT ?", {rows}};

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <optional>
@@ -43,6 +44,13 @@ struct PagedSelect {
     QList<OrderTerm> order;  // the display order
     QString key = "ID";      // the rows' unique key; appended to the order unless it ends it
 };
+
+// The whole statement, in the order its pages follow (the display order ended by the key), for
+// a caller that reads all its rows or only the first few.
+SqlFragment orderedSelect(const PagedSelect& select);
+// The same rows ordered by the n-th column of the select list (its expression, without the
+// alias), then by the key, both ascending or both descending (a title click).
+PagedSelect sortedByColumn(PagedSelect select, int column, bool descending);
 
 class KeysetPager {
 public:

@@ -17,15 +17,6 @@ QString selectList(const ListQuery& query) {
 
 }  // namespace
 
-SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn, bool descending) {
-    QString sql = "SELECT " + selectList(query) + " FROM " + query.from + whereClause(query, filter);
-    if (sortColumn >= 0 && sortColumn < query.columns.size())
-        sql += " ORDER BY " + query.columns[sortColumn].expr + (descending ? " DESC" : "");
-    else if (!query.orderBy.isEmpty())
-        sql += " ORDER BY " + query.orderBy;
-    return {sql, filter.values};
-}
-
 PagedSelect pagedSelect(const ListQuery& query, const SqlFragment& filter, int sortColumn, bool descending) {
     const QString where = query.where.isEmpty() ? QStringLiteral("1 = 1") : query.where;
     PagedSelect select{selectList(query), query.from, {"(" + where + ")" + filter.sql, filter.values}, {}, query.key};
@@ -34,6 +25,10 @@ PagedSelect pagedSelect(const ListQuery& query, const SqlFragment& filter, int s
     else
         select.order = orderTerms(query.orderBy);
     return select;
+}
+
+SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn, bool descending) {
+    return orderedSelect(pagedSelect(query, filter, sortColumn, descending));
 }
 
 SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter) {

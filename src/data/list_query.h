@@ -42,14 +42,14 @@ struct ListQuery {
     QList<QueryTotal> totals;
 };
 
-// SELECT of the columns (aliases quoted) under the fixed condition and the filter, in order.
-// A sort column index >= 0 orders by that column instead (descending when asked).
-SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
-                            bool descending = false);
-// The same rows and order, to be read a page at a time (keyset_pager.h). A clicked column orders
-// by its value, then the key in the same direction.
+// The columns (aliases quoted) under the fixed condition and the filter, in order, to be read a
+// page at a time (keyset_pager.h). A sort column index >= 0 orders by that column instead
+// (descending when asked), then the key in the same direction.
 PagedSelect pagedSelect(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
                         bool descending = false);
+// The same rows in the same order as one SELECT.
+SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
+                            bool descending = false);
 // SELECT COUNT(*) followed by every total, over the same rows (the totals' own bound values
 // before the filter's).
 SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter);

@@ -38,4 +38,25 @@ bool QueryRowSource::next(QStringList& row) {
     return true;
 }
 
+PagedRowSource::PagedRowSource(Db& db, const PagedSelect& list, QList<QueryField> fields,
+                               std::optional<qint64> expected)
+    : db_(db), pager_(db.engine(), list), fields_(std::move(fields)), expected_(expected) {}
+
+bool PagedRowSource::next(QStringList& row) {
+    if (at_ >= page_.size()) {
+        if (pager_.atEnd()) return false;
+        page_ = pager_.next(db_, PageRows);
+        at_ = 0;
+        if (page_.isEmpty()) return false;
+    }
+    const QVector<QVariant>& values = page_[at_++];
+    row.clear();
+    row.reserve(fields_.size());
+    for (const QueryField& f : fields_) {
+        const QVariant& v = values.value(f.index);
+        row.append(f.toText ? f.toText(v) : v.toString());
+    }
+    return true;
+}
+
 }  // namespace fv::spreadsheet

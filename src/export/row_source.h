@@ -1,6 +1,7 @@
-// Where an export's rows come from: a stream of rows of cell texts, read once, in order. A screen
-// hands over its result set through QueryRowSource (forward-only, never through its widgets);
-// short lists built in code go through ListRowSource.
+// Where an export's rows come from: a stream of rows of cell texts, read once, in order. A list
+// screen hands over its list through PagedRowSource (a page at a time by keys, never through its
+// widgets); another result set through QueryRowSource (forward-only); short lists built in code
+// go through ListRowSource.
 #pragma once
 
 #include <QList>
@@ -9,6 +10,9 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+
+#include "data/db.h"
+#include "data/keyset_pager.h"
 
 namespace fv::spreadsheet {
 
@@ -59,6 +63,27 @@ private:
     QSqlQuery query_;
     QList<QueryField> fields_;
     std::optional<qint64> expected_;
+};
+
+// A list read by keys a page at a time (data/keyset_pager.h): a long export holds one page, and
+// nothing stays open between pages (no SQLite statement, no whole result on the client). Throws
+// DbError from next() when a page cannot be read. The Db must outlive the source.
+class PagedRowSource : public RowSource {
+public:
+    PagedRowSource(Db& db, const PagedSelect& list, QList<QueryField> fields, std::optional<qint64> expected);
+
+    bool next(QStringList& row) override;
+    std::optional<qint64> expectedRows() const override { return expected_; }
+
+    static constexpr int PageRows = 2000;
+
+private:
+    Db& db_;
+    KeysetPager pager_;
+    QList<QueryField> fields_;
+    std::optional<qint64> expected_;
+    QVector<QVector<QVariant>> page_;
+    qsizetype at_ = 0;
 };
 
 }  // namespace fv::spreadsheet

@@ -20,22 +20,21 @@ SearchTerms searchTerms(LookupBy by, const QString& typed) {
     return {};
 }
 
-SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) {
-    SqlFragment s{"SELECT CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "
-                  "CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\", theCount AS \"消费次数\", "
-                  "theMoney AS \"消费额\", UseDate AS \"最近消费日期\", AMoney AS \"账户余额\", theZK AS \"折扣\", "
-                  "theJFType AS \"积分比例\", theJF AS \"积分\" FROM ",
-                  {}};
+PagedSelect lookupList(Db& db, LookupBy by, const QString& text) {
     // A text that matches many members is read along the index of live members by name, and the
     // first screenful comes after a few of them.
     const SearchTerms terms = searchTerms(by, text);
     const PersonSearch search = personsContaining(db, terms.columns, terms.text);
-    s.sql += search.from + " WHERE theDel = ? AND theType = ? AND ";
-    s.values << QStringLiteral("否") << MemberKind;
-    s += search.condition;
-    s.sql += " ORDER BY CName, CID";
-    return s;
+    SqlFragment where{"theDel = ? AND theType = ? AND ", {QStringLiteral("否"), MemberKind}};
+    where += search.condition;
+    return {"CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "
+            "CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\", theCount AS \"消费次数\", "
+            "theMoney AS \"消费额\", UseDate AS \"最近消费日期\", AMoney AS \"账户余额\", theZK AS \"折扣\", "
+            "theJFType AS \"积分比例\", theJF AS \"积分\"",
+            search.from, where, orderTerms("CName"), "CID"};
 }
+
+SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) { return orderedSelect(lookupList(db, by, text)); }
 
 LookupResult lookupMembers(Db& db, LookupBy by, const QString& text, bool emptyMatchesNobody) {
     if (text.isEmpty() && emptyMatchesNobody) return {};

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "data/db.h"
+#include "data/keyset_pager.h"
 #include "data/sql_fragment.h"
 
 namespace fv::members {
@@ -22,10 +23,12 @@ struct SearchTerms {
 };
 SearchTerms searchTerms(LookupBy by, const QString& typed);
 
-// The lookup's SELECT with its values: the member's id (FindID) and the columns the picker shows
-// under their captions, of live members (theDel '否', theType '会员') whose card number (Card),
-// name or initials (Name) or phone (Phone) holds the text, ordered by name, then id. Read it
-// row by row: a short text matches many members, and the order comes from the name's index.
+// The lookup as a list read by keys (the picker's): the member's id (FindID) and the columns the
+// picker shows under their captions, of live members (theDel '否', theType '会员') whose card
+// number (Card), name or initials (Name) or phone (Phone) holds the text, ordered by name, then
+// id. A short text matches many members, and the order comes from the name's index.
+PagedSelect lookupList(Db& db, LookupBy by, const QString& text);
+// The same as one SELECT with its values, in the same order.
 SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text);
 
 struct LookupResult {

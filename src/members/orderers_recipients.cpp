@@ -105,23 +105,28 @@ void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, 
     runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
-SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {
+PagedSelect personLookupList(Db& db, const QString& kind, LookupBy by, const QString& text) {
     const SearchTerms terms = searchTerms(by, text);
     const PersonSearch search = personsContaining(db, terms.columns, terms.text);
-    SqlFragment s{"SELECT CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", "
-                  "CAddress AS \"联系地址\" FROM " +
-                      search.from + " WHERE theType = ? AND ",
-                  {kind}};
-    s += search.condition;
-    s.sql += " ORDER BY CName, CID";
-    return s;
+    SqlFragment where{"theType = ? AND ", {kind}};
+    where += search.condition;
+    return {"CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\"",
+            search.from, where, orderTerms("CName"), "CID"};
+}
+
+SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {
+    return orderedSelect(personLookupList(db, kind, by, text));
+}
+
+PagedSelect addressLookupList(const QString& area, const QString& text) {
+    // One row per address: the address is the key.
+    SqlFragment where{"SArea = ? AND ", {area}};
+    where += containsAny({"SAdd"}, text);
+    return {"DISTINCT SArea AS \"区域\", SAdd AS \"地址\"", "UOrder", where, {}, "SAdd"};
 }
 
 SqlFragment addressLookupStatement(const QString& area, const QString& text) {
-    SqlFragment s{"SELECT DISTINCT SArea AS \"区域\", SAdd AS \"地址\" FROM UOrder WHERE SArea = ? AND ", {area}};
-    s += containsAny({"SAdd"}, text);
-    s.sql += " ORDER BY SAdd";
-    return s;
+    return orderedSelect(addressLookupList(area, text));
 }
 
 PersonFields personFromRow(const QVariantMap& row) {

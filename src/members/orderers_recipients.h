@@ -45,10 +45,13 @@ void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, 
 
 // Order entry's orderer or recipient lookup: the persons of the kind (voided or not) whose name
 // or initials (Name) or phone (Phone) holds the text, with the picker's columns 姓名, 性别,
-// 电话号码, 区域, 联系地址, ordered by name.
+// 电话号码, 区域, 联系地址, ordered by name (then CID): a list read by keys (the picker's), and the
+// same as one SELECT with its values.
+PagedSelect personLookupList(Db& db, const QString& kind, LookupBy by, const QString& text);
 SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text);
 // The delivery addresses of earlier orders in the area that hold the text, each once, with the
-// columns 区域 and 地址, ordered by address.
+// columns 区域 and 地址, ordered by address: a list read by keys, and the same as one SELECT.
+PagedSelect addressLookupList(const QString& area, const QString& text);
 SqlFragment addressLookupStatement(const QString& area, const QString& text);
 
 struct PersonLookup {

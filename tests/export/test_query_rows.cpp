@@ -1,8 +1,11 @@
-// A screen's result set exported straight from its query, on SQLite and PostgreSQL: the chosen
-// fields in the chosen order (the hidden key left out), money from BIGINT ten-thousandths.
+// A screen's result set exported straight from its query or its list read by keys, on SQLite and
+// PostgreSQL: the chosen fields in the chosen order (the hidden key left out), money from BIGINT
+// ten-thousandths, every row once in the list's order across its pages.
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "data/transaction.h"
 #include "export/workbook_writer.h"
 #include "export/xlsx_check.h"
 #include "support/test_db.h"
@@ -50,6 +53,35 @@ TEST_F(QueryRowsTest, AllFieldsInOrderWhenNoneAreChosen) {
     QStringList row;
     ASSERT_TRUE(source.next(row));
     EXPECT_EQ(row, (QStringList{"0012345678", "13800138000"}));
+    EXPECT_FALSE(source.next(row));
+}
+
+TEST_F(QueryRowsTest, AListIsReadPageByPageInItsOrder) {
+    constexpr int Rows = 2 * PagedRowSource::PageRows + 3;
+    db->exec("CREATE TABLE ledger (ID INTEGER PRIMARY KEY, theDate VARCHAR(10), InMoney BIGINT)");
+    {
+        Transaction t(*db);
+        for (int id = 1; id <= Rows; ++id)
+            db->exec("INSERT INTO ledger (ID, theDate, InMoney) VALUES (?, ?, ?)",
+                     {id, QString("2024-03-%1").arg(id % 3 + 1, 2, 10, QChar('0')), qlonglong(id) * 100});
+        t.commit();
+    }
+    PagedRowSource source(*db, {"ID, theDate, InMoney", "ledger", {"ID > ?", {0}}, orderTerms("theDate DESC")},
+                          {{1, {}}, moneyField(2)}, Rows);
+    EXPECT_EQ(source.expectedRows(), Rows);
+    QList<QStringList> read;
+    QStringList row;
+    while (source.next(row)) read << row;
+    ASSERT_EQ(read.size(), Rows);
+    // Newest date first, then the highest ID: ID 4001 (2024-03-03) leads, ID 3 (2024-03-01) ends.
+    EXPECT_EQ(read.first(), (QStringList{"2024-03-03", "40.01"}));
+    EXPECT_EQ(read.last(), (QStringList{"2024-03-01", "0.03"}));
+    QSet<QString> amounts;  // one per ID
+    for (int i = 0; i < Rows; ++i) {
+        if (i > 0) ASSERT_GE(read[i - 1][0], read[i][0]) << "row " << i;
+        amounts << read[i][1];
+    }
+    EXPECT_EQ(amounts.size(), Rows) << "a row came twice";
     EXPECT_FALSE(source.next(row));
 }
 

@@ -1,5 +1,6 @@
-// The grid model of the list screens and pickers: batches in the statement's order on both
-// engines, every row exactly once, column names from the statement, amounts shown as amounts.
+// The grid model of the list screens and pickers: batches in the list's order on both engines,
+// each one larger up to a bound, every row exactly once, column names from the select list,
+// amounts shown as amounts.
 #include <QSet>
 #include <QSqlQuery>
 
@@ -28,17 +29,19 @@ protected:
 
 TEST_F(QueryModelTest, FetchesEveryRowOnceInOrderBatchByBatch) {
     QueryModel model(nullptr, {ColumnKind::Number, ColumnKind::Money, ColumnKind::Text});
-    model.run(*db, {"SELECT ID AS 编号, InMoney AS 收入金额, Remark AS 摘要 FROM UAList WHERE ID > ? ORDER BY ID DESC",
-                    {0}});
+    model.runList(*db, {"ID AS 编号, InMoney AS 收入金额, Remark AS 摘要", "UAList", {"ID > ?", {0}},
+                        orderTerms("ID DESC")});
     EXPECT_EQ(model.rowCount(), QueryModel::BatchRows);
     ASSERT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "收入金额");
-    int batches = 1;
+    // Each further batch twice the one before: the second one reads the rest.
+    QList<int> batches{model.rowCount()};
     while (model.canFetchMore({})) {
+        const int before = model.rowCount();
         model.fetchMore({});
-        ++batches;
+        batches << model.rowCount() - before;
     }
-    EXPECT_EQ(batches, 3);
+    EXPECT_EQ(batches, QList<int>({QueryModel::BatchRows, Rows - QueryModel::BatchRows}));
     ASSERT_EQ(model.rowCount(), Rows);
     for (int row = 0; row < Rows; ++row) ASSERT_EQ(model.value(row, 0).toInt(), Rows - row) << "row " << row;
     EXPECT_EQ(model.index(Rows - 1, 1).data().toString(), "0.01");
@@ -47,7 +50,7 @@ TEST_F(QueryModelTest, FetchesEveryRowOnceInOrderBatchByBatch) {
     EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 
     // A new run starts over; an empty result still names its columns.
-    model.run(*db, {"SELECT ID AS 编号, Remark AS 摘要 FROM UAList WHERE ID < ? ORDER BY ID", {0}});
+    model.runList(*db, {"ID AS 编号, Remark AS 摘要", "UAList", {"ID < ?", {0}}, {}});
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.canFetchMore({}));
     EXPECT_EQ(model.record().fieldName(1), "摘要");
@@ -55,8 +58,8 @@ TEST_F(QueryModelTest, FetchesEveryRowOnceInOrderBatchByBatch) {
 
 TEST_F(QueryModelTest, AFailingStatementLeavesAnEmptyModel) {
     QueryModel model(nullptr);
-    model.run(*db, {"SELECT ID FROM UAList ORDER BY ID", {}});
-    EXPECT_THROW(model.run(*db, {"SELECT NoSuchColumn FROM UAList", {}}), DbError);
+    model.runList(*db, {"ID", "UAList", {}, {}});
+    EXPECT_THROW(model.runList(*db, {"NoSuchColumn", "UAList", {}, {}}), DbError);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.canFetchMore({}));
 }

@@ -21,8 +21,9 @@ protected:
     }
 };
 
-QStringList names(Db& db, const SqlFragment& statement, const QString& nameAlias) {
+QStringList names(Db& db, const PagedSelect& list, const QString& nameAlias) {
     QStringList out;
+    const SqlFragment statement = orderedSelect(list);
     QSqlQuery q = db.exec(statement.sql, statement.values);
     while (q.next()) out << q.value(nameAlias).toString();
     return out;
@@ -80,7 +81,7 @@ TEST_F(ItemSearchTest, FindsLiveEnabledItemsByInitialsNameOrCodeInCategoryAndNam
             SCOPED_TRACE(k.typed.toStdString());
             const ItemSearch s{k.typed, k.excluded,
                                k.stockRule ? positiveStockCondition(c.kind, "仓", "True", "False") : SqlFragment{}};
-            const SqlFragment statement = c.kind == StockKind::Material ? materialSearch(s, ShownPrice::Cost)
+            const PagedSelect statement = c.kind == StockKind::Material ? materialSearch(s, ShownPrice::Cost)
                                                                         : arrangementSearch(s, ShownPrice::Sale);
             EXPECT_EQ(names(*db, statement, c.nameAlias), k.found);
             EXPECT_EQ(names(*db, orderItemSearch(c.kind, s), "名称"), k.found);

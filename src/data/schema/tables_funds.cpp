@@ -25,12 +25,13 @@ const std::vector<Table>& fundsTables() {
         // One row per money movement, in (InMoney) or out (OutMoney). (theT, theNum) names the
         // document that posted it and is how a void finds its rows; one document may post
         // several rows. SKID is the order receipt (UO_SK.ID) a row books, so that removing one
-        // receipt removes only its own row; 0 for every other row.
+        // receipt removes only its own row; 0 for every other row. (theDate, ID) is the order the
+        // ledger lists it in, newest first, a page at a time; it also serves every date range.
         {"UAList",
          {key(), text("theDate", 10), text("theName", 10), money("InMoney"), money("OutMoney"),
           text("Remark", 50), text("UName", 10), text("MDName", 10), text("theJSR", 10),
           text("theT", 20), text("theNum", 20), integer("SKID")},
-         {index({"theT", "theNum"}), index({"theDate"}), index({"SKID"})}},
+         {index({"theT", "theNum"}), index({"theDate", "ID"}), index({"SKID"})}},
 
         // Expenses: theSum = theMoney + theSXF (handling fee). UName is the handler, InName the
         // user who entered it.

@@ -55,6 +55,10 @@ void dropNarrowCatalogueIndexes(Db& db) {
         db.exec(QString("DROP INDEX IF EXISTS ") + index);
 }
 
+// The ledger's index of the date alone became one of the date and ID, the order its list reads
+// by pages (see UAList in tables_funds.cpp); the schema's completion makes the new one.
+void dropLedgerDateIndex(Db& db) { db.exec("DROP INDEX IF EXISTS ix_ualist_thedate"); }
+
 // The stock documents' record of whether their save moved stock (theKC). A document saved before
 // the record existed moved stock exactly when the shop kept stock, as its void assumed: it gets the
 // shop's switch. Only rows without a record are filled, so running it again changes nothing.
@@ -294,17 +298,20 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {120, "SUser", Add, "theFirst VARCHAR(2) =否"},
         {121, "SAttempt", Create, "theKind VARCHAR(10), theKey VARCHAR(40), theCount INT =0, theLast VARCHAR(19)"},
         {122, "BCustom", Add, "CPhoneDigits VARCHAR(30)", fillPhoneDigits},
+        {123, "UAList", Add, "", dropLedgerDateIndex},
     };
     return steps;
 }
 
 const std::vector<RetiredIndex>& retiredIndexes() {
     // Member birthdays and anniversaries first had indexes of the date alone, members one by name
-    // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on.
+    // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on,
+    // the ledger's date index by step 123 from version 12 on.
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
         {"BHC", index({"theType", "theName"})}, {"BSP", index({"theType", "theName"})},
+        {"UAList", index({"theDate"})},
     };
     return indexes;
 }

@@ -16,9 +16,9 @@ ui::LineValues arrangementLine(const QVariantMap& row) {
             {"cost", Money::fromVariant(row.value("theJJ")).toVariant()}};
 }
 
-ui::PickerDef findArrangementDef(const SqlFragment& statement, std::function<void(const ui::LineValues&)> take) {
+ui::PickerDef findArrangementDef(const PagedSelect& list, std::function<void(const ui::LineValues&)> take) {
     return {.caption = "查找花艺",
-            .statement = statement,
+            .list = list,
             .hidden = {"ID", "theJJ"},
             .widths = {{"单价", 60}, {"备注", 100}},
             .amounts = {"单价"},
@@ -27,9 +27,9 @@ ui::PickerDef findArrangementDef(const SqlFragment& statement, std::function<voi
 
 }  // namespace
 
-TfrmFindHY::TfrmFindHY(Db& db, const SqlFragment& statement, std::function<void(const ui::LineValues&)> take,
+TfrmFindHY::TfrmFindHY(Db& db, const PagedSelect& list, std::function<void(const ui::LineValues&)> take,
                        QWidget* parent)
-    : PickerDialog(db, findArrangementDef(statement, std::move(take)), parent) {
+    : PickerDialog(db, findArrangementDef(list, std::move(take)), parent) {
     setObjectName("TfrmFindHY");
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 ui::PickerDef findItemDef(const ItemFinderRequest& r, std::function<void(const QVariantMap&)> take) {
     return {.caption = "商品查找",
-            .statement = stock::orderItemSearch(r.kind, itemSearch(r, r.kind)),
+            .list = stock::orderItemSearch(r.kind, itemSearch(r, r.kind)),
             .hidden = {"theJJ", "ID", "theHYS"},
             .widths = {{"单价", 60}, {"备注", 160}},
             .amounts = {"单价"},

@@ -7,7 +7,7 @@ namespace {
 ui::PickerDef findMaterialDef(MaterialLookupMode mode, const stock::ItemSearch& search,
                               std::function<void(const ui::LineValues&)> take) {
     return {.caption = "花材 查找",
-            .statement = stock::materialSearch(search, shownPrice(mode)),
+            .list = stock::materialSearch(search, shownPrice(mode)),
             .hidden = {"ID", "theJJ", "theFJ"},
             .widths = {{"单价", 60}, {"备注", 100}},
             .amounts = {"单价"},

@@ -50,7 +50,7 @@ ui::LineValues materialLine(MaterialLookupMode mode, const QVariantMap& row) {
 std::optional<ui::LineValues> lookUpMaterial(Db& db, QWidget* parent, const MaterialLookupRequest& r) {
     const stock::ItemSearch search{r.typed, r.excluded, r.stockCondition};
     stock::SearchMatches found;
-    const SqlFragment statement = stock::materialSearch(search, shownPrice(r.mode));
+    const PagedSelect statement = stock::materialSearch(search, shownPrice(r.mode));
     if (!ui::runGuarded(parent, [&] { found = stock::searchMatches(db, statement); })) return std::nullopt;
     if (found.found == 1) return materialLine(r.mode, found.only);
     if (found.found == 0) {

@@ -36,7 +36,7 @@ stock::ItemSearch itemSearch(const ItemFinderRequest& r, stock::StockKind kind) 
 std::optional<ItemPick> lookUpOrderItem(Db& db, QWidget* parent, const ItemFinderRequest& r) {
     using stock::StockKind;
     auto search = [&](StockKind kind, stock::SearchMatches& found) {
-        const SqlFragment statement = stock::orderItemSearch(kind, itemSearch(r, kind));
+        const PagedSelect statement = stock::orderItemSearch(kind, itemSearch(r, kind));
         return ui::runGuarded(parent, [&] { found = stock::searchMatches(db, statement); });
     };
     stock::SearchMatches arrangements, materials;

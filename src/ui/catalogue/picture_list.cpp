@@ -135,11 +135,9 @@ PictureList::PictureList(Db& db, const Kind& kind, const SqlFragment& condition,
     resize(width(), 2 * kind.pitch.height() + 120);
 
     const QString caption = named_ ? kind.nameColumn : QStringLiteral("theNum");
-    SqlFragment statement{"SELECT theNum, " + caption + " FROM " + kind.table + " WHERE (" + condition.sql + ")",
-                          condition.values};
-    statement += kind.condition;
-    statement.sql += " ORDER BY ID";
-    runGuarded(this, [&] { rows->run(db, statement); });
+    SqlFragment where{"(" + condition.sql + ")", condition.values};
+    where += kind.condition;
+    runGuarded(this, [&] { rows->runList(db, {"theNum, " + caption, kind.table, where, {}}); });
 }
 
 void PictureList::open(const QModelIndex& index) {

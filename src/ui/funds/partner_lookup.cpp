@@ -28,15 +28,13 @@ QString searchStore(PartnerCaller caller) { return movesMoney(caller) ? QString(
 
 PickerDef findUnitsDef(Db& db, PartnerCaller caller, const QString& text, const QString& store,
                        std::optional<funds::Unit>& chosen) {
-    SqlFragment statement{
-        "SELECT UName AS 单位名称, F_Name AS 负责人, F_Phone AS 单位电话, L_Name AS 联系人, L_Phone AS 联系电话, "
+    const PagedSelect list{
+        "UName AS 单位名称, F_Name AS 负责人, F_Phone AS 单位电话, L_Name AS 联系人, L_Phone AS 联系电话, "
         "SName AS 省份, SCity AS 城市, U_Add AS 联系地址, U_Ems AS 邮政编码, WebPage AS 网址, theEMail AS 电子邮箱, "
-        "theQQ AS QQ号码, theMemo AS 经营范围, Remark AS 备注, ID FROM Units WHERE ",
-        {}};
-    statement += funds::unitsContaining(text, store);
-    statement += {" ORDER BY UName, ID", {}};
+        "theQQ AS QQ号码, theMemo AS 经营范围, Remark AS 备注, ID AS \"ID\"",
+        "Units", funds::unitsContaining(text, store), orderTerms("UName")};
     return {.caption = partnerWording(caller).pickerCaption,
-            .statement = statement,
+            .list = list,
             .hidden = {"ID"},
             .take = [&db, &chosen](const QVariantMap& row) { chosen = funds::readUnit(db, row["ID"].toLongLong()); }};
 }

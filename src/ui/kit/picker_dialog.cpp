@@ -61,31 +61,24 @@ PickerDialog::PickerDialog(Db& db, PickerDef def, QWidget* parent) : QDialog(par
     }
     body_ = new QVBoxLayout(this);
     body_->addWidget(grid_);
-    load(def_.statement);
+    load(def_.list);
     grid_->setFocus();
 }
 
-void PickerDialog::run(const SqlFragment& statement) {
-    def_.statement = statement;
+void PickerDialog::run(const PagedSelect& list) {
+    def_.list = list;
     model_->setSortedColumn(-1, false);
-    load(statement);
+    load(list);
 }
 
 void PickerDialog::sortBy(int column) {
     const bool descending = column == model_->sortedColumn() && !model_->sortedDescending();
     model_->setSortedColumn(column, descending);
-    // The open result in the column's order; the other columns keep equal values in one order, so
-    // that PostgreSQL's pages follow each other.
-    SqlFragment sorted = def_.statement;
-    sorted.sql = "SELECT * FROM (" + sorted.sql + ") picked ORDER BY " + QString::number(column + 1) +
-                 (descending ? " DESC" : "");
-    for (int i = 0; i < model_->columnCount(); ++i)
-        if (i != column) sorted.sql += ", " + QString::number(i + 1);
-    load(sorted);
+    load(sortedByColumn(def_.list, column, descending));
 }
 
-void PickerDialog::load(const SqlFragment& statement) {
-    runGuarded(this, [&] { model_->run(db_, statement); });
+void PickerDialog::load(const PagedSelect& list) {
+    runGuarded(this, [&] { model_->runList(db_, list); });
     const QSqlRecord columns = model_->record();
     QList<ColumnKind> kinds;
     for (int i = 0; i < columns.count(); ++i) kinds << ColumnKind::Text;

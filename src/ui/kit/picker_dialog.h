@@ -1,18 +1,20 @@
 // The picker family: every "查找" dialog (members, orderers, recipients, addresses, items,
 // partners) is a modal dialog over a result set. A concrete picker is a PickerDef: the caption,
-// the statement, which columns are hidden keys, column widths and amount columns, and what
-// "taking" a row does in the caller.
+// the list (a PagedSelect), which columns are hidden keys, column widths and amount columns, and
+// what "taking" a row does in the caller.
 //
-// - The grid is read-only and fetches rows as it scrolls, so a long result opens at once.
+// - The grid is read-only and reads the list a page at a time by keys as it scrolls, so a long
+//   result opens at once and nothing stays open between pages.
 // - Rows with an odd record number (the first, third, ...) are light green, the others in the
 //   tooltip background colour, so that long rows are easy to follow.
 // - Enter or a double-click takes the current row: `take` gets the row's values by alias (hidden
 //   columns included), then the dialog closes as accepted. Escape closes it without taking.
 //   Moving keys move through the rows; every other key is ignored.
 // - With sortByTitle, a click on a column title sorts the result by that column, ascending with
-//   the title bold red; a second click on it sorts descending with the title bold blue.
+//   the title bold red; a second click on it sorts descending with the title bold blue (rows of
+//   equal values in the order of the list's key).
 // - A finder with its own search (radio buttons, a search box) puts them above the grid (body())
-//   and runs its new statement with run().
+//   and runs its new list with run().
 #pragma once
 
 #include <QColor>
@@ -23,7 +25,7 @@
 #include <functional>
 
 #include "data/db.h"
-#include "data/sql_fragment.h"
+#include "data/keyset_pager.h"
 
 class QTableView;
 class QVBoxLayout;
@@ -34,7 +36,7 @@ class PickerModel;
 
 struct PickerDef {
     QString caption;
-    SqlFragment statement;
+    PagedSelect list;
     QStringList hidden;          // aliases of key columns that are not shown
     QHash<QString, int> widths;  // pixels by alias; others keep the default
     QStringList amounts;         // aliases of amount columns (shown with two decimals)
@@ -48,15 +50,15 @@ inline const QColor kPickerOddRowColor(191, 255, 223);
 class PickerDialog : public QDialog {
     Q_OBJECT
 public:
-    // Runs the statement; a database error is shown and leaves the grid empty.
+    // Reads the list; a database error is shown and leaves the grid empty.
     PickerDialog(Db& db, PickerDef def, QWidget* parent);
 
     QTableView* grid() const { return grid_; }
     // Takes the current row (nothing without one).
     void takeCurrent();
-    // Runs another statement (same kind of columns) in the grid, unsorted; a database error is
+    // Reads another list (same kind of columns) into the grid, unsorted; a database error is
     // shown and leaves the grid empty.
-    void run(const SqlFragment& statement);
+    void run(const PagedSelect& list);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +67,7 @@ protected:
 
 private:
     void sortBy(int column);
-    void load(const SqlFragment& statement);
+    void load(const PagedSelect& list);
 
     Db& db_;
     PickerDef def_;

@@ -2,40 +2,19 @@
 
 #include <QColor>
 #include <QFont>
-#include <QSqlError>
 
 #include "data/money.h"
 
 namespace fv::ui {
-
-namespace {
-
-QSqlQuery execute(Db& db, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(q.lastError().text());
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw DbError(q.lastError().text());
-    return q;
-}
-
-QVector<QVariant> rowOf(const QSqlQuery& q, int columns) {
-    QVector<QVariant> row(columns);
-    for (int i = 0; i < columns; ++i) row[i] = q.value(i);
-    return row;
-}
-
-}  // namespace
 
 QueryModel::QueryModel(QObject* parent, QList<ColumnKind> kinds)
     : QAbstractTableModel(parent), kinds_(std::move(kinds)) {}
 
 void QueryModel::runList(Db& db, const PagedSelect& list) {
     beginResetModel();
-    cursor_.reset();
     rows_.clear();
     db_ = &db;
-    statement_ = {};
+    batchRows_ = BatchRows;
     pager_.emplace(db.engine(), list);
     try {
         rows_ = nextBatch();
@@ -50,53 +29,10 @@ void QueryModel::runList(Db& db, const PagedSelect& list) {
     endResetModel();
 }
 
-void QueryModel::run(Db& db, const SqlFragment& statement) {
-    beginResetModel();
-    cursor_.reset();
-    pager_.reset();
-    rows_.clear();
-    columns_ = {};
-    more_ = false;
-    db_ = &db;
-    statement_ = statement;
-    try {
-        if (db.engine() == Engine::SQLite) {
-            cursor_ = execute(db, statement.sql, statement.values);
-            columns_ = cursor_->record();
-            more_ = true;
-        }
-        rows_ = nextBatch();
-    } catch (...) {
-        cursor_.reset();
-        more_ = false;
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
 QVector<QVector<QVariant>> QueryModel::nextBatch() {
-    QVector<QVector<QVariant>> batch;
-    if (pager_) {
-        batch = pager_->next(*db_, BatchRows);
-        more_ = !pager_->atEnd();
-        return batch;
-    }
-    if (cursor_) {
-        const int columns = columns_.count();
-        while (batch.size() < BatchRows && cursor_->next()) batch.append(rowOf(*cursor_, columns));
-        more_ = batch.size() == BatchRows;
-        if (!more_) cursor_.reset();  // ends SQLite's read of the statement
-        return batch;
-    }
-    // PostgreSQL: the next page of the ordered statement.
-    QVariantList values = statement_.values;
-    values << BatchRows << qlonglong(rows_.size());
-    QSqlQuery q = execute(*db_, statement_.sql + " LIMIT ? OFFSET ?", values);
-    if (columns_.isEmpty()) columns_ = q.record();
-    const int columns = columns_.count();
-    while (q.next()) batch.append(rowOf(q, columns));
-    more_ = batch.size() == BatchRows;
+    QVector<QVector<QVariant>> batch = pager_->next(*db_, batchRows_);
+    more_ = !pager_->atEnd();
+    batchRows_ = qMin(2 * batchRows_, int(MostBatchRows));
     return batch;
 }
 
@@ -110,7 +46,6 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
     } catch (const DbError& e) {
         // A page that cannot be read ends the list where it is; the log says why.
         more_ = false;
-        cursor_.reset();
         pager_.reset();
         logLine("列表读取中断：" + e.message());
         return;

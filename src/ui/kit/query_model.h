@@ -1,21 +1,18 @@
-// The read-only grid model of the list screens and pickers: runs a statement with its bound
-// values and fetches rows in batches as the grid scrolls to them, so a long result opens at once
-// and only the rows seen are held. Amount columns show as amounts with two decimals ("100.30");
-// amounts and numbers are right-aligned. The title of the column the rows are sorted by shows
-// bold, red while ascending and blue while descending.
+// The read-only grid model of the list screens, pickers and small dialogs: reads a list (a
+// PagedSelect) and fetches further rows in batches as the grid scrolls to them, so a long result
+// opens at once and only the rows seen are held. Amount columns show as amounts with two decimals
+// ("100.30"); amounts and numbers are right-aligned. The title of the column the rows are sorted
+// by shows bold, red while ascending and blue while descending.
 //
-// A list (a PagedSelect) is read by keys, each batch its own short statement after the last row
-// read (keyset_pager.h): nothing stays open between batches, and every row comes once even when
-// other clients insert meanwhile.
-//
-// A plain statement (the pickers' and small dialogs' own SQL) is read as before: on SQLite from
-// one forward-only cursor kept open while there are rows to fetch; on PostgreSQL, whose client
-// library receives a statement's whole result at once, a batch at a time with LIMIT and OFFSET.
+// Each batch is its own short statement after the last row read (keyset_pager.h): nothing stays
+// open between batches (no SQLite statement, no cursor, no OFFSET), and every row comes once
+// even when other clients insert meanwhile. The first batch is BatchRows; each further one twice
+// the one before, up to MostBatchRows, so that a grid scrolled far is told of its new rows in a
+// few large steps rather than many small ones.
 #pragma once
 
 #include <QList>
 #include <QAbstractTableModel>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVector>
 #include <optional>
@@ -23,7 +20,6 @@
 #include "data/db.h"
 #include "data/keyset_pager.h"
 #include "data/list_query.h"
-#include "data/sql_fragment.h"
 
 namespace fv::ui {
 
@@ -31,15 +27,14 @@ class QueryModel : public QAbstractTableModel {
 public:
     explicit QueryModel(QObject* parent, QList<ColumnKind> kinds = {});
 
-    // Rows fetched per batch.
+    // Rows of the first batch, and the most of any batch.
     static constexpr int BatchRows = 256;
+    static constexpr int MostBatchRows = 16 * BatchRows;
 
     // The kind of each column in select order; columns past the list are text.
     void setColumnKinds(QList<ColumnKind> kinds) { kinds_ = std::move(kinds); }
-    // Runs the statement and shows its first rows (throws DbError). The Db must outlive the model
-    // or the next run.
-    void run(Db& db, const SqlFragment& statement);
-    // Reads the list's first rows by keys, and further ones as the grid scrolls (throws DbError).
+    // Reads the list's first rows by keys, and further ones as the grid scrolls (throws DbError,
+    // leaving the model empty). The Db must outlive the model or the next run.
     void runList(Db& db, const PagedSelect& list);
     // Marks the column the rows are sorted by (-1: none).
     void setSortedColumn(int column, bool descending);
@@ -59,14 +54,13 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    // Reads up to BatchRows further rows; returns them.
+    // Reads the next batch of rows; returns them.
     QVector<QVector<QVariant>> nextBatch();
 
     QList<ColumnKind> kinds_;
     Db* db_ = nullptr;
-    SqlFragment statement_;
-    std::optional<QSqlQuery> cursor_;  // SQLite: the open statement
-    std::optional<KeysetPager> pager_;  // a list read by keys
+    std::optional<KeysetPager> pager_;
+    int batchRows_ = BatchRows;  // the size of the next batch
     QSqlRecord columns_;
     QVector<QVector<QVariant>> rows_;
     bool more_ = false;

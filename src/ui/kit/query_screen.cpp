@@ -222,7 +222,7 @@ bool QueryScreen::list() {
         }
     });
     try {
-        model_->runList(db_, pagedSelect(orderedQuery(), filter_, sortColumn_, sortDescending_));
+        model_->runList(db_, listedPages());
     } catch (const DbError& e) {
         totalsRun_.cancel();
         totalsLine_->clear();
@@ -301,9 +301,11 @@ SqlFragment QueryScreen::listedCondition() const {
     return {"(" + where + ")" + filter_.sql, filter_.values};
 }
 
-SqlFragment QueryScreen::listedStatement() const {
-    return selectStatement(orderedQuery(), filter_, sortColumn_, sortDescending_);
+PagedSelect QueryScreen::listedPages() const {
+    return pagedSelect(orderedQuery(), filter_, sortColumn_, sortDescending_);
 }
+
+SqlFragment QueryScreen::listedStatement() const { return orderedSelect(listedPages()); }
 
 QList<qint64> QueryScreen::listedIds(const QString& column) const {
     const SqlFragment where = listedCondition();
@@ -349,8 +351,7 @@ void QueryScreen::exportRows() {
     if (!def_.query.totals.isEmpty()) request.totals = totalsRow;
 
     try {
-        const SqlFragment select = listedStatement();
-        spreadsheet::QueryRowSource rows(db_.exec(select.sql, select.values), fields, count_);
+        spreadsheet::PagedRowSource rows(db_, listedPages(), fields, count_);
         exportSheet(this, request, rows);
     } catch (const DbError& e) {
         message(this, e.message(), "错误", Icon::Error);

@@ -112,8 +112,10 @@ public:
     // The WHERE condition of the listed rows: the fixed condition, the scope and the filter of
     // the last "查询", with its bound values.
     SqlFragment listedCondition() const;
-    // The statement of the listed rows in the order they are shown (a title click's included):
-    // what the grid and the export read.
+    // The listed rows in the order they are shown (a title click's included), read by keys: what
+    // the grid and the export read, a page at a time.
+    PagedSelect listedPages() const;
+    // The same rows as one statement, in the same order.
     SqlFragment listedStatement() const;
     // A column (a key, by its expression: "ID") of every listed row, in no particular order
     // (throws DbError).

@@ -21,13 +21,12 @@ namespace {
 
 enum Column { Id, Card, Name, Sex, Phone, Day, Memo };
 
-// The member's anniversaries with the member's details; it belongs with the anniversary
+// The member's anniversaries with the member's details, by day; it belongs with the anniversary
 // services once they offer a list.
-SqlFragment anniversaryList(qint64 cid) {
-    return {"SELECT j.ID AS \"ID\", c.CNum AS \"卡号\", c.CName AS \"姓名\", c.CSex AS \"性别\", "
-            "c.CPhone AS \"联系方式\", j.JNBir AS \"纪念日\", j.JNMemo AS \"纪念日说明\" "
-            "FROM BC_JN j JOIN BCustom c ON c.CID = j.CID WHERE j.CID = ? ORDER BY j.JNBir, j.ID",
-            {cid}};
+PagedSelect anniversaryList(qint64 cid) {
+    return {"j.ID AS \"ID\", c.CNum AS \"卡号\", c.CName AS \"姓名\", c.CSex AS \"性别\", c.CPhone AS \"联系方式\", "
+            "j.JNBir AS \"纪念日\", j.JNMemo AS \"纪念日说明\"",
+            "BC_JN j JOIN BCustom c ON c.CID = j.CID", {"j.CID = ?", {cid}}, orderTerms("j.JNBir"), "j.ID"};
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ TfrmC_JN::TfrmC_JN(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), db_(d
 }
 
 void TfrmC_JN::relist(qint64 showId) {
-    ui::runGuarded(this, [&] { model_->run(db_, anniversaryList(cid_)); });
+    ui::runGuarded(this, [&] { model_->runList(db_, anniversaryList(cid_)); });
     grid_->setColumnHidden(Id, true);
     int row = 0;
     for (int i = 0; i < model_->rowCount(); ++i)

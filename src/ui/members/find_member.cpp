@@ -7,7 +7,7 @@ namespace {
 ui::PickerDef findMemberDef(Db& db, members::LookupBy by, const QString& text, std::function<void(qint64)> take) {
     const int narrow = 60;
     return {.caption = "会员 查找",
-            .statement = members::lookupStatement(db, by, text),
+            .list = members::lookupList(db, by, text),
             .hidden = {"FindID"},
             .widths = {{"消费额", narrow}, {"账户余额", narrow}, {"积分比例", narrow}, {"积分", narrow}},
             .amounts = {"消费额", "账户余额"},

@@ -8,7 +8,7 @@ namespace {
 
 ui::PickerDef personPicker(Db& db, const QString& kind, members::LookupBy by, const QString& text, TakePerson take) {
     return {.caption = kind + " 查找",
-            .statement = members::personLookupStatement(db, kind, by, text),
+            .list = members::personLookupList(db, kind, by, text),
             .widths = {{"电话号码", 140}},
             .take = [take = std::move(take)](const QVariantMap& row) { take(members::personFromRow(row)); }};
 }
@@ -34,7 +34,7 @@ TfrmFindAdd::TfrmFindAdd(Db& db, const QString& area, const QString& text,
                          std::function<void(const QString& address)> take, QWidget* parent)
     : PickerDialog(db,
                    {.caption = "地址 查找",
-                    .statement = members::addressLookupStatement(area, text),
+                    .list = members::addressLookupList(area, text),
                     .widths = {{"地址", 400}},
                     .take = [take = std::move(take)](const QVariantMap& row) { take(row.value("地址").toString()); }},
                    parent) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 
 #include "export/row_source.h"
 #include "orders/order_actions.h"
@@ -237,67 +238,104 @@ void TfrmWF::collectOne() {
 
 namespace {
 
-// The rows of the listed orders joined to their lines: the order's own columns are written on
-// its first line only, so that the sheet's amounts count each order once.
-class FirstLineOfOrder : public spreadsheet::RowSource {
-public:
-    FirstLineOfOrder(QSqlQuery query, QList<spreadsheet::QueryField> fields, int orderColumns)
-        : rows_(std::move(query), std::move(fields)), orderColumns_(orderColumns) {}
-    bool next(QStringList& row) override {
-        if (!rows_.next(row)) return false;
-        const QString order = row.value(NumberColumn);
-        if (order == last_)
-            for (int i = 0; i < orderColumns_; ++i) row[i].clear();
-        last_ = order;
-        return true;
-    }
-    static constexpr int NumberColumn = 1;  // 订单编号
-
-private:
-    spreadsheet::QueryRowSource rows_;
-    int orderColumns_;
-    QString last_;
-};
-
 struct SheetColumn {
-    QString expr, heading;
+    QString column, heading;  // a column of UOrder or of UO_Bill
     double width;
     bool money;
+};
+
+// The listed orders a page at a time by keys (newest number first), each followed by its lines,
+// read for the whole page by one statement: the order's own columns are written on its first
+// line only, so that the sheet's amounts count each order once; an order without lines is one
+// row. Nothing stays open between pages.
+class OrdersWithLines : public spreadsheet::RowSource {
+public:
+    static constexpr int PageOrders = 500;
+
+    OrdersWithLines(Db& db, const SqlFragment& listed, QList<SheetColumn> orderColumns,
+                    QList<SheetColumn> lineColumns)
+        : db_(db), orderColumns_(std::move(orderColumns)), lineColumns_(std::move(lineColumns)),
+          orders_(db.engine(), {"theNum, " + columnList(orderColumns_), "UOrder", listed, orderTerms("theNum DESC")}) {}
+
+    bool next(QStringList& row) override {
+        if (at_ >= rows_.size() && !readPage()) return false;
+        row = rows_.at(at_++);
+        return true;
+    }
+
+private:
+    static QString columnList(const QList<SheetColumn>& columns) {
+        QStringList names;
+        for (const SheetColumn& c : columns) names << c.column;
+        return names.join(", ");
+    }
+    static QStringList texts(const QList<SheetColumn>& columns, const QVector<QVariant>& values, int from) {
+        QStringList out;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant& v = values.at(from + i);
+            out << (columns[i].money ? spreadsheet::moneyField(0).toText(v) : v.toString());
+        }
+        return out;
+    }
+
+    bool readPage() {
+        rows_.clear();
+        at_ = 0;
+        if (orders_.atEnd()) return false;
+        const QVector<QVector<QVariant>> orders = orders_.next(db_, PageOrders);
+        if (orders.isEmpty()) return false;
+        QStringList marks;
+        QVariantList numbers;
+        for (const QVector<QVariant>& o : orders) {
+            marks << "?";
+            numbers << o.at(0);
+        }
+        QHash<QString, QList<QStringList>> lines;
+        QSqlQuery q = db_.exec("SELECT theNum, " + columnList(lineColumns_) + " FROM UO_Bill WHERE theNum IN (" +
+                                   marks.join(", ") + ") ORDER BY myBH, ID",
+                               numbers);
+        const int count = int(lineColumns_.size()) + 1;
+        while (q.next()) {
+            QVector<QVariant> values(count);
+            for (int i = 0; i < count; ++i) values[i] = q.value(i);
+            lines[values[0].toString()] << texts(lineColumns_, values, 1);
+        }
+        const QStringList noOrder(orderColumns_.size()), noLine(lineColumns_.size());
+        for (const QVector<QVariant>& o : orders) {
+            const QStringList order = texts(orderColumns_, o, 1);
+            const QList<QStringList> own = lines.value(o.at(0).toString(), {noLine});
+            for (int i = 0; i < own.size(); ++i) rows_ << (i == 0 ? order : noOrder) + own[i];
+        }
+        return true;
+    }
+
+    Db& db_;
+    QList<SheetColumn> orderColumns_, lineColumns_;
+    KeysetPager orders_;
+    QList<QStringList> rows_;
+    qsizetype at_ = 0;
 };
 
 }  // namespace
 
 void TfrmWF::exportWithLines() {
-    const QList<SheetColumn> columns{
-        {"o.myDate", "订单日期", 11, false},   {"o.theNum", "订单编号", 12, false},
-        {"o.DDType", "客户类型", 8, false},    {"o.CNum", "会员卡号", 12, false},
-        {"o.DName", "订花人", 10, false},      {"o.DPhone", "订花电话", 14, false},
-        {"o.SName", "收花人", 10, false},      {"o.SPhone", "收花电话", 14, false},
-        {"o.SAdd", "收花地址", 24, false},     {"o.YDate", "送达日期", 11, false},
-        {"o.MHJ", "合计金额", 10, true},       {"o.MSJ", "实收金额", 10, true},
-        {"o.MYE", "应收金额", 10, true},       {"o.UName", "接单人", 8, false},
-        {"b.theType", "类别", 6, false},       {"b.theName", "名称", 16, false},
-        {"b.theUnit", "单位", 6, false},       {"b.theCount", "数量", 6, false},
-        {"b.thePrice", "单价", 10, true},      {"b.theMoney", "金额", 10, true}};
-    const int orderColumns = 14;
+    const QList<SheetColumn> orderColumns{
+        {"myDate", "订单日期", 11, false}, {"theNum", "订单编号", 12, false}, {"DDType", "客户类型", 8, false},
+        {"CNum", "会员卡号", 12, false},   {"DName", "订花人", 10, false},    {"DPhone", "订花电话", 14, false},
+        {"SName", "收花人", 10, false},    {"SPhone", "收花电话", 14, false}, {"SAdd", "收花地址", 24, false},
+        {"YDate", "送达日期", 11, false},  {"MHJ", "合计金额", 10, true},     {"MSJ", "实收金额", 10, true},
+        {"MYE", "应收金额", 10, true},     {"UName", "接单人", 8, false}};
+    const QList<SheetColumn> lineColumns{
+        {"theType", "类别", 6, false},  {"theName", "名称", 16, false}, {"theUnit", "单位", 6, false},
+        {"theCount", "数量", 6, false}, {"thePrice", "单价", 10, true}, {"theMoney", "金额", 10, true}};
     spreadsheet::ExportRequest request;
     request.title = "应收订单报表";
-    QStringList exprs;
-    QList<spreadsheet::QueryField> fields;
-    for (int i = 0; i < columns.size(); ++i) {
-        const SheetColumn& c = columns[i];
-        exprs << c.expr;
+    for (const SheetColumn& c : orderColumns + lineColumns) {
         const bool number = c.money || c.heading == "数量";
         request.columns.append({c.heading, c.width, number ? spreadsheet::CellKind::Number : spreadsheet::CellKind::Text});
-        fields.append(c.money ? spreadsheet::moneyField(i) : spreadsheet::QueryField{i, {}});
     }
     ui::runGuarded(this, [&] {
-        const SqlFragment where = listedCondition();
-        FirstLineOfOrder rows(db().exec("SELECT " + exprs.join(", ") + " FROM (SELECT * FROM UOrder WHERE " +
-                                            where.sql + ") o LEFT JOIN UO_Bill b ON b.theNum = o.theNum " +
-                                            "ORDER BY o.theNum DESC, b.myBH, b.ID",
-                                        where.values),
-                              fields, orderColumns);
+        OrdersWithLines rows(db(), listedCondition(), orderColumns, lineColumns);
         ui::exportSheet(this, request, rows);
     });
 }
