@@ -18,12 +18,27 @@ const QString SearchIndex = "BCustom_Search";
 const QString SearchContent = "BCustom_SearchText";
 const QString SearchTerms = "BCustom_SearchTerms";
 
-// PostgreSQL: the GIN index of one column.
+// PostgreSQL: the GIN indexes of one column, of its trigrams and of its characters.
 QString trigramIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_trgm"; }
+QString charactersIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_chars"; }
+// The column's characters as an array, spelled as pg_dump writes the index's expression (the
+// query's spelling of the same expression is what lets the planner use the index).
+QString charactersOf(const QString& column) { return "string_to_array((" + column.toLower() + ")::text, NULL::text)"; }
 
 // A value as the index holds it: followed by two characters no stored text holds (the data layer
 // refuses control characters), so that its last character and its last two start a trigram too.
 QString indexedValue(const QString& value) { return value + " || char(1, 1)"; }
+
+// The text as the column is searched: the initials column thePY, kept in capitals, with the
+// text's ASCII letters in capitals, so that typed initials match in either case on both engines
+// (PostgreSQL's LIKE tells case apart, SQLite's does not for ASCII letters).
+QString asSearched(const QString& column, const QString& text) {
+    if (column.compare("thePY", Qt::CaseInsensitive) != 0) return text;
+    QString capitals = text;
+    for (QChar& ch : capitals)
+        if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');
+    return capitals;
+}
 
 // The columns as the index spells them, or empty when one of them is not indexed.
 QStringList indexedColumns(const QStringList& columns) {
@@ -40,6 +55,15 @@ QStringList indexedColumns(const QStringList& columns) {
 bool hasSearchIndex(Db& db) {
     return db.schemaFact("person search index", [&] {
         return db.scalar("SELECT 1 FROM sqlite_master WHERE name = ?", {SearchIndex}).isValid();
+    });
+}
+
+// PostgreSQL: whether the character indexes are there (a database not yet completed lacks them).
+bool hasCharacterIndexes(Db& db) {
+    return db.schemaFact("person character indexes", [&] {
+        return db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                         {charactersIndexName(SearchColumns.front())})
+            .isValid();
     });
 }
 
@@ -102,6 +126,35 @@ std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const
     return rows;
 }
 
+// The distinct characters of a text, each its own string (a character beyond the BMP too).
+QStringList charactersIn(const QString& text) {
+    QStringList out;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!out.contains(one)) out << one;
+    }
+    return out;
+}
+
+// PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
+// characters, through the character indexes; nullopt when there are more than
+// PersonSearchMostRows of them. The initials are looked for in capitals, as containsAny does.
+std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, const QString& text) {
+    SqlFragment rows{"(", {}};
+    for (const QString& c : columns) {
+        const QStringList characters = charactersIn(asSearched(c, text));
+        rows.sql += (rows.values.isEmpty() ? "" : " OR ") + charactersOf(c) + " @> ARRAY[" +
+                    QStringList(characters.size(), "CAST(? AS text)").join(", ") + "]";
+        for (const QString& ch : characters) rows.values << ch;
+    }
+    rows.sql += ")";
+    const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM BCustom WHERE " + rows.sql + " LIMIT ?) AS found",
+                                rows.values + QVariantList{PersonSearchMostRows + 1})
+                          .toInt();
+    if (found > PersonSearchMostRows) return std::nullopt;
+    return rows;
+}
+
 void dropSqliteSearch(Db& db) {
     for (const char* trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
     db.exec("DROP TABLE IF EXISTS " + SearchTerms);
@@ -144,6 +197,19 @@ QStringList ensureSqliteSearch(Db& db) {
     return {"建立会员查找索引"};
 }
 
+// Runs those of the index statements whose index is missing (the name is the statement's third word).
+QStringList createMissingIndexes(Db& db, const QStringList& statements) {
+    QStringList done;
+    for (const QString& statement : statements) {
+        const QString name = statement.section(u' ', 2, 2);
+        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?", {name}).isValid())
+            continue;
+        db.exec(statement);
+        done << "建立会员查找索引 " + name;
+    }
+    return done;
+}
+
 QStringList createTrigramIndexes(Db& db) {
     const QString extensionSchema = "SELECT n.nspname FROM pg_extension e JOIN pg_namespace n "
                                     "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'";
@@ -159,17 +225,7 @@ QStringList createTrigramIndexes(Db& db) {
         }
         schema = db.scalar(extensionSchema);
     }
-    const QStringList statements = trigramIndexStatements(schema.toString());
-    QStringList done;
-    for (qsizetype i = 0; i < SearchColumns.size(); ++i) {
-        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
-                      {trigramIndexName(SearchColumns[i])})
-                .isValid())
-            continue;
-        db.exec(statements[i]);
-        done << "建立会员查找索引 " + SearchColumns[i];
-    }
-    return done;
+    return createMissingIndexes(db, trigramIndexStatements(schema.toString()));
 }
 
 }  // namespace
@@ -182,6 +238,13 @@ QStringList trigramIndexStatements(const QString& extensionSchema) {
     return statements;
 }
 
+QStringList characterIndexStatements() {
+    QStringList statements;
+    for (const QString& c : SearchColumns)
+        statements << "CREATE INDEX " + charactersIndexName(c) + " ON BCustom USING gin (" + charactersOf(c) + ")";
+    return statements;
+}
+
 QString containsPattern(const QString& text) {
     QString escaped = text;
     escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
@@ -190,15 +253,9 @@ QString containsPattern(const QString& text) {
 
 SqlFragment containsAny(const QStringList& columns, const QString& text) {
     SqlFragment f{"(", {}};
-    // Initials are kept in capitals: typed in small letters they match too, on PostgreSQL (whose
-    // LIKE tells case apart) as on SQLite (whose LIKE does not, for ASCII letters).
-    QString capitals = text;
-    for (QChar& ch : capitals)
-        if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');
     for (const QString& c : columns) {
-        const bool initials = c.compare("thePY", Qt::CaseInsensitive) == 0;
         f.sql += (f.values.isEmpty() ? "" : " OR ") + c + " LIKE ? ESCAPE '\\'";
-        f.values << containsPattern(initials ? capitals : text);
+        f.values << containsPattern(asSearched(c, text));
     }
     f.sql += ")";
     return f;
@@ -208,9 +265,16 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     const QString table = "BCustom";
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
-    if (text.isEmpty() || indexed.isEmpty() || db.engine() != Engine::SQLite || !hasSearchIndex(db))
-        return {table, plain};
-    std::optional<SqlFragment> rows = indexedRows(db, indexed, text);
+    if (text.isEmpty() || indexed.isEmpty()) return {table, plain};
+    std::optional<SqlFragment> rows;
+    if (db.engine() == Engine::SQLite) {
+        if (!hasSearchIndex(db)) return {table, plain};
+        rows = indexedRows(db, indexed, text);
+    } else {
+        // Three characters or more: the trigram indexes serve the plain LIKE itself.
+        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain};
+        rows = characterRows(db, indexed, text);
+    }
     if (!rows) return {table, plain};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
     SqlFragment condition{"(", {}};
@@ -218,12 +282,13 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     condition.sql += " AND ";
     condition += plain;
     condition.sql += ")";
-    return {table + " NOT INDEXED", condition};
+    return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition};
 }
 
 QStringList ensurePersonSearch(Db& db) {
     if (!db.hasTable("BCustom")) return {};
-    return db.engine() == Engine::SQLite ? ensureSqliteSearch(db) : createTrigramIndexes(db);
+    if (db.engine() == Engine::SQLite) return ensureSqliteSearch(db);
+    return createMissingIndexes(db, characterIndexStatements()) + createTrigramIndexes(db);
 }
 
 void createEarlierPersonSearch(Db& db) {
@@ -234,7 +299,10 @@ void createEarlierPersonSearch(Db& db) {
 
 void dropPersonSearch(Db& db) {
     if (db.engine() == Engine::PostgreSQL) {
-        for (const QString& c : SearchColumns) db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
+        for (const QString& c : SearchColumns) {
+            db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
+            db.exec("DROP INDEX IF EXISTS " + charactersIndexName(c));
+        }
         return;
     }
     dropSqliteSearch(db);

@@ -12,8 +12,12 @@
 //   shorter phrases (and SQLite 3.40's trigram LIKE finds nothing for two Chinese characters).
 //   Triggers keep the index in step with every insert, delete and change of those columns, and
 //   only those: a consumption's update of the totals leaves it alone.
-// - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses; where the extension
-//   cannot be created the plain LIKE reads every row and one line goes to the log.
+// - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses for a text of three or
+//   more characters; where the extension cannot be created the plain LIKE reads every row and one
+//   line goes to the log. A trigram index cannot serve a shorter text: a text of one or two
+//   characters is looked up by GIN indexes of each column's characters (string_to_array(col,
+//   NULL), built-in functions only, so that no function or trigger of the program's own is
+//   needed), which give the rows that hold all its characters.
 // A text found more often than PersonSearchMostRows is left to the plain LIKE: the caller's
 // statement, read along an index of its order, then finds its first screenful after a few rows,
 // unless the matches crowd together late in that order (a common surname alone, in name order).
@@ -54,6 +58,8 @@ inline constexpr int PersonSearchMostRows = 20000;
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.
 QStringList ensurePersonSearch(Db& db);
+// PostgreSQL: the statements that make the character indexes, one per indexed column.
+QStringList characterIndexStatements();
 // PostgreSQL: the statements that make the trigram indexes, one per indexed column, with the
 // operator class of the pg_trgm extension in extensionSchema.
 QStringList trigramIndexStatements(const QString& extensionSchema);
