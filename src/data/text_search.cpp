@@ -17,6 +17,8 @@ const QStringList EarlierSearchColumns = {"CName", "thePY", "CNum", "CPhone"};
 const QString SearchIndex = "BCustom_Search";
 const QString SearchContent = "BCustom_SearchText";
 const QString SearchTerms = "BCustom_SearchTerms";
+// The terms that begin with a text (its two values).
+const QString TermRange = "term >= ? AND term <= ? || char(1114111)";
 
 // PostgreSQL: the GIN indexes of one column, of its trigrams and of its characters.
 QString trigramIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_trgm"; }
@@ -93,6 +95,8 @@ QString phraseQuery(const QStringList& columns, const QString& text) {
     return "{" + columns.join(' ') + "} : \"" + QString(text).replace("\"", "\"\"") + "\"";
 }
 
+SqlFragment termRows(const QString& prefix, const QStringList& columns, const QString& except);
+
 // Rows (persons) the index holds the text in, found through the index; nullopt when there are
 // more than PersonSearchMostRows of them or the index cannot look the text up.
 std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const QString& text) {
@@ -110,20 +114,62 @@ std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const
     // column, so a text common in another column is left to the scan too.
     const QString prefix = foldedForTerms(text);
     if (prefix.isEmpty()) return std::nullopt;
-    const QString termRange = "term >= ? AND term <= ? || char(1114111)";
-    const int instances = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + termRange +
+    const int instances = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + TermRange +
                                         " LIMIT ?)",
                                     {prefix, prefix, PersonSearchMostRows + 1})
                               .toInt();
     if (instances > PersonSearchMostRows) return std::nullopt;
-    SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + termRange + " AND col IN (", {prefix, prefix}};
-    QStringList marks;
-    for (const QString& c : columns) {
-        marks << "?";
-        rows.values << c;
-    }
-    rows.sql += marks.join(", ") + "))";
+    return termRows(prefix, columns, {});
+}
+
+// SQLite, a text of one or two characters: the rows whose terms in the columns begin with the
+// folded text, leaving out the terms that `except` names.
+SqlFragment termRows(const QString& prefix, const QStringList& columns, const QString& except) {
+    SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (", {prefix, prefix}};
+    rows.sql += QStringList(columns.size(), "?").join(", ") + ")" + (except.isEmpty() ? "" : " AND NOT (" + except + ")") + ")";
+    for (const QString& c : columns) rows.values << c;
     return rows;
+}
+
+// The least text that sorts after every text beginning with `text` (by code point, as SQLite
+// compares), or empty when there is none.
+QString afterBeginning(const QString& text) {
+    std::u32string points = text.toStdU32String();
+    if (points.empty() || points.back() >= 0x10FFFF) return {};
+    char32_t& last = points.back();
+    last = (last + 1 >= 0xD800 && last + 1 <= 0xDFFF) ? 0xE000 : last + 1;
+    return QString::fromStdU32String(points);
+}
+
+// SQLite: a text found too often for the index, in a lookup of names, whose rows are mostly names
+// beginning with it (a surname): those are one range of the name order, read along the name
+// index, and the others are few enough to be found through the index. nullopt otherwise. Only
+// for a text without ASCII letters, which the index and SQLite's LIKE fold: for the others the
+// names beginning with the text in another case would fall outside the range.
+std::optional<PersonSearch::Split> beginningSplit(Db& db, const QStringList& columns, const QString& text,
+                                                   const SqlFragment& plain) {
+    if (!columns.contains("CName") || text.toUcs4().size() > 2) return std::nullopt;
+    for (const QChar c : text)
+        if (c.unicode() < 0x80 && c.isLetter()) return std::nullopt;
+    const QString prefix = foldedForTerms(text), after = afterBeginning(text);
+    if (prefix.isEmpty() || after.isEmpty()) return std::nullopt;
+    // A name's first term sits at offset 0.
+    const QString beginningTerm = "col = 'CName' AND offset = 0";
+    SqlFragment count{"SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (" +
+                          QStringList(columns.size(), "?").join(", ") + ") AND NOT (" + beginningTerm + ") LIMIT ?)",
+                      {prefix, prefix}};
+    for (const QString& c : columns) count.values << c;
+    count.values << PersonSearchMostRows + 1;
+    if (db.scalar(count.sql, count.values).toInt() > PersonSearchMostRows) return std::nullopt;
+    PersonSearch::Split split;
+    split.beginning = {"(CName >= ? AND CName < ? AND ", {text, after}};
+    split.beginning += plain;
+    split.beginning.sql += ")";
+    split.rest = termRows(prefix, columns, beginningTerm);
+    split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
+    split.rest.values << text << after;
+    split.rest += plain;
+    return split;
 }
 
 // The distinct characters of a text, each its own string (a character beyond the BMP too).
@@ -275,6 +321,9 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
         if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain};
         rows = characterRows(db, indexed, text);
     }
+    if (!rows && db.engine() == Engine::SQLite) {
+        if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, split};
+    }
     if (!rows) return {table, plain};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
     SqlFragment condition{"(", {}};
@@ -283,6 +332,25 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     condition += plain;
     condition.sql += ")";
     return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition};
+}
+
+SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filter, bool ordered) const {
+    const QString order = ordered ? " ORDER BY CName, CID" : "";
+    const auto part = [&](const QString& selected, const QString& table, const SqlFragment& found) {
+        SqlFragment s{"SELECT " + selected + " FROM " + table + " WHERE ", {}};
+        s += filter;
+        s.sql += " AND ";
+        return s += found;
+    };
+    if (!split) return part(columns, from, condition) += SqlFragment{order, {}};
+    // The two parts ordered as one: each is read in name order (the beginning along the name
+    // index, the rest sorted) and the engine merges them.
+    SqlFragment s{"SELECT " + columns + " FROM (", {}};
+    s += part("*", "BCustom", split->beginning);
+    s.sql += " UNION ALL ";
+    s += part("*", from + " NOT INDEXED", split->rest);
+    s.sql += ") AS BCustom" + order;
+    return s;
 }
 
 QStringList ensurePersonSearch(Db& db) {

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "data/db.h"
 #include "data/sql_fragment.h"
@@ -43,10 +44,24 @@ SqlFragment containsAny(const QStringList& columns, const QString& text);
 // the rows (columns outside the indexed four give the plain condition), with the table to read
 // them from: "BCustom", or on SQLite "BCustom NOT INDEXED" when the index lists the rows, so that
 // they are read by key and sorted rather than looked for along an index's order.
+//
+// A text of one or two characters found too often for the index, in a lookup of names, whose rows
+// are mostly names beginning with it (a common surname), is split instead (SQLite): the names
+// that begin with it are one range of the name order, read along the name index, and the other
+// rows are few enough to be found through the index; select() reads the two parts merged in name
+// order, so that the first screenful comes at once wherever the range lies in that order.
 struct PersonSearch {
     QString from;
     SqlFragment condition;
-    bool throughIndex() const { return from != QLatin1String("BCustom"); }
+    struct Split {
+        SqlFragment beginning;  // the names beginning with the text
+        SqlFragment rest;       // the other rows holding it, through the index
+    };
+    std::optional<Split> split;
+    bool throughIndex() const { return split || from != QLatin1String("BCustom"); }
+    // "SELECT columns" of the rows `filter` keeps and the search finds, ordered by CName, CID
+    // when `ordered` (the lookups' order; without it, the rows in whatever order comes first).
+    SqlFragment select(const QString& columns, const SqlFragment& filter, bool ordered = true) const;
 };
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text);
 
