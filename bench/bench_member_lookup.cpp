@@ -133,10 +133,12 @@ int firstScreenful(Db& db, const SqlFragment& s) {
     return rows;
 }
 
+// SQLite's plan of the statement (PostgreSQL cannot prepare an EXPLAIN).
 QString plan(Db& db, const SqlFragment& s) {
-    QSqlQuery q = db.exec((db.engine() == Engine::SQLite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + s.sql, s.values);
+    if (db.engine() != Engine::SQLite) return {};
+    QSqlQuery q = db.exec("EXPLAIN QUERY PLAN " + s.sql, s.values);
     QStringList steps;
-    while (q.next()) steps << q.value(db.engine() == Engine::SQLite ? 3 : 0).toString().trimmed();
+    while (q.next()) steps << q.value(3).toString();
     return steps.join("; ");
 }
 
