@@ -126,7 +126,13 @@ SqlFragment plainStatement(const Case& c) {
     return s;
 }
 
-int firstScreenful(Db& db, const SqlFragment& s) {
+// The first screenful as the picker reads it: SQLite row by row from the open statement,
+// PostgreSQL by the statement's first batch of 256 rows.
+int firstScreenful(Db& db, SqlFragment s) {
+    if (db.engine() == Engine::PostgreSQL) {
+        s.sql += " LIMIT ?";
+        s.values << 256;
+    }
     QSqlQuery q = db.exec(s.sql, s.values);
     int rows = 0;
     while (rows < Screenful && q.next()) ++rows;
@@ -166,10 +172,17 @@ void PlainLike(benchmark::State& state) {
     const int engine = int(state.range(1));
     Db& db = personDatabase(engine);
     const Case& c = cases()[state.range(0)];
-    SqlFragment s = plainStatement(c);
-    if (state.range(2)) s.sql += " LIMIT 2";
+    const SqlFragment s = plainStatement(c);
     int rows = 0;
-    for (auto _ : state) rows = firstScreenful(db, s);
+    for (auto _ : state) {
+        if (state.range(2)) {
+            // The decision as it was read: the first two rows in name order.
+            QSqlQuery q = db.exec(s.sql + " LIMIT 2", s.values);
+            for (rows = 0; rows < 2 && q.next();) ++rows;
+        } else {
+            rows = firstScreenful(db, s);
+        }
+    }
     state.SetLabel(QString("%1 %2 \"%3\": %4 %5")
                        .arg(engineName(engine), c.what, c.text)
                        .arg(rows)

@@ -12,6 +12,8 @@ const QStringList SearchColumns = {"CName", "thePY", "CNum", "CPhone", "CPhoneDi
 // Those of the index that databases before the phones' digits made (SQLite).
 const QStringList EarlierSearchColumns = {"CName", "thePY", "CNum", "CPhone"};
 
+const QString SearchTable = "BCustom";
+
 // SQLite: the trigram index, its content (the values as indexed, a view over BCustom) and its
 // terms with the row, column and place of each.
 const QString SearchIndex = "BCustom_Search";
@@ -24,8 +26,13 @@ const QString TermRange = "term >= ? AND term <= ? || char(1114111)";
 QString trigramIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_trgm"; }
 QString charactersIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_chars"; }
 // The column's characters as an array, spelled as pg_dump writes the index's expression (the
-// query's spelling of the same expression is what lets the planner use the index).
-QString charactersOf(const QString& column) { return "string_to_array((" + column.toLower() + ")::text, NULL::text)"; }
+// query's spelling of the same expression is what lets the planner use the index). Of a name,
+// the characters after the first: the names beginning with a text are a range of the name index,
+// and a character common as a surname (the first) would make the index list too many rows.
+QString charactersOf(const QString& column) {
+    const QString value = "(" + column.toLower() + ")::text";
+    return "string_to_array(" + (column == "CName" ? "substr(" + value + ", 2)" : value) + ", NULL::text)";
+}
 
 // A value as the index holds it: followed by two characters no stored text holds (the data layer
 // refuses control characters), so that its last character and its last two start a trigram too.
@@ -66,6 +73,16 @@ bool hasCharacterIndexes(Db& db) {
         return db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
                          {charactersIndexName(SearchColumns.front())})
             .isValid();
+    });
+}
+
+// PostgreSQL: whether the database orders text by code point (collation C, POSIX or C.UTF-8), so
+// that the names beginning with a text are one range of the name index.
+bool namesInCodePointOrder(Db& db) {
+    return db.schemaFact("names in code point order", [&] {
+        const QString collation =
+            db.scalar("SELECT datcollate FROM pg_database WHERE datname = current_database()").toString();
+        return collation == "C" || collation == "POSIX" || collation.startsWith("C.");
     });
 }
 
@@ -141,6 +158,19 @@ QString afterBeginning(const QString& text) {
     return QString::fromStdU32String(points);
 }
 
+// The rows holding the text as two parts: the names beginning with it, a range of the name order
+// up to `after`, and the others among `rest` (read from `restFrom`).
+PersonSearch::Split splitAtBeginning(const QString& text, const QString& after, const QString& restFrom,
+                                     const SqlFragment& rest, const SqlFragment& plain) {
+    PersonSearch::Split split{{"(CName >= ? AND CName < ? AND ", {text, after}}, restFrom, rest};
+    split.beginning += plain;
+    split.beginning.sql += ")";
+    split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
+    split.rest.values << text << after;
+    split.rest += plain;
+    return split;
+}
+
 // SQLite: a text found too often for the index, in a lookup of names, whose rows are mostly names
 // beginning with it (a surname): those are one range of the name order, read along the name
 // index, and the others are few enough to be found through the index. nullopt otherwise. Only
@@ -161,15 +191,7 @@ std::optional<PersonSearch::Split> beginningSplit(Db& db, const QStringList& col
     for (const QString& c : columns) count.values << c;
     count.values << PersonSearchMostRows + 1;
     if (db.scalar(count.sql, count.values).toInt() > PersonSearchMostRows) return std::nullopt;
-    PersonSearch::Split split;
-    split.beginning = {"(CName >= ? AND CName < ? AND ", {text, after}};
-    split.beginning += plain;
-    split.beginning.sql += ")";
-    split.rest = termRows(prefix, columns, beginningTerm);
-    split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
-    split.rest.values << text << after;
-    split.rest += plain;
-    return split;
+    return splitAtBeginning(text, after, SearchTable + " NOT INDEXED", termRows(prefix, columns, beginningTerm), plain);
 }
 
 // The distinct characters of a text, each its own string (a character beyond the BMP too).
@@ -183,8 +205,9 @@ QStringList charactersIn(const QString& text) {
 }
 
 // PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
-// characters, through the character indexes; nullopt when there are more than
-// PersonSearchMostRows of them. The initials are looked for in capitals, as containsAny does.
+// characters (a name: after its first character), through the character indexes; nullopt when
+// there are more than PersonSearchMostRows of them. The initials are looked for in capitals, as
+// containsAny does.
 std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, const QString& text) {
     SqlFragment rows{"(", {}};
     for (const QString& c : columns) {
@@ -320,9 +343,15 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
         // Three characters or more: the trigram indexes serve the plain LIKE itself.
         if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain};
         rows = characterRows(db, indexed, text);
+        // A name holds the text at its beginning or among its later characters: always split.
+        if (indexed.contains("CName")) {
+            const QString after = afterBeginning(text);
+            if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain};
+            return {table, plain, splitAtBeginning(text, after, table, *rows, plain)};
+        }
     }
     if (!rows && db.engine() == Engine::SQLite) {
-        if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, split};
+        if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, *split};
     }
     if (!rows) return {table, plain};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
@@ -348,7 +377,7 @@ SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filt
     SqlFragment s{"SELECT " + columns + " FROM (", {}};
     s += part("*", "BCustom", split->beginning);
     s.sql += " UNION ALL ";
-    s += part("*", from + " NOT INDEXED", split->rest);
+    s += part("*", split->restFrom, split->rest);
     s.sql += ") AS BCustom" + order;
     return s;
 }

@@ -45,17 +45,21 @@ SqlFragment containsAny(const QStringList& columns, const QString& text);
 // them from: "BCustom", or on SQLite "BCustom NOT INDEXED" when the index lists the rows, so that
 // they are read by key and sorted rather than looked for along an index's order.
 //
-// A text of one or two characters found too often for the index, in a lookup of names, whose rows
-// are mostly names beginning with it (a common surname), is split instead (SQLite): the names
-// that begin with it are one range of the name order, read along the name index, and the other
-// rows are few enough to be found through the index; select() reads the two parts merged in name
-// order, so that the first screenful comes at once wherever the range lies in that order.
+// A text of one or two characters in a lookup of names may be split: the names that begin with it
+// are one range of the name order, read along the name index, and the other rows, few enough, are
+// found through the index; select() reads the two parts merged in name order, so that the first
+// screenful comes at once wherever the range lies in that order, however many names begin with
+// the text (a common surname). SQLite splits a text found too often for the index, whose rows
+// are mostly names beginning with it; PostgreSQL, whose character index of a name leaves its
+// first character out, splits every such text, when its name order is by code point (else the
+// plain LIKE reads the rows).
 struct PersonSearch {
     QString from;
     SqlFragment condition;
     struct Split {
         SqlFragment beginning;  // the names beginning with the text
-        SqlFragment rest;       // the other rows holding it, through the index
+        QString restFrom;
+        SqlFragment rest;  // the other rows holding it, through the index
     };
     std::optional<Split> split;
     bool throughIndex() const { return split || from != QLatin1String("BCustom"); }

@@ -100,10 +100,13 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
     for (const Case& c : cases) {
         for (const QString& t : c.texts) found(c.columns, t);
     }
-    // The index is what answers on SQLite, for short and long texts alike.
-    if (db->engine() == Engine::SQLite) {
-        for (const QString& t : {"张", "张三", "张三丰", "zs"})
-            EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, t).throughIndex()) << t.toStdString();
+    // The index is what answers, for short texts (on PostgreSQL, whose plain LIKE uses the trigram
+    // indexes for longer ones, in two parts) and on SQLite for long ones too.
+    for (const QString& t : {"张", "张三", "zs", "张三丰"}) {
+        const PersonSearch search = personsContaining(*db, {"CName", "thePY"}, t);
+        const bool sqlite = db->engine() == Engine::SQLite;
+        if (t.size() <= 2) EXPECT_TRUE(search.throughIndex() && search.split.has_value() != sqlite) << t.toStdString();
+        else EXPECT_EQ(search.throughIndex(), sqlite) << t.toStdString();
     }
 }
 
