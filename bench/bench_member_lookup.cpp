@@ -75,11 +75,12 @@ Db openPostgres() {
 
 // The persons on the engine (0 SQLite, 1 PostgreSQL), brought to the current schema.
 Db& personDatabase(int engine) {
-    static std::map<int, Db> dbs;
-    auto it = dbs.find(engine);
-    if (it == dbs.end()) {
-        it = dbs.emplace(engine, engine == 0 ? openSqlite() : openPostgres()).first;
+    static auto* dbs = new std::map<int, Db>;  // kept to the end: closed by the process's exit
+    auto it = dbs->find(engine);
+    if (it == dbs->end()) {
+        it = dbs->emplace(engine, engine == 0 ? openSqlite() : openPostgres()).first;
         schema::ensureSchema(it->second);
+        ensurePersonSearch(it->second);
         if (engine == 1) it->second.exec("ANALYZE BCustom");
     }
     return it->second;

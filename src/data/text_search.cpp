@@ -1,5 +1,7 @@
 #include "data/text_search.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 #include <optional>
 
@@ -159,12 +161,12 @@ QString afterBeginning(const QString& text) {
 }
 
 // The rows holding the text as two parts: the names beginning with it, a range of the name order
-// up to `after`, and the others among `rest` (read from `restFrom`).
+// up to `after`, and the others among `rest` (read from `restFrom`), re-checked by `plain`.
 PersonSearch::Split splitAtBeginning(const QString& text, const QString& after, const QString& restFrom,
                                      const SqlFragment& rest, const SqlFragment& plain) {
-    PersonSearch::Split split{{"(CName >= ? AND CName < ? AND ", {text, after}}, restFrom, rest};
-    split.beginning += plain;
-    split.beginning.sql += ")";
+    // The range holds exactly the names beginning with the text, in the code point order both
+    // engines compare by here: it needs no further test.
+    PersonSearch::Split split{{"CName >= ? AND CName < ?", {text, after}}, restFrom, rest};
     split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
     split.rest.values << text << after;
     split.rest += plain;
@@ -204,6 +206,42 @@ QStringList charactersIn(const QString& text) {
     return out;
 }
 
+// PostgreSQL: the rows the character indexes would list for the text, as the server's statistics
+// of the indexes estimate them (how often each character is among a column's most common ones),
+// so that a text clearly too common (a digit or two in the phones) is not counted row by row.
+// Zero when a character is not among the most common ones or the statistics are not there yet.
+double estimatedRows(Db& db, const QStringList& columns, const QString& text) {
+    QStringList indexes, characters;
+    for (const QString& c : columns) {
+        indexes << charactersIndexName(c);
+        characters << charactersIn(asSearched(c, text));
+    }
+    characters.removeDuplicates();
+    QVariantList values;
+    for (const QString& v : indexes + characters) values << v;
+    QSqlQuery q = db.exec(
+        "SELECT s.tablename, e.elem, f.freq, (SELECT reltuples FROM pg_class WHERE oid = 'bcustom'::regclass) "
+        "FROM pg_stats s, unnest(s.most_common_elems::text::text[]) WITH ORDINALITY AS e(elem, i), "
+        "unnest(s.most_common_elem_freqs) WITH ORDINALITY AS f(freq, j) "
+        "WHERE i = j AND s.schemaname = current_schema() AND s.tablename IN (" +
+            QStringList(indexes.size(), "?").join(", ") + ") AND e.elem IN (" +
+            QStringList(characters.size(), "?").join(", ") + ")",
+        values);
+    QHash<QString, double> frequency;  // "index|character"
+    double rows = 0;
+    while (q.next()) {
+        frequency.insert(q.value(0).toString() + "|" + q.value(1).toString(), q.value(2).toDouble());
+        rows = q.value(3).toDouble();
+    }
+    double estimate = 0;
+    for (const QString& c : columns) {
+        double share = 1;
+        for (const QString& ch : charactersIn(asSearched(c, text))) share *= frequency.value(charactersIndexName(c) + "|" + ch);
+        estimate += share * rows;
+    }
+    return estimate;
+}
+
 // PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
 // characters (a name: after its first character), through the character indexes; nullopt when
 // there are more than PersonSearchMostRows of them. The initials are looked for in capitals, as
@@ -217,6 +255,7 @@ std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, con
         for (const QString& ch : characters) rows.values << ch;
     }
     rows.sql += ")";
+    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRows) return std::nullopt;
     const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM BCustom WHERE " + rows.sql + " LIMIT ?) AS found",
                                 rows.values + QVariantList{PersonSearchMostRows + 1})
                           .toInt();
@@ -372,13 +411,15 @@ SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filt
         return s += found;
     };
     if (!split) return part(columns, from, condition) += SqlFragment{order, {}};
-    // The two parts ordered as one: each is read in name order (the beginning along the name
-    // index, the rest sorted) and the engine merges them.
+    // The two parts ordered as one: each gives its keys in name order (the beginning along the name
+    // index, the rest sorted), the engine merges them and reads each row's columns by its key.
+    const QString keys = "CID AS FoundKey, CName AS FoundName";
     SqlFragment s{"SELECT " + columns + " FROM (", {}};
-    s += part("*", "BCustom", split->beginning);
+    s += part(keys, "BCustom", split->beginning);
     s.sql += " UNION ALL ";
-    s += part("*", split->restFrom, split->rest);
-    s.sql += ") AS BCustom" + order;
+    s += part(keys, split->restFrom, split->rest);
+    s.sql += ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey";
+    if (ordered) s.sql += " ORDER BY Found.FoundName, Found.FoundKey";
     return s;
 }
 
