@@ -244,7 +244,7 @@ double estimatedRows(Db& db, const QStringList& columns, const QString& text) {
 
 // PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
 // characters (a name: after its first character), through the character indexes; nullopt when
-// there are more than PersonSearchMostRows of them. The initials are looked for in capitals, as
+// there are more than PersonSearchMostRowsServer of them. The initials are looked for in capitals, as
 // containsAny does.
 std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, const QString& text) {
     SqlFragment rows{"(", {}};
@@ -255,11 +255,11 @@ std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, con
         for (const QString& ch : characters) rows.values << ch;
     }
     rows.sql += ")";
-    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRows) return std::nullopt;
+    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRowsServer) return std::nullopt;
     const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM BCustom WHERE " + rows.sql + " LIMIT ?) AS found",
-                                rows.values + QVariantList{PersonSearchMostRows + 1})
+                                rows.values + QVariantList{PersonSearchMostRowsServer + 1})
                           .toInt();
-    if (found > PersonSearchMostRows) return std::nullopt;
+    if (found > PersonSearchMostRowsServer) return std::nullopt;
     return rows;
 }
 
