@@ -1,6 +1,7 @@
 #include "data/text_search.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
@@ -114,8 +115,6 @@ QString phraseQuery(const QStringList& columns, const QString& text) {
     return "{" + columns.join(' ') + "} : \"" + QString(text).replace("\"", "\"\"") + "\"";
 }
 
-SqlFragment termRows(const QString& prefix, const QStringList& columns, const QString& except);
-
 // Rows (persons) the index holds the text in, found through the index; nullopt when there are
 // more than PersonSearchMostRows of them or the index cannot look the text up.
 std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const QString& text) {
@@ -138,14 +137,8 @@ std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const
                                     {prefix, prefix, PersonSearchMostRows + 1})
                               .toInt();
     if (instances > PersonSearchMostRows) return std::nullopt;
-    return termRows(prefix, columns, {});
-}
-
-// SQLite, a text of one or two characters: the rows whose terms in the columns begin with the
-// folded text, leaving out the terms that `except` names.
-SqlFragment termRows(const QString& prefix, const QStringList& columns, const QString& except) {
     SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (", {prefix, prefix}};
-    rows.sql += QStringList(columns.size(), "?").join(", ") + ")" + (except.isEmpty() ? "" : " AND NOT (" + except + ")") + ")";
+    rows.sql += QStringList(columns.size(), "?").join(", ") + "))";
     for (const QString& c : columns) rows.values << c;
     return rows;
 }
@@ -185,15 +178,23 @@ std::optional<PersonSearch::Split> beginningSplit(Db& db, const QStringList& col
         if (c.unicode() < 0x80 && c.isLetter()) return std::nullopt;
     const QString prefix = foldedForTerms(text), after = afterBeginning(text);
     if (prefix.isEmpty() || after.isEmpty()) return std::nullopt;
-    // A name's first term sits at offset 0.
+    // A name's first term sits at offset 0. The other rows are read here, once: for a surname
+    // they are none or few, and the statement then need not go through the terms again.
     const QString beginningTerm = "col = 'CName' AND offset = 0";
-    SqlFragment count{"SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (" +
-                          QStringList(columns.size(), "?").join(", ") + ") AND NOT (" + beginningTerm + ") LIMIT ?)",
-                      {prefix, prefix}};
-    for (const QString& c : columns) count.values << c;
-    count.values << PersonSearchMostRows + 1;
-    if (db.scalar(count.sql, count.values).toInt() > PersonSearchMostRows) return std::nullopt;
-    return splitAtBeginning(text, after, SearchTable + " NOT INDEXED", termRows(prefix, columns, beginningTerm), plain);
+    SqlFragment others{"SELECT doc FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (" +
+                           QStringList(columns.size(), "?").join(", ") + ") AND NOT (" + beginningTerm + ")",
+                       {prefix, prefix}};
+    for (const QString& c : columns) others.values << c;
+    QSqlQuery q = db.exec(others.sql, others.values);
+    QSet<qint64> rows;
+    while (q.next()) {
+        rows.insert(q.value(0).toLongLong());
+        if (rows.size() > PersonSearchMostRows) return std::nullopt;
+    }
+    QStringList keys;
+    for (const qint64 cid : rows) keys << QString::number(cid);
+    const SqlFragment rest{"CID IN (SELECT value FROM json_each(?))", {"[" + keys.join(',') + "]"}};
+    return splitAtBeginning(text, after, SearchTable + " NOT INDEXED", rest, plain);
 }
 
 // The distinct characters of a text, each its own string (a character beyond the BMP too).
@@ -244,8 +245,8 @@ double estimatedRows(Db& db, const QStringList& columns, const QString& text) {
 
 // PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
 // characters (a name: after its first character), through the character indexes; nullopt when
-// there are more than PersonSearchMostRowsServer of them. The initials are looked for in capitals, as
-// containsAny does.
+// there are more than PersonSearchMostRows of them. The initials are looked for in capitals,
+// as containsAny does.
 std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, const QString& text) {
     SqlFragment rows{"(", {}};
     for (const QString& c : columns) {
@@ -255,11 +256,11 @@ std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, con
         for (const QString& ch : characters) rows.values << ch;
     }
     rows.sql += ")";
-    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRowsServer) return std::nullopt;
+    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRows) return std::nullopt;
     const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM BCustom WHERE " + rows.sql + " LIMIT ?) AS found",
-                                rows.values + QVariantList{PersonSearchMostRowsServer + 1})
+                                rows.values + QVariantList{PersonSearchMostRows + 1})
                           .toInt();
-    if (found > PersonSearchMostRowsServer) return std::nullopt;
+    if (found > PersonSearchMostRows) return std::nullopt;
     return rows;
 }
 
@@ -370,7 +371,7 @@ SqlFragment containsAny(const QStringList& columns, const QString& text) {
 }
 
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text) {
-    const QString table = "BCustom";
+    const QString& table = SearchTable;
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
     if (text.isEmpty() || indexed.isEmpty()) return {table, plain};
@@ -386,7 +387,9 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
         if (indexed.contains("CName")) {
             const QString after = afterBeginning(text);
             if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain};
-            return {table, plain, splitAtBeginning(text, after, table, *rows, plain)};
+            PersonSearch::Split split = splitAtBeginning(text, after, table, *rows, plain);
+            split.mergeKeys = true;
+            return {table, plain, split};
         }
     }
     if (!rows && db.engine() == Engine::SQLite) {
@@ -411,15 +414,16 @@ SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filt
         return s += found;
     };
     if (!split) return part(columns, from, condition) += SqlFragment{order, {}};
-    // The two parts ordered as one: each gives its keys in name order (the beginning along the name
-    // index, the rest sorted), the engine merges them and reads each row's columns by its key.
-    const QString keys = "CID AS FoundKey, CName AS FoundName";
+    // The two parts ordered as one: each is read in name order (the beginning along the name
+    // index, the rest sorted) and the engine merges them.
+    const bool keys = split->mergeKeys;
     SqlFragment s{"SELECT " + columns + " FROM (", {}};
-    s += part(keys, "BCustom", split->beginning);
+    const QString selected = keys ? "CID AS FoundKey, CName AS FoundName" : "*";
+    s += part(selected, "BCustom", split->beginning);
     s.sql += " UNION ALL ";
-    s += part(keys, split->restFrom, split->rest);
-    s.sql += ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey";
-    if (ordered) s.sql += " ORDER BY Found.FoundName, Found.FoundKey";
+    s += part(selected, split->restFrom, split->rest);
+    if (keys) s.sql += ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey" + QString(ordered ? " ORDER BY Found.FoundName, Found.FoundKey" : "");
+    else s.sql += ") AS BCustom" + order;
     return s;
 }
 

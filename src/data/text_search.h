@@ -18,10 +18,10 @@
 //   characters is looked up by GIN indexes of each column's characters (string_to_array(col,
 //   NULL), built-in functions only, so that no function or trigger of the program's own is
 //   needed), which give the rows that hold all its characters.
-// A text found more often than PersonSearchMostRows (PersonSearchMostRowsServer) is left to the
-// plain LIKE: the caller's statement, read along an index of its order, then finds its first
-// screenful after a few rows. Where the matches would crowd together late in the name order (a
-// common surname alone), the lookup of names is split at the names beginning with the text (below).
+// A text found more often than PersonSearchMostRows is left to the plain LIKE: the caller's
+// statement, read along an index of its order, then finds its first screenful after a few rows.
+// Where the matches would crowd together late in the name order (a common surname alone), the
+// lookup of names is split at the names beginning with the text (below).
 #pragma once
 
 #include <QString>
@@ -61,6 +61,9 @@ struct PersonSearch {
         SqlFragment beginning;  // the names beginning with the text
         QString restFrom;
         SqlFragment rest;  // the other rows holding it, through the index
+        // PostgreSQL merges the parts' keys, each read in order from an index, and then reads
+        // the rows by key; SQLite merges the parts' rows (it would gather joined keys first).
+        bool mergeKeys = false;
     };
     std::optional<Split> split;
     bool throughIndex() const { return split || from != QLatin1String("BCustom"); }
@@ -74,9 +77,6 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
 // find; a text found more often is left to the caller's scan along an index of its order, which
 // then finds its first screenful soon.
 inline constexpr int PersonSearchMostRows = 20000;
-// The same on PostgreSQL, for one or two characters: each row the character indexes list is read
-// from the table to be re-checked, some ten times dearer than SQLite's read of a row by its key.
-inline constexpr int PersonSearchMostRowsServer = 2000;
 
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.
