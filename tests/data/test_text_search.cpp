@@ -164,5 +164,6 @@ TEST_F(TextSearchTest, CompletingAnOlderDatabaseIndexesItsRows) {
     EXPECT_FALSE(schema::completeSchema(*db).isEmpty());
     EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 4);
     EXPECT_EQ(found({"CName", "thePY"}, "欧阳明").size(), 1);
+    EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, "张三").throughIndex());
     EXPECT_TRUE(schema::completeSchema(*db).isEmpty()) << "made once";
 }
