@@ -149,8 +149,8 @@ TEST_F(TextSearchTest, TextsFoundTooOftenKeepThePlainLikesRowsAndOrder) {
     // Names 王0 … 王20049 and, every 997th, 张王 (the surname elsewhere); phones of repeated digits.
     db->exec("INSERT INTO BCustom (CName, thePY, CPhone, CPhoneDigits, CNum, theType, theDel) "
              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT CASE WHEN i % 997 = 0 THEN ? ELSE ? END || CAST(i AS TEXT), 'W', '1212', '1212', '', ?, ? FROM n",
-             {PersonSearchMostRows + 50, "张王", "王", "会员", "否"});
+             "SELECT CASE WHEN i % 997 = 0 THEN ? ELSE ? END || CAST(i AS TEXT), ?, ?, ?, ?, ?, ? FROM n",
+             {PersonSearchMostRows + 50, "张王", "王", "W", "1212", "1212", "", "会员", "否"});
     for (const QString& t : {"王", "王1", "张王", "王2004", "12", "1", "W", "张", "三丰"}) found({"CName", "thePY"}, t);
     for (const QString& t : {"12", "21", "1"}) found({"CPhoneDigits"}, t);
     if (db->engine() == Engine::SQLite)
