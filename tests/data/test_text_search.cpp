@@ -35,6 +35,7 @@ const Person People[] = {
     {"ABC", "999", "abc"},                      {"say \"hi\"", "000", "q\"1"},
     {"欧阳明", "13912340000", "HY250100003"},   {"明", "1391234", "HY2501"},
     {"张三", "13700000000", "HY250100004"},     {"老王", "13700000001", "HY250100005"},
+    {"张小张", "13700000002", "HY250100006"},
 };
 
 QList<qint64> ids(Db& db, const SqlFragment& select) {
@@ -146,11 +147,13 @@ TEST_F(TextSearchTest, IndexFollowsInsertsEditsAndDeletes) {
 // A text found in more rows than the index may list: a common surname (names beginning with it,
 // read apart on SQLite, with a few rows holding it elsewhere) and a text common everywhere.
 TEST_F(TextSearchTest, TextsFoundTooOftenKeepThePlainLikesRowsAndOrder) {
-    // Names 王0 … 王20049 and, every 997th, 张王 (the surname elsewhere); phones of repeated digits.
+    // Names 王0 … 王20049 and, every 997th, 张王 (the surname elsewhere) or, every 991st, 王小王
+    // (at the beginning and elsewhere); phones of repeated digits.
     db->exec("INSERT INTO BCustom (CName, thePY, CPhone, CPhoneDigits, CNum, theType, theDel) "
              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT CASE WHEN i % 997 = 0 THEN ? ELSE ? END || CAST(i AS TEXT), ?, ?, ?, ?, ?, ? FROM n",
-             {PersonSearchMostRows + 50, "张王", "王", "W", "1212", "1212", "", "会员", "否"});
+             "SELECT CASE WHEN i % 997 = 0 THEN ? WHEN i % 991 = 0 THEN ? ELSE ? END || CAST(i AS TEXT), "
+             "?, ?, ?, ?, ?, ? FROM n",
+             {PersonSearchMostRows + 50, "张王", "王小王", "王", "W", "1212", "1212", "", "会员", "否"});
     for (const QString& t : {"王", "王1", "张王", "王2004", "12", "1", "W", "张", "三丰"}) found({"CName", "thePY"}, t);
     for (const QString& t : {"12", "21", "1"}) found({"CPhoneDigits"}, t);
     if (db->engine() == Engine::SQLite)
