@@ -79,6 +79,7 @@ Reference referenceFor(Db& db, int version, const QString& dumpSchema) {
         r.trigramIndexes << name;
         r.schema.optionalGroups.append({"index " + name});
     }
+    for (const QString& sql : characterIndexStatements()) addIndex("bcustom", sql);
     for (const schema::RetiredIndex& ix : schema::retiredIndexes())
         addIndex({}, schema::indexDdl(schema::toQString(ix.table), ix.index, false), &r.schema.tolerated);
     r.drops << "drop extension if exists " + Trigram;

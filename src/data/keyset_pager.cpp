@@ -83,7 +83,7 @@ SqlFragment orderedSelect(const PagedSelect& select) {
     for (const OrderTerm& t : pagedOrder(select)) order << t.expr + direction(t);
     return {"SELECT " + select.columns + " FROM " + select.from + " WHERE " + whereText(select) + " ORDER BY " +
                 order.join(", "),
-            select.where.values};
+            select.fromValues + select.where.values};
 }
 
 PagedSelect sortedByColumn(PagedSelect select, int column, bool descending) {
@@ -167,7 +167,7 @@ SqlFragment KeysetPager::statement(const SqlFragment& after, int rows) const {
     }
     SqlFragment out{"SELECT " + select_.columns + ", " + keys.join(", ") + " FROM " + select_.from + " WHERE (" +
                         whereText(select_) + ")",
-                    select_.where.values};
+                    select_.fromValues + select_.where.values};
     out += after;
     out += SqlFragment{" ORDER BY " + order.join(", ") + " LIMIT ?", {rows}};
     return out;

@@ -39,10 +39,11 @@ QList<OrderTerm> orderTerms(const QString& orderBy);
 // An ordered SELECT split so that it can be read by keys.
 struct PagedSelect {
     QString columns;     // the select list ("ID AS \"编号\", …")
-    QString from;        // a table or join
+    QString from;        // a table or join, or a derived table whose values are fromValues
     SqlFragment where;   // the whole condition, with its values
     QList<OrderTerm> order;  // the display order
     QString key = "ID";      // the rows' unique key; appended to the order unless it ends it
+    QVariantList fromValues = {};  // bound before the condition's
 };
 
 // The whole statement, in the order its pages follow (the display order ended by the key), for

@@ -1,5 +1,8 @@
 #include "data/text_search.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 #include <optional>
 
@@ -12,18 +15,42 @@ const QStringList SearchColumns = {"CName", "thePY", "CNum", "CPhone", "CPhoneDi
 // Those of the index that databases before the phones' digits made (SQLite).
 const QStringList EarlierSearchColumns = {"CName", "thePY", "CNum", "CPhone"};
 
+const QString SearchTable = "BCustom";
+
 // SQLite: the trigram index, its content (the values as indexed, a view over BCustom) and its
 // terms with the row, column and place of each.
 const QString SearchIndex = "BCustom_Search";
 const QString SearchContent = "BCustom_SearchText";
 const QString SearchTerms = "BCustom_SearchTerms";
+// The terms that begin with a text (its two values).
+const QString TermRange = "term >= ? AND term <= ? || char(1114111)";
 
-// PostgreSQL: the GIN index of one column.
+// PostgreSQL: the GIN indexes of one column, of its trigrams and of its characters.
 QString trigramIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_trgm"; }
+QString charactersIndexName(const QString& column) { return "ix_bcustom_" + column.toLower() + "_chars"; }
+// The column's characters as an array, spelled as pg_dump writes the index's expression (the
+// query's spelling of the same expression is what lets the planner use the index). Of a name,
+// the characters after the first: the names beginning with a text are a range of the name index,
+// and a character common as a surname (the first) would make the index list too many rows.
+QString charactersOf(const QString& column) {
+    const QString value = "(" + column.toLower() + ")::text";
+    return "string_to_array(" + (column == "CName" ? "substr(" + value + ", 2)" : value) + ", NULL::text)";
+}
 
 // A value as the index holds it: followed by two characters no stored text holds (the data layer
 // refuses control characters), so that its last character and its last two start a trigram too.
 QString indexedValue(const QString& value) { return value + " || char(1, 1)"; }
+
+// The text as the column is searched: the initials column thePY, kept in capitals, with the
+// text's ASCII letters in capitals, so that typed initials match in either case on both engines
+// (PostgreSQL's LIKE tells case apart, SQLite's does not for ASCII letters).
+QString asSearched(const QString& column, const QString& text) {
+    if (column.compare("thePY", Qt::CaseInsensitive) != 0) return text;
+    QString capitals = text;
+    for (QChar& ch : capitals)
+        if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');
+    return capitals;
+}
 
 // The columns as the index spells them, or empty when one of them is not indexed.
 QStringList indexedColumns(const QStringList& columns) {
@@ -40,6 +67,25 @@ QStringList indexedColumns(const QStringList& columns) {
 bool hasSearchIndex(Db& db) {
     return db.schemaFact("person search index", [&] {
         return db.scalar("SELECT 1 FROM sqlite_master WHERE name = ?", {SearchIndex}).isValid();
+    });
+}
+
+// PostgreSQL: whether the character indexes are there (a database not yet completed lacks them).
+bool hasCharacterIndexes(Db& db) {
+    return db.schemaFact("person character indexes", [&] {
+        return db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                         {charactersIndexName(SearchColumns.front())})
+            .isValid();
+    });
+}
+
+// PostgreSQL: whether the database orders text by code point (collation C, POSIX or C.UTF-8), so
+// that the names beginning with a text are one range of the name index.
+bool namesInCodePointOrder(Db& db) {
+    return db.schemaFact("names in code point order", [&] {
+        const QString collation =
+            db.scalar("SELECT datcollate FROM pg_database WHERE datname = current_database()").toString();
+        return collation == "C" || collation == "POSIX" || collation.startsWith("C.");
     });
 }
 
@@ -86,19 +132,135 @@ std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const
     // column, so a text common in another column is left to the scan too.
     const QString prefix = foldedForTerms(text);
     if (prefix.isEmpty()) return std::nullopt;
-    const QString termRange = "term >= ? AND term <= ? || char(1114111)";
-    const int instances = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + termRange +
+    const int instances = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + SearchTerms + " WHERE " + TermRange +
                                         " LIMIT ?)",
                                     {prefix, prefix, PersonSearchMostRows + 1})
                               .toInt();
     if (instances > PersonSearchMostRows) return std::nullopt;
-    SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + termRange + " AND col IN (", {prefix, prefix}};
-    QStringList marks;
-    for (const QString& c : columns) {
-        marks << "?";
-        rows.values << c;
+    SqlFragment rows{"CID IN (SELECT doc FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (", {prefix, prefix}};
+    rows.sql += QStringList(columns.size(), "?").join(", ") + "))";
+    for (const QString& c : columns) rows.values << c;
+    return rows;
+}
+
+// The least text that sorts after every text beginning with `text` (by code point, as SQLite
+// compares), or empty when there is none.
+QString afterBeginning(const QString& text) {
+    std::u32string points = text.toStdU32String();
+    if (points.empty() || points.back() >= 0x10FFFF) return {};
+    char32_t& last = points.back();
+    last = (last + 1 >= 0xD800 && last + 1 <= 0xDFFF) ? 0xE000 : last + 1;
+    return QString::fromStdU32String(points);
+}
+
+// The rows holding the text as two parts: the names beginning with it, a range of the name order
+// up to `after`, and the others among `rest` (read from `restFrom`), re-checked by `plain`.
+PersonSearch::Split splitAtBeginning(const QString& text, const QString& after, const QString& restFrom,
+                                     const SqlFragment& rest, const SqlFragment& plain) {
+    // The range holds exactly the names beginning with the text, in the code point order both
+    // engines compare by here: it needs no further test.
+    PersonSearch::Split split{{"CName >= ? AND CName < ?", {text, after}}, restFrom, rest};
+    split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
+    split.rest.values << text << after;
+    split.rest += plain;
+    return split;
+}
+
+// SQLite: a text found too often for the index, in a lookup of names, whose rows are mostly names
+// beginning with it (a surname): those are one range of the name order, read along the name
+// index, and the others are few enough to be found through the index. nullopt otherwise. Only
+// for a text without ASCII letters, which the index and SQLite's LIKE fold: for the others the
+// names beginning with the text in another case would fall outside the range.
+std::optional<PersonSearch::Split> beginningSplit(Db& db, const QStringList& columns, const QString& text,
+                                                   const SqlFragment& plain) {
+    if (!columns.contains("CName") || text.toUcs4().size() > 2) return std::nullopt;
+    for (const QChar c : text)
+        if (c.unicode() < 0x80 && c.isLetter()) return std::nullopt;
+    const QString prefix = foldedForTerms(text), after = afterBeginning(text);
+    if (prefix.isEmpty() || after.isEmpty()) return std::nullopt;
+    // A name's first term sits at offset 0. The other rows are read here, once: for a surname
+    // they are none or few, and the statement then need not go through the terms again.
+    const QString beginningTerm = "col = 'CName' AND offset = 0";
+    SqlFragment others{"SELECT doc FROM " + SearchTerms + " WHERE " + TermRange + " AND col IN (" +
+                           QStringList(columns.size(), "?").join(", ") + ") AND NOT (" + beginningTerm + ")",
+                       {prefix, prefix}};
+    for (const QString& c : columns) others.values << c;
+    QSqlQuery q = db.exec(others.sql, others.values);
+    QSet<qint64> rows;
+    while (q.next()) {
+        rows.insert(q.value(0).toLongLong());
+        if (rows.size() > PersonSearchMostRows) return std::nullopt;
     }
-    rows.sql += marks.join(", ") + "))";
+    QStringList keys;
+    for (const qint64 cid : rows) keys << QString::number(cid);
+    const SqlFragment rest{"CID IN (SELECT value FROM json_each(?))", {"[" + keys.join(',') + "]"}};
+    return splitAtBeginning(text, after, SearchTable + " NOT INDEXED", rest, plain);
+}
+
+// The distinct characters of a text, each its own string (a character beyond the BMP too).
+QStringList charactersIn(const QString& text) {
+    QStringList out;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!out.contains(one)) out << one;
+    }
+    return out;
+}
+
+// PostgreSQL: the rows the character indexes would list for the text, as the server's statistics
+// of the indexes estimate them (how often each character is among a column's most common ones),
+// so that a text clearly too common (a digit or two in the phones) is not counted row by row.
+// Zero when a character is not among the most common ones or the statistics are not there yet.
+double estimatedRows(Db& db, const QStringList& columns, const QString& text) {
+    QStringList indexes, characters;
+    for (const QString& c : columns) {
+        indexes << charactersIndexName(c);
+        characters << charactersIn(asSearched(c, text));
+    }
+    characters.removeDuplicates();
+    QVariantList values;
+    for (const QString& v : indexes + characters) values << v;
+    QSqlQuery q = db.exec(
+        "SELECT s.tablename, e.elem, f.freq, (SELECT reltuples FROM pg_class WHERE oid = 'bcustom'::regclass) "
+        "FROM pg_stats s, unnest(s.most_common_elems::text::text[]) WITH ORDINALITY AS e(elem, i), "
+        "unnest(s.most_common_elem_freqs) WITH ORDINALITY AS f(freq, j) "
+        "WHERE i = j AND s.schemaname = current_schema() AND s.tablename IN (" +
+            QStringList(indexes.size(), "?").join(", ") + ") AND e.elem IN (" +
+            QStringList(characters.size(), "?").join(", ") + ")",
+        values);
+    QHash<QString, double> frequency;  // "index|character"
+    double rows = 0;
+    while (q.next()) {
+        frequency.insert(q.value(0).toString() + "|" + q.value(1).toString(), q.value(2).toDouble());
+        rows = q.value(3).toDouble();
+    }
+    double estimate = 0;
+    for (const QString& c : columns) {
+        double share = 1;
+        for (const QString& ch : charactersIn(asSearched(c, text))) share *= frequency.value(charactersIndexName(c) + "|" + ch);
+        estimate += share * rows;
+    }
+    return estimate;
+}
+
+// PostgreSQL, a text of one or two characters: the rows one of whose columns holds all its
+// characters (a name: after its first character), through the character indexes; nullopt when
+// there are more than PersonSearchMostRows of them. The initials are looked for in capitals,
+// as containsAny does.
+std::optional<SqlFragment> characterRows(Db& db, const QStringList& columns, const QString& text) {
+    SqlFragment rows{"(", {}};
+    for (const QString& c : columns) {
+        const QStringList characters = charactersIn(asSearched(c, text));
+        rows.sql += (rows.values.isEmpty() ? "" : " OR ") + charactersOf(c) + " @> ARRAY[" +
+                    QStringList(characters.size(), "CAST(? AS text)").join(", ") + "]";
+        for (const QString& ch : characters) rows.values << ch;
+    }
+    rows.sql += ")";
+    if (estimatedRows(db, columns, text) > 2 * PersonSearchMostRows) return std::nullopt;
+    const int found = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM BCustom WHERE " + rows.sql + " LIMIT ?) AS found",
+                                rows.values + QVariantList{PersonSearchMostRows + 1})
+                          .toInt();
+    if (found > PersonSearchMostRows) return std::nullopt;
     return rows;
 }
 
@@ -144,6 +306,19 @@ QStringList ensureSqliteSearch(Db& db) {
     return {"建立会员查找索引"};
 }
 
+// Runs those of the index statements whose index is missing (the name is the statement's third word).
+QStringList createMissingIndexes(Db& db, const QStringList& statements) {
+    QStringList done;
+    for (const QString& statement : statements) {
+        const QString name = statement.section(u' ', 2, 2);
+        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?", {name}).isValid())
+            continue;
+        db.exec(statement);
+        done << "建立会员查找索引 " + name;
+    }
+    return done;
+}
+
 QStringList createTrigramIndexes(Db& db) {
     const QString extensionSchema = "SELECT n.nspname FROM pg_extension e JOIN pg_namespace n "
                                     "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'";
@@ -159,17 +334,7 @@ QStringList createTrigramIndexes(Db& db) {
         }
         schema = db.scalar(extensionSchema);
     }
-    const QStringList statements = trigramIndexStatements(schema.toString());
-    QStringList done;
-    for (qsizetype i = 0; i < SearchColumns.size(); ++i) {
-        if (db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
-                      {trigramIndexName(SearchColumns[i])})
-                .isValid())
-            continue;
-        db.exec(statements[i]);
-        done << "建立会员查找索引 " + SearchColumns[i];
-    }
-    return done;
+    return createMissingIndexes(db, trigramIndexStatements(schema.toString()));
 }
 
 }  // namespace
@@ -182,6 +347,13 @@ QStringList trigramIndexStatements(const QString& extensionSchema) {
     return statements;
 }
 
+QStringList characterIndexStatements() {
+    QStringList statements;
+    for (const QString& c : SearchColumns)
+        statements << "CREATE INDEX " + charactersIndexName(c) + " ON BCustom USING gin (" + charactersOf(c) + ")";
+    return statements;
+}
+
 QString containsPattern(const QString& text) {
     QString escaped = text;
     escaped.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
@@ -190,27 +362,39 @@ QString containsPattern(const QString& text) {
 
 SqlFragment containsAny(const QStringList& columns, const QString& text) {
     SqlFragment f{"(", {}};
-    // Initials are kept in capitals: typed in small letters they match too, on PostgreSQL (whose
-    // LIKE tells case apart) as on SQLite (whose LIKE does not, for ASCII letters).
-    QString capitals = text;
-    for (QChar& ch : capitals)
-        if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');
     for (const QString& c : columns) {
-        const bool initials = c.compare("thePY", Qt::CaseInsensitive) == 0;
         f.sql += (f.values.isEmpty() ? "" : " OR ") + c + " LIKE ? ESCAPE '\\'";
-        f.values << containsPattern(initials ? capitals : text);
+        f.values << containsPattern(asSearched(c, text));
     }
     f.sql += ")";
     return f;
 }
 
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text) {
-    const QString table = "BCustom";
+    const QString& table = SearchTable;
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
-    if (text.isEmpty() || indexed.isEmpty() || db.engine() != Engine::SQLite || !hasSearchIndex(db))
-        return {table, plain};
-    std::optional<SqlFragment> rows = indexedRows(db, indexed, text);
+    if (text.isEmpty() || indexed.isEmpty()) return {table, plain};
+    std::optional<SqlFragment> rows;
+    if (db.engine() == Engine::SQLite) {
+        if (!hasSearchIndex(db)) return {table, plain};
+        rows = indexedRows(db, indexed, text);
+    } else {
+        // Three characters or more: the trigram indexes serve the plain LIKE itself.
+        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain};
+        rows = characterRows(db, indexed, text);
+        // A name holds the text at its beginning or among its later characters: always split.
+        if (indexed.contains("CName")) {
+            const QString after = afterBeginning(text);
+            if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain};
+            PersonSearch::Split split = splitAtBeginning(text, after, table, *rows, plain);
+            split.mergeKeys = true;
+            return {table, plain, split};
+        }
+    }
+    if (!rows && db.engine() == Engine::SQLite) {
+        if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, *split};
+    }
     if (!rows) return {table, plain};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
     SqlFragment condition{"(", {}};
@@ -218,12 +402,50 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     condition.sql += " AND ";
     condition += plain;
     condition.sql += ")";
-    return {table + " NOT INDEXED", condition};
+    return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition};
+}
+
+SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filter, bool ordered) const {
+    const QString order = ordered ? " ORDER BY CName, CID" : "";
+    const auto part = [&](const QString& selected, const QString& table, const SqlFragment& found) {
+        SqlFragment s{"SELECT " + selected + " FROM " + table + " WHERE ", {}};
+        s += filter;
+        s.sql += " AND ";
+        return s += found;
+    };
+    if (!split) return part(columns, from, condition) += SqlFragment{order, {}};
+    // The two parts ordered as one: each is read in name order (the beginning along the name
+    // index, the rest sorted) and the engine merges them.
+    const bool keys = split->mergeKeys;
+    SqlFragment s{"SELECT " + columns + " FROM (", {}};
+    const QString selected = keys ? "CID AS FoundKey, CName AS FoundName" : "*";
+    s += part(selected, "BCustom", split->beginning);
+    s.sql += " UNION ALL ";
+    s += part(selected, split->restFrom, split->rest);
+    if (keys) s.sql += ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey" + QString(ordered ? " ORDER BY Found.FoundName, Found.FoundKey" : "");
+    else s.sql += ") AS BCustom" + order;
+    return s;
+}
+
+PagedSelect PersonSearch::paged(const QString& columns, const SqlFragment& filter) const {
+    SqlFragment where = filter;
+    where.sql += " AND ";
+    if (!split) return {columns, from, where += condition, orderTerms("CName"), "CID"};
+    const auto part = [&](const QString& table, const SqlFragment& found) {
+        SqlFragment s{"SELECT * FROM " + table + " WHERE ", {}};
+        s += where;
+        return s += found;
+    };
+    SqlFragment rows = part("BCustom", split->beginning);
+    rows.sql += " UNION ALL ";
+    rows += part(split->restFrom, split->rest);
+    return {columns, "(" + rows.sql + ") AS BCustom", {}, orderTerms("CName"), "CID", rows.values};
 }
 
 QStringList ensurePersonSearch(Db& db) {
     if (!db.hasTable("BCustom")) return {};
-    return db.engine() == Engine::SQLite ? ensureSqliteSearch(db) : createTrigramIndexes(db);
+    if (db.engine() == Engine::SQLite) return ensureSqliteSearch(db);
+    return createMissingIndexes(db, characterIndexStatements()) + createTrigramIndexes(db);
 }
 
 void createEarlierPersonSearch(Db& db) {
@@ -234,7 +456,10 @@ void createEarlierPersonSearch(Db& db) {
 
 void dropPersonSearch(Db& db) {
     if (db.engine() == Engine::PostgreSQL) {
-        for (const QString& c : SearchColumns) db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
+        for (const QString& c : SearchColumns) {
+            db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
+            db.exec("DROP INDEX IF EXISTS " + charactersIndexName(c));
+        }
         return;
     }
     dropSqliteSearch(db);

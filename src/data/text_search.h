@@ -12,17 +12,24 @@
 //   shorter phrases (and SQLite 3.40's trigram LIKE finds nothing for two Chinese characters).
 //   Triggers keep the index in step with every insert, delete and change of those columns, and
 //   only those: a consumption's update of the totals leaves it alone.
-// - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses; where the extension
-//   cannot be created the plain LIKE reads every row and one line goes to the log.
+// - PostgreSQL: GIN indexes of pg_trgm, which the plain LIKE itself uses for a text of three or
+//   more characters; where the extension cannot be created the plain LIKE reads every row and one
+//   line goes to the log. A trigram index cannot serve a shorter text: a text of one or two
+//   characters is looked up by GIN indexes of each column's characters (string_to_array(col,
+//   NULL), built-in functions only, so that no function or trigger of the program's own is
+//   needed), which give the rows that hold all its characters.
 // A text found more often than PersonSearchMostRows is left to the plain LIKE: the caller's
-// statement, read along an index of its order, then finds its first screenful after a few rows,
-// unless the matches crowd together late in that order (a common surname alone, in name order).
+// statement, read along an index of its order, then finds its first screenful after a few rows.
+// Where the matches would crowd together late in the name order (a common surname alone), the
+// lookup of names is split at the names beginning with the text (below).
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "data/db.h"
+#include "data/keyset_pager.h"
 #include "data/sql_fragment.h"
 
 namespace fv {
@@ -39,10 +46,34 @@ SqlFragment containsAny(const QStringList& columns, const QString& text);
 // the rows (columns outside the indexed four give the plain condition), with the table to read
 // them from: "BCustom", or on SQLite "BCustom NOT INDEXED" when the index lists the rows, so that
 // they are read by key and sorted rather than looked for along an index's order.
+//
+// A text of one or two characters in a lookup of names may be split: the names that begin with it
+// are one range of the name order, read along the name index, and the other rows, few enough, are
+// found through the index; select() reads the two parts merged in name order, so that the first
+// screenful comes at once wherever the range lies in that order, however many names begin with
+// the text (a common surname). SQLite splits a text found too often for the index, whose rows
+// are mostly names beginning with it; PostgreSQL, whose character index of a name leaves its
+// first character out, splits every such text, when its name order is by code point (else the
+// plain LIKE reads the rows).
 struct PersonSearch {
     QString from;
     SqlFragment condition;
-    bool throughIndex() const { return from != QLatin1String("BCustom"); }
+    struct Split {
+        SqlFragment beginning;  // the names beginning with the text
+        QString restFrom;
+        SqlFragment rest;  // the other rows holding it, through the index
+        // PostgreSQL merges the parts' keys, each read in order from an index, and then reads
+        // the rows by key; SQLite merges the parts' rows (it would gather joined keys first).
+        bool mergeKeys = false;
+    };
+    std::optional<Split> split;
+    bool throughIndex() const { return split || from != QLatin1String("BCustom"); }
+    // "SELECT columns" of the rows `filter` keeps and the search finds, ordered by CName, CID
+    // when `ordered` (the lookups' order; without it, the rows in whatever order comes first).
+    SqlFragment select(const QString& columns, const SqlFragment& filter, bool ordered = true) const;
+    // The same rows as a list read a page at a time in that order (by name, then key); a split
+    // search is read from its two parts as one derived table.
+    PagedSelect paged(const QString& columns, const SqlFragment& filter) const;
 };
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text);
 
@@ -54,6 +85,8 @@ inline constexpr int PersonSearchMostRows = 20000;
 // Creates the person search index where it is missing, filling it from the rows already there.
 // Part of the schema's creation and completion; returns a line per change made.
 QStringList ensurePersonSearch(Db& db);
+// PostgreSQL: the statements that make the character indexes, one per indexed column.
+QStringList characterIndexStatements();
 // PostgreSQL: the statements that make the trigram indexes, one per indexed column, with the
 // operator class of the pg_trgm extension in extensionSchema.
 QStringList trigramIndexStatements(const QString& extensionSchema);

@@ -20,25 +20,36 @@ SearchTerms searchTerms(LookupBy by, const QString& typed) {
     return {};
 }
 
-PagedSelect lookupList(Db& db, LookupBy by, const QString& text) {
-    // A text that matches many members is read along the index of live members by name, and the
-    // first screenful comes after a few of them.
+namespace {
+
+const QString MemberColumns = QStringLiteral(
+    "CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "
+    "CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\", theCount AS \"消费次数\", "
+    "theMoney AS \"消费额\", UseDate AS \"最近消费日期\", AMoney AS \"账户余额\", theZK AS \"折扣\", "
+    "theJFType AS \"积分比例\", theJF AS \"积分\"");
+
+SqlFragment liveMembers() { return {"theDel = ? AND theType = ?", {QStringLiteral("否"), MemberKind}}; }
+
+// The lookup's rows in name order, or, for telling none, one and many apart, in whatever order
+// comes first: a text found in many rows then needs no walk along the name order at all.
+SqlFragment lookupSelect(Db& db, LookupBy by, const QString& text, bool ordered) {
     const SearchTerms terms = searchTerms(by, text);
-    const PersonSearch search = personsContaining(db, terms.columns, terms.text);
-    SqlFragment where{"theDel = ? AND theType = ? AND ", {QStringLiteral("否"), MemberKind}};
-    where += search.condition;
-    return {"CID AS \"FindID\", CType AS \"会员类别\", CNum AS \"卡号\", CName AS \"姓名\", CSex AS \"性别\", "
-            "CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\", theCount AS \"消费次数\", "
-            "theMoney AS \"消费额\", UseDate AS \"最近消费日期\", AMoney AS \"账户余额\", theZK AS \"折扣\", "
-            "theJFType AS \"积分比例\", theJF AS \"积分\"",
-            search.from, where, orderTerms("CName"), "CID"};
+    return personsContaining(db, terms.columns, terms.text).select(MemberColumns, liveMembers(), ordered);
 }
 
-SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) { return orderedSelect(lookupList(db, by, text)); }
+}  // namespace
+
+SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) { return lookupSelect(db, by, text, true); }
+
+PagedSelect lookupList(Db& db, LookupBy by, const QString& text) {
+    const SearchTerms terms = searchTerms(by, text);
+    return personsContaining(db, terms.columns, terms.text)
+        .paged(MemberColumns, liveMembers());
+}
 
 LookupResult lookupMembers(Db& db, LookupBy by, const QString& text, bool emptyMatchesNobody) {
     if (text.isEmpty() && emptyMatchesNobody) return {};
-    const SqlFragment s = lookupStatement(db, by, text);
+    const SqlFragment s = lookupSelect(db, by, text, false);
     // Two rows tell one from many; PostgreSQL would otherwise send every match.
     QSqlQuery q = db.exec(s.sql + " LIMIT 2", s.values);
     LookupResult r;

@@ -105,17 +105,26 @@ void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, 
     runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
-PagedSelect personLookupList(Db& db, const QString& kind, LookupBy by, const QString& text) {
+namespace {
+
+const QString PersonColumns =
+    QStringLiteral("CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\"");
+
+// The lookup's rows in name order, or in whatever order comes first (for none, one or many).
+SqlFragment personLookupSelect(Db& db, const QString& kind, LookupBy by, const QString& text, bool ordered) {
     const SearchTerms terms = searchTerms(by, text);
-    const PersonSearch search = personsContaining(db, terms.columns, terms.text);
-    SqlFragment where{"theType = ? AND ", {kind}};
-    where += search.condition;
-    return {"CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", CAddress AS \"联系地址\"",
-            search.from, where, orderTerms("CName"), "CID"};
+    return personsContaining(db, terms.columns, terms.text).select(PersonColumns, {"theType = ?", {kind}}, ordered);
 }
 
+}  // namespace
+
 SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {
-    return orderedSelect(personLookupList(db, kind, by, text));
+    return personLookupSelect(db, kind, by, text, true);
+}
+
+PagedSelect personLookupList(Db& db, const QString& kind, LookupBy by, const QString& text) {
+    const SearchTerms terms = searchTerms(by, text);
+    return personsContaining(db, terms.columns, terms.text).paged(PersonColumns, {"theType = ?", {kind}});
 }
 
 PagedSelect addressLookupList(const QString& area, const QString& text) {
@@ -136,7 +145,7 @@ PersonFields personFromRow(const QVariantMap& row) {
 
 PersonLookup lookupPersons(Db& db, const QString& kind, LookupBy by, const QString& text) {
     PersonLookup r;
-    r.found = firstTwo(db, personLookupStatement(db, kind, by, text), [&](const QSqlQuery& q) {
+    r.found = firstTwo(db, personLookupSelect(db, kind, by, text, false), [&](const QSqlQuery& q) {
         r.person = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                     q.value(4).toString()};
     });

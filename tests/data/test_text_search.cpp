@@ -1,8 +1,11 @@
 // Contains-search on the person table: every way of finding the rows (the index's phrase, the
-// index's terms for one or two characters, the plain LIKE) gives exactly the plain LIKE's rows,
-// and the index follows inserts, edits and deletes, on both engines.
+// index's terms or characters for one or two characters, the names beginning with a common text
+// read apart, the plain LIKE) gives exactly the plain LIKE's rows in the lookups' name order, and
+// the index follows inserts, edits and deletes, on both engines.
 #include <QSqlQuery>
+#include <algorithm>
 
+#include "data/keyset_pager.h"
 #include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/schema/upgrade.h"
@@ -32,14 +35,19 @@ const Person People[] = {
     {"Émile", "777", "é1"},                     {"émile", "888", "E1"},
     {"ABC", "999", "abc"},                      {"say \"hi\"", "000", "q\"1"},
     {"欧阳明", "13912340000", "HY250100003"},   {"明", "1391234", "HY2501"},
+    {"张三", "13700000000", "HY250100004"},     {"老王", "13700000001", "HY250100005"},
+    {"张小张", "13700000002", "HY250100006"},
 };
 
-QList<qint64> ids(Db& db, const QString& from, const SqlFragment& condition) {
-    QSqlQuery q = db.exec("SELECT CID FROM " + from + " WHERE " + condition.sql + " ORDER BY CID", condition.values);
+QList<qint64> ids(Db& db, const SqlFragment& select) {
+    QSqlQuery q = db.exec(select.sql, select.values);
     QList<qint64> out;
     while (q.next()) out << q.value(0).toLongLong();
     return out;
 }
+
+// The lookups' filter: one kind of person.
+const SqlFragment Members{"theType = ?", {"会员"}};
 
 }  // namespace
 
@@ -57,12 +65,27 @@ protected:
                           {"CPhoneDigits", phoneDigits(phone)}, {"CNum", card}, {"theType", "会员"}, {"theDel", "否"}});
     }
 
-    // The rows the search finds, checked against the plain LIKE.
+    // The rows the search finds in name order, checked against the plain LIKE's; without the
+    // order, the same rows.
     QList<qint64> found(const QStringList& columns, const QString& text) {
         const PersonSearch search = personsContaining(*db, columns, text);
-        const QList<qint64> rows = ids(*db, search.from, search.condition);
-        EXPECT_EQ(rows, ids(*db, "BCustom", containsAny(columns, text)))
-            << columns.join(',').toStdString() << " \"" << text.toStdString() << "\"";
+        const QList<qint64> rows = ids(*db, search.select("CID", Members));
+        SqlFragment plain{"SELECT CID FROM BCustom WHERE theType = ? AND ", {"会员"}};
+        plain += containsAny(columns, text);
+        plain.sql += " ORDER BY CName, CID";
+        const std::string what = columns.join(',').toStdString() + " \"" + text.toStdString() + "\"";
+        EXPECT_EQ(rows, ids(*db, plain)) << what;
+        QList<qint64> unordered = ids(*db, search.select("CID", Members, false));
+        std::sort(unordered.begin(), unordered.end());
+        QList<qint64> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(unordered, sorted) << what << " unordered";
+        // The same rows read as a list, a few at a time.
+        KeysetPager pager(db->engine(), search.paged("CID", Members));
+        QList<qint64> paged;
+        while (!pager.atEnd())
+            for (const auto& row : pager.next(*db, 7)) paged << row[0].toLongLong();
+        EXPECT_EQ(paged, rows) << what << " paged";
         return rows;
     }
 };
@@ -85,10 +108,13 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
     for (const Case& c : cases) {
         for (const QString& t : c.texts) found(c.columns, t);
     }
-    // The index is what answers on SQLite, for short and long texts alike.
-    if (db->engine() == Engine::SQLite) {
-        for (const QString& t : {"张", "张三", "张三丰", "zs"})
-            EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, t).throughIndex()) << t.toStdString();
+    // The index is what answers, for short texts (on PostgreSQL, whose plain LIKE uses the trigram
+    // indexes for longer ones, in two parts) and on SQLite for long ones too.
+    for (const QString& t : {"张", "张三", "zs", "张三丰"}) {
+        const PersonSearch search = personsContaining(*db, {"CName", "thePY"}, t);
+        const bool sqlite = db->engine() == Engine::SQLite;
+        if (t.size() <= 2) EXPECT_TRUE(search.throughIndex() && search.split.has_value() != sqlite) << t.toStdString();
+        else EXPECT_EQ(search.throughIndex(), sqlite) << t.toStdString();
     }
 }
 
@@ -125,12 +151,29 @@ TEST_F(TextSearchTest, IndexFollowsInsertsEditsAndDeletes) {
     EXPECT_TRUE(found({"CNum"}, "HY2612").isEmpty());
 }
 
+// A text found in more rows than the index may list: a common surname (names beginning with it,
+// read apart on SQLite, with a few rows holding it elsewhere) and a text common everywhere.
+TEST_F(TextSearchTest, TextsFoundTooOftenKeepThePlainLikesRowsAndOrder) {
+    // Names 王0 … 王20049 and, every 997th, 张王 (the surname elsewhere) or, every 991st, 王小王
+    // (at the beginning and elsewhere); phones of repeated digits.
+    db->exec("INSERT INTO BCustom (CName, thePY, CPhone, CPhoneDigits, CNum, theType, theDel) "
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT CASE WHEN i % 997 = 0 THEN ? WHEN i % 991 = 0 THEN ? ELSE ? END || CAST(i AS TEXT), "
+             "?, ?, ?, ?, ?, ? FROM n",
+             {PersonSearchMostRows + 50, "张王", "王小王", "王", "W", "1212", "1212", "", "会员", "否"});
+    for (const QString& t : {"王", "王1", "张王", "王2004", "12", "1", "W", "张", "三丰"}) found({"CName", "thePY"}, t);
+    for (const QString& t : {"12", "21", "1"}) found({"CPhoneDigits"}, t);
+    if (db->engine() == Engine::SQLite)
+        EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, "王").split.has_value()) << "the surname read apart";
+}
+
 // An existing database gets the index, filled from the rows it holds, when the schema is completed.
 TEST_F(TextSearchTest, CompletingAnOlderDatabaseIndexesItsRows) {
     dropPersonSearch(*db);
-    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 3) << "without the index";
+    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 4) << "without the index";
     EXPECT_FALSE(schema::completeSchema(*db).isEmpty());
-    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 3);
+    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 4);
     EXPECT_EQ(found({"CName", "thePY"}, "欧阳明").size(), 1);
+    EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, "张三").throughIndex());
     EXPECT_TRUE(schema::completeSchema(*db).isEmpty()) << "made once";
 }

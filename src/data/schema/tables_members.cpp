@@ -23,11 +23,14 @@ const std::vector<Table>& memberTables() {
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
           text("thePass", 200), integer("theLD"), integer("theVer"), text("CPhoneDigits", 30)},
-         // (theType, theDel, CName): live members in name order, as the member lookup lists them;
-         // (theType, CName): orderers or recipients in name order, voided or not, as order entry's
-         // lookups and their queries list them; (theType, theDel, MDName, CNum, CID): a store's live
-         // members in card order, as 会员管理 reads them a page at a time.
-         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "CName"}),
+         // (theType, theDel, CName, CID): live members in name order, as the member lookup lists them;
+         // (theType, CName, CID): orderers or recipients in name order, voided or not, as order
+         // entry's lookups and their queries list them (the key completes the order, so that
+         // PostgreSQL reads a range of names in the lookups' order without sorting it);
+         // (theType, theDel, MDName, CNum, CID): a store's live members in card order, as 会员管理
+         // reads them a page at a time.
+         {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName", "CID"}),
+          index({"theType", "CName", "CID"}),
           index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
           index({"theType", "theDel", "MDName", "CNum", "CID"})}},
 

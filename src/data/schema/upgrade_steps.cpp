@@ -59,6 +59,13 @@ void dropNarrowCatalogueIndexes(Db& db) {
 // by pages (see UAList in tables_funds.cpp); the schema's completion makes the new one.
 void dropLedgerDateIndex(Db& db) { db.exec("DROP INDEX IF EXISTS ix_ualist_thedate"); }
 
+// The persons' indexes in name order gained the key as their last column (see BCustom in
+// tables_members.cpp); the ones without it would only cost every write.
+void dropNameIndexesWithoutKey(Db& db) {
+    for (const char* index : {"ix_bcustom_thetype_thedel_cname", "ix_bcustom_thetype_cname"})
+        db.exec(QString("DROP INDEX IF EXISTS ") + index);
+}
+
 // The stock documents' record of whether their save moved stock (theKC). A document saved before
 // the record existed moved stock exactly when the shop kept stock, as its void assumed: it gets the
 // shop's switch. Only rows without a record are filled, so running it again changes nothing.
@@ -299,6 +306,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {121, "SAttempt", Create, "theKind VARCHAR(10), theKey VARCHAR(40), theCount INT =0, theLast VARCHAR(19)"},
         {122, "BCustom", Add, "CPhoneDigits VARCHAR(30)", fillPhoneDigits},
         {123, "UAList", Add, "", dropLedgerDateIndex},
+        {124, "BCustom", Add, "", dropNameIndexesWithoutKey},
     };
     return steps;
 }
@@ -306,12 +314,14 @@ const std::vector<UpgradeStep>& upgradeSteps() {
 const std::vector<RetiredIndex>& retiredIndexes() {
     // Member birthdays and anniversaries first had indexes of the date alone, members one by name
     // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on,
-    // the ledger's date index by step 123 from version 12 on.
+    // the ledger's date index by step 123 from version 12 on, the persons' name-order indexes without
+    // the key by step 124 from version 13 on.
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
         {"BHC", index({"theType", "theName"})}, {"BSP", index({"theType", "theName"})},
         {"UAList", index({"theDate"})},
+        {"BCustom", index({"theType", "theDel", "CName"})}, {"BCustom", index({"theType", "CName"})},
     };
     return indexes;
 }
