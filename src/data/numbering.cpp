@@ -46,9 +46,24 @@ QString counterKey(const Series& s) {
     return s.table + "|" + s.period;
 }
 
+// PostgreSQL, a counter that already runs: advances it and tells whether the number is free, in one
+// statement. Empty when the period has no counter yet or the number is taken.
+QString drawInOneStatement(Db& db, const Series& s, const QString& key) {
+    const QString counter = "CASE WHEN length(theValue::text) >= ? THEN theValue::text "
+                            "ELSE lpad(theValue::text, ?, '0') END";
+    const QVariantList row = db.firstRow(
+        "WITH c AS (UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ? RETURNING theValue) "
+        "SELECT theValue, EXISTS (SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ? || " + counter + ") FROM c",
+        {key, s.prefix, s.width, s.width});
+    if (row.size() < 2 || row[1].toBool()) return {};
+    return format(s, row[0].toLongLong());
+}
+
 QString next(Db& db, const Series& s) {
     const QString key = counterKey(s);
     return inTransaction(db, [&] {
+        if (db.engine() == Engine::PostgreSQL)
+            if (QString number = drawInOneStatement(db, s, key); !number.isEmpty()) return number;
         if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
             db.run("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
                    {key, usedSoFar(db, s)});

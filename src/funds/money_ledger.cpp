@@ -6,14 +6,24 @@ namespace fv::funds {
 
 namespace {
 
-qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
+const QString InsertEntry = QStringLiteral(
+    "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, SKID) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+QVariantList entryValues(const Actor& actor, const LedgerEntry& e, Direction d) {
     const Money in = d == Direction::In ? e.amount : Money();
     const Money out = d == Direction::Out ? e.amount : Money();
-    return db.insert(
-        "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, SKID) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
-         e.handler, e.kind, e.number, e.receipt});
+    return {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
+            e.handler, e.kind, e.number, e.receipt};
+}
+
+qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
+    return db.insert(InsertEntry, entryValues(actor, e, d));
+}
+
+LedgerEntry entryOf(const Posting& p) {
+    return {p.amount, p.method, p.number, postingKind(p.kind).documentKind, p.handler,
+            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary, p.receipt};
 }
 
 }  // namespace
@@ -39,10 +49,11 @@ int deleteReceiptRow(Db& db, qint64 receiptId) {
 }
 
 qint64 post(Db& db, const Actor& actor, const Posting& p) {
-    const PostingKindInfo& k = postingKind(p.kind);
-    const LedgerEntry entry{p.amount, p.method, p.number, k.documentKind, p.handler,
-                            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary, p.receipt};
-    return insertEntry(db, actor, entry, k.direction);
+    return insertEntry(db, actor, entryOf(p), postingKind(p.kind).direction);
+}
+
+void postLater(Db& db, const Actor& actor, const Posting& p) {
+    db.write(InsertEntry, entryValues(actor, entryOf(p), postingKind(p.kind).direction));
 }
 
 }  // namespace fv::funds

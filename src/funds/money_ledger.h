@@ -55,5 +55,7 @@ struct Posting {
     qint64 receipt = 0;    // SKID
 };
 qint64 post(Db& db, const Actor& actor, const Posting& posting);
+// The same row for a save that needs not its key: it goes with the transaction's next round trip.
+void postLater(Db& db, const Actor& actor, const Posting& posting);
 
 }  // namespace fv::funds

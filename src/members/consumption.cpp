@@ -14,7 +14,7 @@ void moveConsumption(Db& db, qint64 cid, int count, Money amount, Points points,
                        {workDate, count, amount.toVariant(), points.toVariant(), cid}};
     update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
     update += pointsStayWithin("theJF", points);
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, ConsumptionOutOfRange);
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, ConsumptionOutOfRange);
 }
 
 }  // namespace

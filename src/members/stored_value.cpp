@@ -27,7 +27,7 @@ Money storedBalance(Db& db, qint64 cid) {
 void moveBalance(Db& db, qint64 cid, Money change) {
     SqlFragment update{"UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {change.toVariant(), cid}};
     update += staysWithin("AMoney", change.toVariant(), MaxAmount.toVariant());
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
 }
 
 }  // namespace
@@ -107,10 +107,18 @@ Problem voidTopUp(Db& db, qint64 topUpId) {
     });
 }
 
+namespace {
+const QString PayByCard = QStringLiteral("UPDATE BCustom SET AMoney = AMoney - ? WHERE CID = ? AND AMoney >= ?");
+}
+
 bool payByCard(Db& db, qint64 cid, Money amount) {
-    return db.run("UPDATE BCustom SET AMoney = AMoney - ? WHERE CID = ? AND AMoney >= ?",
-                  {amount.toVariant(), cid, amount.toVariant()})
-           == 1;
+    return db.run(PayByCard, {amount.toVariant(), cid, amount.toVariant()}) == 1;
+}
+
+void payByCardLater(Db& db, qint64 cid, Money amount, const std::function<void()>& refused) {
+    db.write(PayByCard, {amount.toVariant(), cid, amount.toVariant()}, [refused](int changed) {
+        if (changed != 1) refused();
+    });
 }
 
 void refundCardPayment(Db& db, qint64 cid, Money amount) { moveBalance(db, cid, amount); }

@@ -36,7 +36,7 @@ void checkTypedNumber(Db& db, const Order& o) {
 
 QString temporaryNumber(Db& db, const Actor& actor) {
     const QString temp = numbering::NewTempNum(db, workDay(actor));
-    db.run("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
+    db.write("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
     return temp;
 }
 
@@ -61,10 +61,10 @@ int postedDiscount(const Order& o) {
     return int(divideRounded(discountPercent(o).raw(), Money::Scale, Rounding::HalfUp));
 }
 
-qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
-                  const Actor& actor) {
+void saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
+                const Actor& actor, qint64& id) {
     const Money sum = total(o);
-    return db.insert(
+    db.insertLater(
         "INSERT INTO UOrder (theDate, myDate, theNum, TNum, CID, DDType, CNum, CType, DName, DSex, DPhone, "
         "SName, SSex, SPhone, SArea, SAdd, YYt, YWP, YDate, YTime, YLY, YYQ, MXh, MSdf, MQt, MZR, MHJ, MSJ, "
         "MYE, MJJ, theJF, theDX, theState, DDState, theHQ, theFP, theKC, theTZ, theJK, WName, MDName, UName, "
@@ -80,7 +80,8 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
          storedOwed(o).toVariant(), costOfGoods(o).toVariant(), points.toVariant(), NumToChar(sum), o.state,
          o.gift ? GiftSettlement : NormalSettlement, yesNo(o.vaseBack), o.invoice ? "已开" : "未开",
          yesNo(o.takeStock), yesNo(o.notice), yesNo(o.payOnDelivery), o.warehouse, actor.storeName, o.orderTaker,
-         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString(), postedDiscount(o)}));
+         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString(), postedDiscount(o)}),
+        [&id](qint64 key) { id = key; });
 }
 
 // Each receipt with its own ledger row (card receipts were taken from the balance before).
@@ -99,8 +100,8 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
 // The orderer's and recipient's rows (added when new) and the recipient's count.
 void updateRecipient(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
-    members::SaveCustom_All(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
-    members::SaveCustom_All(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
+    members::addPersonIfNew(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
+    members::addPersonIfNew(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
                             ctx.terms);
     members::SDhr_Up(db, o.SName, o.SPhone, total(o), members::RecipientKind, actor.workDate);
 }
@@ -130,7 +131,7 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
 // another workstation saving at the same moment waits for the short second half (the rows that
 // carry the number) rather than for the whole save. Every order action takes shared rows in this
 // order (stock, recipient, member, orderer), so two of them never wait on each other in a circle.
-PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
+PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& id) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
     if (Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
@@ -150,32 +151,36 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
     const QString number = o.autoNumber ? numbering::NewDDNum(db, workDay(actor)) : o.number.trimmed();
     saveLines(db, number, o, actor);
     mySaveDD_HC(db, number);
-    const qint64 id = saveHeader(db, number, temp, o, points, actor);
+    saveHeader(db, number, temp, o, points, actor, id);  // the key is known once its answer is in
     saveReceipts(db, number, temp, o, actor);
     if (o.nextYearReminder && remindedPerson > 0) remindNextYear(db, remindedPerson, number, o);
-    return {number, id, {}};
+    return {number, 0, {}};
 }
 
 }  // namespace
 
 PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
     try {
-        return inTransaction(db, [&] { return postOnce(db, order, ctx); });
+        qint64 id = 0;
+        PostResult result = inTransaction(db, [&] { return postOnce(db, order, ctx, id); });
+        result.orderId = id;
+        return result;
     } catch (const Refused& r) {
         return {{}, 0, r.problem};
     }
 }
 
-qint64 SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
-                 const QString& payee, const Actor& actor) {
-    const qint64 id = db.insert(
-        "INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate, actor.userName,
-                tempNumber, actor.storeName}));
-    funds::post(db, actor,
-                {funds::PostingKind::OrderPayment, receipt.amount, receipt.method, number, payee, {}, id});
-    return id;
+void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
+               const QString& payee, const Actor& actor) {
+    // The ledger row names the receipt's key: it goes with the round trip after the receipt's.
+    db.insertLater("INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate,
+                           actor.userName, tempNumber, actor.storeName}),
+                   [&db, receipt, number, payee, actor](qint64 id) {
+                       funds::postLater(db, actor, {funds::PostingKind::OrderPayment, receipt.amount, receipt.method,
+                                                    number, payee, {}, id});
+                   });
 }
 
 void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
@@ -189,14 +194,14 @@ void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
 }
 
 void mySaveDD_HC(Db& db, const QString& number) {
-    db.run("DELETE FROM UO_HC WHERE theNum = ?", {number});
-    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
-           "SELECT theNum, theID, theCount FROM UO_Bill WHERE theNum = ? AND theType = ? ORDER BY myBH",
-           {number, MaterialLine});
-    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
-           "SELECT b.theNum, s.HCID, b.theCount * s.HCCount FROM UO_Bill b JOIN SPList s ON s.theNum = b.SNum "
-           "WHERE b.theNum = ? AND b.theType = ? ORDER BY b.myBH, s.theBH, s.ID",
-           {number, ArrangementLine});
+    db.write("DELETE FROM UO_HC WHERE theNum = ?", {number});
+    db.write("INSERT INTO UO_HC (theNum, HCID, theCount) "
+             "SELECT theNum, theID, theCount FROM UO_Bill WHERE theNum = ? AND theType = ? ORDER BY myBH",
+             {number, MaterialLine});
+    db.write("INSERT INTO UO_HC (theNum, HCID, theCount) "
+             "SELECT b.theNum, s.HCID, b.theCount * s.HCCount FROM UO_Bill b JOIN SPList s ON s.theNum = b.SNum "
+             "WHERE b.theNum = ? AND b.theType = ? ORDER BY b.myBH, s.theBH, s.ID",
+             {number, ArrangementLine});
 }
 
 QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order) {

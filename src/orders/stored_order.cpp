@@ -53,14 +53,16 @@ QList<StoredLine> readStoredLines(Db& db, const QString& number) {
 }
 
 void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId) {
-    if (receipt.method == members::CardMethod && (memberId <= 0 || !members::payByCard(db, memberId, receipt.amount)))
-        throw Refused{{CardNoLongerCovers, field::Receipts}};
+    if (receipt.method != members::CardMethod) return;
+    const auto refuse = [] { throw Refused{{CardNoLongerCovers, field::Receipts}}; };
+    if (memberId <= 0) refuse();
+    members::payByCardLater(db, memberId, receipt.amount, refuse);
 }
 
-qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
+void addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
                   const QString& payee, const Actor& actor) {
     takeCardPayment(db, receipt, memberId);
-    return SaveUO_SK(db, number, receipt, tempNumber, payee, actor);
+    SaveUO_SK(db, number, receipt, tempNumber, payee, actor);
 }
 
 QVariantList filled(QVariantList values) {
@@ -71,7 +73,7 @@ QVariantList filled(QVariantList values) {
 
 void insertLine(Db& db, const QString& number, int n, const OrderLine& line, bool issued, const QString& issueDate,
                 bool returned) {
-    db.run("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
+    db.write("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
            "theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate, theHYS) "
            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
            filled({number, line.name, line.unit, line.count, line.price.toVariant(), line.amount().toVariant(),

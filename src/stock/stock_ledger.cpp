@@ -47,7 +47,9 @@ void checkQuantity(int quantity) {
 // One statement, atomic on its own and free of the find-then-insert race: the unique index
 // decides whether the row exists. It changes no row only where the count would pass the bound.
 void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    if (db.run(l.upsertSql, {itemId, delta, warehouse}) == 0) throw DbError(StockCountOutOfRange);
+    db.write(l.upsertSql, {itemId, delta, warehouse}, [](int changed) {
+        if (changed == 0) throw DbError(StockCountOutOfRange);
+    });
 }
 
 // Without the unique index: change the pair's first row, insert only when the pair has none.
@@ -57,7 +59,7 @@ void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString&
 void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
     inTransaction(db, [&] {
         if (db.engine() == Engine::PostgreSQL)
-            db.scalar("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
+            db.write("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
         const QString pairRow = "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " + l.warehouse + " = ?)";
         SqlFragment update{"UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " + pairRow,
                            {delta, itemId, warehouse}};
