@@ -59,7 +59,7 @@ void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString&
 void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
     inTransaction(db, [&] {
         if (db.engine() == Engine::PostgreSQL)
-            db.write("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
+            db.scalar("SELECT pg_advisory_xact_lock(?)", {(l.lockTag << 32) | (itemId & 0xFFFFFFFFLL)});
         const QString pairRow = "(SELECT MIN(ID) FROM " + l.table + " WHERE " + l.item + " = ? AND " + l.warehouse + " = ?)";
         SqlFragment update{"UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE ID = " + pairRow,
                            {delta, itemId, warehouse}};
