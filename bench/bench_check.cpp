@@ -3,6 +3,7 @@
 //
 // - EngineCheck/quick: PRAGMA quick_check, what --check runs by default.
 // - EngineCheck/full: PRAGMA integrity_check (--check --full); minutes on a file of some GB.
+// - StartCheck: the quick check as the start runs it, on a read-only connection of its own.
 // - ApplicationCheck/<n>: each of the application's own checks (numbers, ledger, stock,
 //   members, partners) and all of them together (n = 5). Goal: all together under 30 s.
 // Each runs once (the figures are seconds); the findings counter is what the check reported: the
@@ -10,9 +11,8 @@
 // findings (stock without its journal, member totals the generator set), which is more work for
 // the check, not less.
 //
-// The check reads a copy of the posting benchmark's file, made once and kept under the temporary
-// folder (brought to the current schema), so that the original stays as it was; when that file is
-// missing, the shop is generated as that benchmark does. FLORVANE_BENCH_SIZES as there.
+// The check reads bench::largeShopCopy() (support/large_db.h): a copy of the posting benchmark's
+// file in the current schema. FLORVANE_BENCH_SIZES as there.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,61 +23,15 @@
 
 #include "app/startup/checks/integrity_checks.h"
 #include "app/startup/maintenance.h"
-#include "data/schema/upgrade.h"
+#include "data/sqlite_file.h"
 #include "support/large_db.h"
 
 using namespace fv;
 
 namespace {
 
-QString sizesName() {
-    const QString sizes = qEnvironmentVariable("FLORVANE_BENCH_SIZES");
-    return sizes.isEmpty() ? QString("5000000_1000000_100000") : QString(sizes).replace(':', '_');
-}
-
-// The posting benchmark's shop, generated here when that benchmark has not made it yet.
-QString postingShop() {
-    const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizesName() + ".ehb";
-    if (QFile::exists(file)) return file;
-    const QStringList n = sizesName().split('_');
-    const QString part = file + ".part";
-    {
-        Db db = bench::newShopDatabase(part);
-        db.exec("PRAGMA journal_mode = OFF");
-        db.exec("PRAGMA synchronous = OFF");
-        bench::addShopOrders(db, n[0].toInt(), QDate(2026, 12, 13));
-        bench::addShopPersons(db, n[1].toInt(), QDate(2026, 12, 13));
-        bench::addStock(db, n[2].toInt());
-        bench::addArrangementBills(db, 5);
-        db.exec("ANALYZE");
-        db.exec("PRAGMA journal_mode = WAL");
-    }
-    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
-    return file;
-}
-
-// The copy the check reads, in the current schema (the upgrade's own backup copy is removed).
-QString checkedCopy() {
-    const QString file = QDir::tempPath() + "/florvane-bench-check-" + sizesName() + ".ehb";
-    if (QFile::exists(file)) return file;
-    const QString part = file + ".part";
-    QFile::remove(part);
-    const QString source = postingShop();
-    // The original is never opened: its write-ahead log, if any, is copied with it.
-    QFile::remove(part + "-wal");
-    if (!QFile::copy(source, part) || (QFile::exists(source + "-wal") && !QFile::copy(source + "-wal", part + "-wal")))
-        throw DbError("cannot copy " + source);
-    {
-        Db db = Db::openSqlite(part, "bench_check_upgrade");
-        const schema::SchemaReport r = schema::ensureSchema(db);
-        if (!r.backupFile.isEmpty()) QFile::remove(r.backupFile);
-    }
-    if (!QFile::rename(part, file)) throw DbError("cannot keep the copy " + file);
-    return file;
-}
-
 Db& shop() {
-    static Db db = Db::openSqlite(checkedCopy(), "bench_check");
+    static Db db = Db::openSqlite(bench::largeShopCopy(), "bench_check");
     return db;
 }
 
@@ -98,6 +52,18 @@ void EngineCheck(benchmark::State& state) {
     timeCheck(state, [full](Db& db, QTextStream& out) { return checks::checkEngine(db, out, full); });
 }
 BENCHMARK(EngineCheck)->ArgName("full")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The start's check: the same quick check through a read-only connection of its own, as the
+// start runs it in the background after an unclean stop or at a day's first start.
+void StartCheck(benchmark::State& state) {
+    const QString file = bench::largeShopCopy();
+    // Asked now and then whether to stop, as the start asks.
+    const std::function<bool()> keepOn = [] { return false; };
+    for (auto _ : state)
+        if (!checkSqliteFile(file, keepOn)) state.SkipWithError("the check stopped");
+    state.SetLabel("quick_check, read-only connection of its own");
+}
+BENCHMARK(StartCheck)->Iterations(1)->Unit(benchmark::kSecond);
 
 void ApplicationCheck(benchmark::State& state) {
     using Check = int (*)(Db&, QTextStream&);

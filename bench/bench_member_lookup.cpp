@@ -59,6 +59,7 @@ const QList<Case>& cases() {
             {"3-character name", LookupBy::Name, surname[1] + given[0] + given[1]},
             {"a year's card numbers", LookupBy::Card, "HY25"},
             {"common surname alone", LookupBy::Name, surname[0]},
+            {"phone fragment typed with a dash", LookupBy::Phone, "138-1234"},
         };
     }();
     return list;
@@ -86,7 +87,7 @@ void MemberLookup(benchmark::State& state) {
                        .arg(indexed ? "index" : "scan", steps.join("; "))
                        .toStdString());
 }
-BENCHMARK(MemberLookup)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemberLookup)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // range(0): 1 with the search index, 0 without. The inserted rows are rolled back afterwards.
 void InsertPersons(benchmark::State& state) {

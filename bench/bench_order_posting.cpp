@@ -358,6 +358,37 @@ void PostSideBySide(benchmark::State& state) {
 BENCHMARK(PostSideBySide)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->MinTime(3.0);
 
+
+// Pages an SQLite post writes: the log is emptied before each post and its frames counted after
+// (PRAGMA wal_checkpoint answers busy, frames in the log, frames copied back). withoutListIndexes:1
+// is the reference without the indexes that follow the lists' display order, dropped inside this
+// run and created again afterwards.
+void PostPagesWritten(benchmark::State& state) {
+    const bool without = state.range(0) == 1;
+    const QString file = sqliteFile(sqliteSizes());
+    Db db = Db::openSqlite(file);
+    const Shop shop = readShop(db);
+    const QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid"};
+    if (without)
+        for (const QString& ix : listIndexes) db.exec("DROP INDEX IF EXISTS " + ix);
+    std::mt19937 random(5);
+    double pages = 0;
+    for (auto _ : state) {
+        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        state.PauseTiming();
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        state.ResumeTiming();
+        if (!postOne(state, db, o)) break;
+        state.PauseTiming();
+        QSqlQuery q = db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+        if (q.next()) pages += q.value(1).toDouble();
+        state.ResumeTiming();
+    }
+    if (without) schema::completeSchema(db);
+    state.counters["pages"] = pages / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetLabel(without ? "reference: without the list indexes" : "with the list indexes");
+}
+BENCHMARK(PostPagesWritten)->ArgName("withoutListIndexes")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 std::string serverDurability(Db& db) {
     return QString("fsync=%1 synchronous_commit=%2")
         .arg(db.scalar("SHOW fsync").toString(), db.scalar("SHOW synchronous_commit").toString())

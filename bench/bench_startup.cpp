@@ -6,11 +6,20 @@
 //  - the same on an existing home folder when the user clicks the splash away as soon as it
 //    shows: the splash is painted, then clicked;
 //  - resident memory of the main window after a log-in on a busy shop's database (1,000,000
-//    orders, 200,000 persons).
+//    orders, 200,000 persons);
+//  - the start after an unclean stop on the large shop (bench::largeShopCopy(): 5,000,000
+//    orders), which owes the database check: the iteration time is from process start to the
+//    log-in dialog on screen (splash's wait skipped); the counters, which the program prints
+//    under the probe, are the log-in dialog's delay after the splash's end and the check's own
+//    duration (the probe ends when the check has). FLORVANE_BENCH_PROGRAM names another build
+//    of the program to measure beside this one; for one that does not print them, the
+//    counters read -1. The file is read from the page cache (run once before to warm it).
 // Runs on the X display when there is one, else on Qt's offscreen platform.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -63,6 +72,52 @@ BENCHMARK(StartToLogInDialog)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The number in the probe's line that matches `pattern` (one capture), or -1.
+double probeFigure(const QString& out, const QString& pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(out);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+void UncleanStartOnLargeShop(benchmark::State& state) {
+    const QString home = bench::scratchFolder() + "/large-shop-home/";
+    QDir().mkpath(home + "Data");
+    // The home folder's database is the shared copy, which the start only reads.
+    QFile::link(bench::largeShopCopy(), home + "Data/db.ehb");
+    QProcessEnvironment env = programEnvironment();
+    env.insert("FLORVANE_STARTUP_PROBE", "1");
+    const QString program = qEnvironmentVariable("FLORVANE_BENCH_PROGRAM", FLORVANE_EXE);
+    double afterSplash = 0, check = 0;
+    for (auto _ : state) {
+        QFile note(home + "florvane.running");  // as a killed run leaves it
+        if (!note.open(QIODevice::WriteOnly) || note.write("host=bench\npid=1\n") < 0) state.SkipWithError("no note");
+        note.close();
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(program, {"--home", home});
+        QString out;
+        qint64 toLogIn = -1;
+        while (p.waitForReadyRead(120000)) {
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            if (toLogIn < 0 && out.contains("log-in dialog shown")) toLogIn = t.nsecsElapsed();
+        }
+        p.waitForFinished(120000);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+        if (toLogIn < 0 || p.exitCode() != 0) {
+            state.SkipWithError(("no log-in dialog: " + p.readAllStandardError()).toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(toLogIn / 1e9);
+        afterSplash += probeFigure(out, "shown (\\d+) ms after the splash");
+        check += probeFigure(out, "check ended after (\\d+) ms");
+    }
+    state.counters["login_after_splash_ms"] = benchmark::Counter(afterSplash, benchmark::Counter::kAvgIterations);
+    state.counters["check_ms"] = benchmark::Counter(check, benchmark::Counter::kAvgIterations);
+    state.SetLabel(program == FLORVANE_EXE ? "this build" : program.toStdString());
+}
+BENCHMARK(UncleanStartOnLargeShop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void MainWindowMemoryAfterLogIn(benchmark::State& state) {
     const QString home = bench::scratchFolder() + "/busy-shop/";

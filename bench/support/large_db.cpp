@@ -1,6 +1,7 @@
 #include "support/large_db.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "data/money.h"
+#include "data/phone_digits.h"
 #include "data/schema/upgrade.h"
 #include "data/text/pinyin.h"
 #include "funds/posting_kinds.h"
@@ -84,8 +86,8 @@ void addShopOrders(Db& db, int total, const QDate& day) {
 void addPersons(Db& db, int n) {
     Transaction tx(db);
     QSqlQuery person(db.handle());
-    person.prepare("INSERT INTO BCustom (CNum, CName, CPhone, CBir, NLBir, theType, MDName, theDel) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    person.prepare("INSERT INTO BCustom (CNum, CName, CPhone, CPhoneDigits, CBir, NLBir, theType, MDName, theDel) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery jn(db.handle());
     jn.prepare("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, '', '')");
     const QDate yearStart(2001, 1, 1);
@@ -97,6 +99,7 @@ void addPersons(Db& db, int n) {
                        : QString("%1-%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg((i * 31) % 30 + 1, 2, 10, QChar('0'));
         person.addBindValue(QString::number(100000 + i));
         person.addBindValue(QStringLiteral("客户%1").arg(i));
+        person.addBindValue(QString::number(13800000000LL + i));
         person.addBindValue(QString::number(13800000000LL + i));
         person.addBindValue(bir);
         person.addBindValue(lunarBir);
@@ -164,9 +167,9 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
 
     Transaction tx(db);
     QSqlQuery q(db.handle());
-    q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CArea, CAddress, CType, theType, theDate, "
-              "UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
-              "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
+    q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CPhoneDigits, CArea, CAddress, CType, theType, "
+              "theDate, UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
+              "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
     for (int i = 0; i < n; ++i) {
         QString name = surnames[surname(random)] + given[givenName(random)];
         if (random() % 3 != 0) name += given[givenName(random)];
@@ -186,6 +189,7 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
         q.addBindValue(text::pinyinInitials(name));
         q.addBindValue(random() % 2 ? QStringLiteral("女士") : QStringLiteral("先生"));
         q.addBindValue(phone);
+        q.addBindValue(phoneDigits(phone));
         q.addBindValue(QStringLiteral("幸福路%1号").arg(random() % 2000 + 1));
         q.addBindValue(member ? memberTypes[random() % 3] : QString(""));
         q.addBindValue(kind);
@@ -322,6 +326,56 @@ void addMoneyLedger(Db& db, int rows, const QDate& lastDay) {
         if (!q.exec()) throw DbError("cannot generate money ledger rows");
     }
     tx.commit();
+}
+
+namespace {
+
+QString sizesName() {
+    const QString sizes = qEnvironmentVariable("FLORVANE_BENCH_SIZES");
+    return sizes.isEmpty() ? QString("5000000_1000000_100000") : QString(sizes).replace(':', '_');
+}
+
+// The posting benchmark's shop, generated here when that benchmark has not made it yet.
+QString postingShop() {
+    const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QStringList n = sizesName().split('_');
+    const QString part = file + ".part";
+    {
+        Db db = newShopDatabase(part);
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        addShopOrders(db, n[0].toInt(), QDate(2026, 12, 13));
+        addShopPersons(db, n[1].toInt(), QDate(2026, 12, 13));
+        addStock(db, n[2].toInt());
+        addArrangementBills(db, 5);
+        db.exec("ANALYZE");
+        db.exec("PRAGMA journal_mode = WAL");
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
+}
+
+}  // namespace
+
+QString largeShopCopy() {
+    const QString file = QDir::tempPath() + "/florvane-bench-check-" + sizesName() + ".ehb";
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    QFile::remove(part);
+    const QString source = postingShop();
+    // The original is never opened: its write-ahead log, if any, is copied with it.
+    QFile::remove(part + "-wal");
+    if (!QFile::copy(source, part) || (QFile::exists(source + "-wal") && !QFile::copy(source + "-wal", part + "-wal")))
+        throw DbError("cannot copy " + source);
+    {
+        // Brought to the current schema; the upgrade's own backup copy goes.
+        Db db = Db::openSqlite(part, "large_shop_upgrade");
+        const schema::SchemaReport r = schema::ensureSchema(db);
+        if (!r.backupFile.isEmpty()) QFile::remove(r.backupFile);
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the copy " + file);
+    return file;
 }
 
 }  // namespace fv::bench

@@ -70,4 +70,12 @@ QString stockLedgerWarehouse(int index);  // 0 … 9 → "仓库01" … "仓库1
 // methods, three stores, six handlers and four users.
 void addMoneyLedger(Db& db, int rows, const QDate& lastDay);
 
+// The large shop of the order posting benchmark (FLORVANE_BENCH_SIZES "orders:persons:items",
+// by default 5,000,000 orders, 1,000,000 persons and 100,000 materials with as many
+// arrangements), as a copy brought to the current schema that the benchmarks may read and open
+// but never write to. Both files are made once and kept under the temporary folder: the
+// posting benchmark's file is generated here as that benchmark does when it is missing, and is
+// never opened itself.
+QString largeShopCopy();
+
 }  // namespace fv::bench

@@ -100,10 +100,16 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
     buttons->addWidget(loginButton_);
     buttons->addWidget(exitButton_);
 
+    checkLine_ = new QLabel("正在检查数据库，请稍候…", this);
+    checkLine_->setObjectName("checkLine");
+    checkLine_->setAlignment(Qt::AlignCenter);
+    checkLine_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    layout->addWidget(checkLine_);
 
     if (userBox_->currentIndex() >= 0) passwordEdit_->setFocus();
     connect(userBox_, &QComboBox::activated, this, [this] { passwordEdit_->setFocus(); });
@@ -165,6 +171,26 @@ void TfrmLogin::tryLogin() {
         Session() = loadSession(db_, user, password, dateEdit_->date(), appDir_);
     } catch (const DbError& e) {
         ui::message(this, e.message(), "错误", ui::Icon::Error);
+        return;
+    }
+    loggedIn(user);
+}
+
+void TfrmLogin::waitForCheck() { checkRunning_ = true; }
+
+void TfrmLogin::checkPassed() {
+    checkRunning_ = false;
+    if (!waitingUser_.isEmpty()) loggedIn(waitingUser_);
+}
+
+void TfrmLogin::loggedIn(const QString& user) {
+    if (checkRunning_) {
+        // Nothing more to type: the dialog only waits, and may still be left with 退出.
+        waitingUser_ = user;
+        for (QWidget* w : {static_cast<QWidget*>(userBox_), static_cast<QWidget*>(passwordEdit_),
+                           static_cast<QWidget*>(dateEdit_), static_cast<QWidget*>(loginButton_)})
+            w->setEnabled(false);
+        checkLine_->show();
         return;
     }
     noteLastUser(user);

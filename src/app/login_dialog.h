@@ -1,6 +1,10 @@
 // The log-in dialog: user, password and business date. A successful log-in fills Session() and
 // notes the user in the home folder's settings file, so that the next log-in on this computer
 // opens with that user chosen.
+//
+// While the start's check of the database runs (waitForCheck), a user who logs in before it ends
+// sees a progress line under the log-in, and the dialog closes when the check has passed
+// (checkPassed).
 #pragma once
 
 #include <QDialog>
@@ -11,6 +15,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -45,11 +50,18 @@ public:
     // user gave up.
     std::function<std::optional<QString>(const QString& userName, const QString& initialPassword)> askNewPassword;
 
+    // The start's check of the database has begun: a successful log-in waits for checkPassed().
+    void waitForCheck();
+    // The check has passed: a log-in that waited for it is done.
+    void checkPassed();
+
 public slots:
     void tryLogin();
 
 private:
     void noteLastUser(const QString& user);
+    // The log-in has succeeded: done now, or once the check has passed.
+    void loggedIn(const QString& user);
 
     Db& db_;
     QString appDir_;
@@ -58,6 +70,9 @@ private:
     QDateEdit* dateEdit_;
     QPushButton* loginButton_;
     QPushButton* exitButton_;
+    QLabel* checkLine_;
+    bool checkRunning_ = false;
+    QString waitingUser_;  // logged in while the check ran
 };
 
 }  // namespace fv

@@ -3,7 +3,9 @@
 //
 // With the environment variable FLORVANE_STARTUP_PROBE set, the shop program skips the splash's
 // wait (or, set to "click", clicks the splash away as soon as it shows) and ends as soon as the
-// log-in dialog is on screen: the start-up benchmark times that.
+// log-in dialog is on screen, or, when the start's check of the database still runs then, as soon
+// as the check has ended: the start-up benchmark times that. It writes when the log-in dialog
+// showed (milliseconds after the splash's end) and how long the check took.
 //
 // A start that is refused says why on standard error too; under the probe it shows no box, which
 // would wait for a click.
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -37,6 +40,14 @@ int maintain(int argc, char** argv) {
     return fv::runMaintenance(cli);
 }
 
+// Says why the program may not start: on standard error, and in a box unless under the probe.
+void refuse(const fv::StartRefusal& refusal, bool probe) {
+    QTextStream(stderr) << refusal.text << "\n";
+    if (probe) return;
+    if (refusal.alreadyRunning) fv::ui::message(nullptr, refusal.text, "警告", fv::ui::Icon::Warning);
+    else fv::ui::message(nullptr, refusal.text, "错误", fv::ui::Icon::Error);
+}
+
 int runShop(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Florvane");
@@ -50,11 +61,7 @@ int runShop(int argc, char** argv) {
 
     fv::ShopStart start;
     if (const auto refusal = start.open(cli.value("home"))) {
-        QTextStream(stderr) << refusal->text << "\n";
-        if (!probe) {
-            if (refusal->alreadyRunning) fv::ui::message(nullptr, refusal->text, "警告", fv::ui::Icon::Warning);
-            else fv::ui::message(nullptr, refusal->text, "错误", fv::ui::Icon::Error);
-        }
+        refuse(*refusal, probe);
         return 1;
     }
     const QString home = start.home();
@@ -66,16 +73,48 @@ int runShop(int argc, char** argv) {
     fv::TfrmWelcome splash;
     QObject::connect(&mainWindow, &fv::TfrmMain::exitConfirmed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+
+    // The check of the database file, when this start owes one, runs while the splash and the
+    // log-in show. A damaged file ends the program as a refused start does.
+    std::optional<fv::StartRefusal> damaged;
+    // Under the probe the program ends once the log-in dialog has shown and no check runs.
+    bool loginShown = false;
+    const auto probeEnds = [&] {
+        if (probe && loginShown && !start.checkDue()) QCoreApplication::exit(0);
+    };
+    QElapsedTimer checkTime;
+    if (start.checkDue()) {
+        login.waitForCheck();
+        checkTime.start();
+        start.checkInBackground([&](const std::optional<fv::StartRefusal>& refusal) {
+            if (probe) QTextStream(stdout) << "database check ended after " << checkTime.elapsed() << " ms\n";
+            if (!refusal) {
+                login.checkPassed();
+                probeEnds();
+                return;
+            }
+            damaged = refusal;
+            login.reject();
+            QCoreApplication::exit(1);
+        });
+    }
+
     QObject::connect(
         &splash, &fv::TfrmWelcome::finished, &app,
         [&] {
-            if (probe)
-                QTimer::singleShot(0, &login, [&login] {
-                    QTextStream(stdout) << (login.isVisible() ? "log-in dialog shown\n" : "log-in dialog hidden\n");
-                    QCoreApplication::exit(0);
+            if (damaged) return;
+            if (probe) {
+                QElapsedTimer sinceSplash;
+                sinceSplash.start();
+                QTimer::singleShot(0, &login, [&, sinceSplash] {
+                    QTextStream(stdout) << (login.isVisible() ? "log-in dialog shown" : "log-in dialog hidden") << " "
+                                        << sinceSplash.elapsed() << " ms after the splash\n";
+                    loginShown = true;
+                    probeEnds();
                 });
+            }
             if (login.exec() != QDialog::Accepted) {
-                QCoreApplication::quit();
+                if (!damaged) QCoreApplication::quit();
                 return;
             }
             mainWindow.startSession();
@@ -85,6 +124,10 @@ int runShop(int argc, char** argv) {
     splash.start();
     if (probe) splash.hurry(qgetenv("FLORVANE_STARTUP_PROBE") == "click");
     const int code = app.exec();
+    if (damaged) {
+        refuse(*damaged, probe);
+        return 1;
+    }
     start.finish();
     return code;
 }

@@ -4,6 +4,7 @@
 #include "data/schema/ddl.h"
 #include "data/schema/schema_objects.h"
 #include "data/schema/upgrade.h"
+#include "data/text_search.h"
 
 namespace fv::backup {
 
@@ -52,6 +53,16 @@ schema::SchemaReference referenceFor(int version) {
     for (const QString& sql : EngineTables) {
         const QString name = schema::normalisedTokens(sql).value(2);
         reference.tolerated.insert("table " + name, schema::normalisedSql(sql));
+    }
+    // The search index of an earlier version held fewer columns; the upgrade makes it anew.
+    if (version < PersonSearchDigitsVersion) {
+        Db memory = Db::openSqliteInMemory();
+        schema::createSchema(memory);
+        createEarlierPersonSearch(memory);
+        schema::SchemaObjects earlier;
+        addObjects(earlier, sqliteObjects(memory));
+        for (const QString& key : search)
+            if (const auto o = earlier.others.constFind(key); o != earlier.others.cend()) reference.tolerated.insert(key, *o);
     }
     for (const schema::RetiredIndex& r : schema::retiredIndexes()) {
         const QString sql = schema::indexDdl(schema::toQString(r.table), r.index, false);

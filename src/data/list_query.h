@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "data/keyset_pager.h"
 #include "data/sql_fragment.h"
 
 namespace fv {
@@ -36,6 +37,7 @@ struct ListQuery {
     QList<QueryColumn> columns;
     QString where;                // fixed condition, "ID > 0"
     QString orderBy;              // "ID DESC"
+    QString key = "ID";           // the rows' unique key, which ends the order of the pages
     QString countLabel = "记录：";  // the row count before the totals
     QList<QueryTotal> totals;
 };
@@ -44,6 +46,10 @@ struct ListQuery {
 // A sort column index >= 0 orders by that column instead (descending when asked).
 SqlFragment selectStatement(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
                             bool descending = false);
+// The same rows and order, to be read a page at a time (keyset_pager.h). A clicked column orders
+// by its value, then the key in the same direction.
+PagedSelect pagedSelect(const ListQuery& query, const SqlFragment& filter, int sortColumn = -1,
+                        bool descending = false);
 // SELECT COUNT(*) followed by every total, over the same rows (the totals' own bound values
 // before the filter's).
 SqlFragment totalsStatement(const ListQuery& query, const SqlFragment& filter);

@@ -70,6 +70,19 @@ void requireSqliteFile(const QString& file) {
         throw DbError(QString("文件 %1 不是本程序的数据库，已保持原样未作改动。").arg(name));
 }
 
+namespace {
+
+// Refuses the file when the quick check's findings are not the single "ok".
+void requireSound(const QString& file, const QStringList& findings) {
+    if (findings == QStringList{"ok"}) return;
+    logLine("完整性检查未通过：" + findings.value(0));
+    throw DbError(QString("数据库文件 %1 已损坏（完整性检查：%2）。为保护数据，程序不会写入它；"
+                          "请用备份恢复，或请技术人员修复。")
+                      .arg(file, findings.value(0)));
+}
+
+}  // namespace
+
 void checkIntegrity(Db& db) {
     if (db.engine() != Engine::SQLite) return;
     QStringList findings;
@@ -78,11 +91,7 @@ void checkIntegrity(Db& db) {
     } catch (const DbError& e) {
         findings = {e.message()};  // damage bad enough that the check itself cannot run
     }
-    if (findings == QStringList{"ok"}) return;
-    logLine("完整性检查未通过：" + findings.value(0));
-    throw DbError(QString("数据库文件 %1 已损坏（完整性检查：%2）。为保护数据，程序不会写入它；"
-                          "请用备份恢复，或请技术人员修复。")
-                      .arg(sqliteFileOf(db), findings.value(0)));
+    requireSound(sqliteFileOf(db), findings);
 }
 
 namespace {
@@ -141,6 +150,28 @@ QString copyPages(Sqlite3& source, Sqlite3& target, const CopyProgress& progress
 }
 
 }  // namespace
+
+bool checkSqliteFile(const QString& file, const std::function<bool()>& stop) {
+    Sqlite3 db(file, SQLITE_OPEN_READONLY);
+    QString why = db.ok() ? QString() : db.error();
+    struct Asked {
+        const std::function<bool()>& stop;
+        bool stopped = false;
+    } asked{stop};
+    // SQLite calls this every so many steps of the check; a non-zero answer interrupts it.
+    const auto askStop = [](void* context) -> int {
+        auto* a = static_cast<Asked*>(context);
+        a->stopped = a->stop();
+        return a->stopped ? 1 : 0;
+    };
+    if (why.isEmpty() && stop) sqlite3_progress_handler(db.handle, 10000, askStop, &asked);
+    QStringList findings;
+    if (why.isEmpty()) findings = firstColumn(db, "PRAGMA quick_check", why);
+    if (asked.stopped) return false;
+    // A file the check cannot even read counts as damaged, as with checkIntegrity.
+    requireSound(absolute(file), why.isEmpty() ? findings : QStringList{why});
+    return true;
+}
 
 QString renameOver(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)

@@ -23,6 +23,12 @@ void requireSqliteFile(const QString& file);
 // damage. Does nothing on PostgreSQL.
 void checkIntegrity(Db& db);
 
+// The same check of the file through a read-only connection of its own, so that any thread may
+// run it while the program's connection reads the file. Throws DbError (checkIntegrity's message)
+// when the file is damaged. `stop` is asked now and then while the check runs; when it answers
+// true, the check ends at once and returns false, the file neither passed nor refused.
+bool checkSqliteFile(const QString& file, const std::function<bool()>& stop = {});
+
 // Called between the steps of a long copy with the pages copied and the pages in all; returning
 // false stops the copy.
 using CopyProgress = std::function<bool(int done, int total)>;

@@ -8,7 +8,9 @@ namespace fv {
 namespace {
 
 // The indexed columns of BCustom, as the index names them.
-const QStringList SearchColumns = {"CName", "thePY", "CNum", "CPhone"};
+const QStringList SearchColumns = {"CName", "thePY", "CNum", "CPhone", "CPhoneDigits"};
+// Those of the index that databases before the phones' digits made (SQLite).
+const QStringList EarlierSearchColumns = {"CName", "thePY", "CNum", "CPhone"};
 
 // SQLite: the trigram index, its content (the values as indexed, a view over BCustom) and its
 // terms with the row, column and place of each.
@@ -39,6 +41,12 @@ bool hasSearchIndex(Db& db) {
     return db.schemaFact("person search index", [&] {
         return db.scalar("SELECT 1 FROM sqlite_master WHERE name = ?", {SearchIndex}).isValid();
     });
+}
+
+// Whether the index holds every column of SearchColumns (one made before a column was added
+// lacks it).
+bool searchIndexIsCurrent(Db& db) {
+    return db.scalar("SELECT COUNT(*) FROM pragma_table_info(?)", {SearchIndex}).toInt() == SearchColumns.size();
 }
 
 // The text as the trigram index folds it (ASCII letters to lower case), or empty when it holds a
@@ -94,16 +102,23 @@ std::optional<SqlFragment> indexedRows(Db& db, const QStringList& columns, const
     return rows;
 }
 
-QStringList createSqliteSearch(Db& db) {
-    if (hasSearchIndex(db)) return {};
+void dropSqliteSearch(Db& db) {
+    for (const char* trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
+    db.exec("DROP TABLE IF EXISTS " + SearchTerms);
+    db.exec("DROP TABLE IF EXISTS " + SearchIndex);
+    db.exec("DROP VIEW IF EXISTS " + SearchContent);
+}
+
+// The index over the columns, its content view, terms and triggers, filled from the rows there.
+void createSqliteSearch(Db& db, const QStringList& searchColumns) {
     QStringList asIndexed = {"CID"};
     QStringList newValues = {"new.CID"}, oldValues = {"old.CID"};
-    for (const QString& c : SearchColumns) {
+    for (const QString& c : searchColumns) {
         asIndexed << indexedValue(c) + " AS " + c;
         newValues << indexedValue("new." + c);
         oldValues << indexedValue("old." + c);
     }
-    const QString columns = SearchColumns.join(", ");
+    const QString columns = searchColumns.join(", ");
     const QString insertNew = "INSERT INTO " + SearchIndex + " (rowid, " + columns + ") VALUES (" +
                               newValues.join(", ") + ");";
     const QString deleteOld = "INSERT INTO " + SearchIndex + " (" + SearchIndex + ", rowid, " + columns +
@@ -117,6 +132,15 @@ QStringList createSqliteSearch(Db& db) {
     db.exec("CREATE TRIGGER IF NOT EXISTS " + SearchIndex + "_Update AFTER UPDATE OF " + columns +
             " ON BCustom BEGIN " + deleteOld + " " + insertNew + " END");
     db.exec("INSERT INTO " + SearchIndex + " (" + SearchIndex + ") VALUES ('rebuild')");
+}
+
+// Creates the index where it is missing; one lacking a column is made anew.
+QStringList ensureSqliteSearch(Db& db) {
+    if (hasSearchIndex(db)) {
+        if (searchIndexIsCurrent(db)) return {};
+        dropSqliteSearch(db);
+    }
+    createSqliteSearch(db, SearchColumns);
     return {"建立会员查找索引"};
 }
 
@@ -199,7 +223,13 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
 
 QStringList ensurePersonSearch(Db& db) {
     if (!db.hasTable("BCustom")) return {};
-    return db.engine() == Engine::SQLite ? createSqliteSearch(db) : createTrigramIndexes(db);
+    return db.engine() == Engine::SQLite ? ensureSqliteSearch(db) : createTrigramIndexes(db);
+}
+
+void createEarlierPersonSearch(Db& db) {
+    if (db.engine() != Engine::SQLite) return;
+    dropSqliteSearch(db);
+    createSqliteSearch(db, EarlierSearchColumns);
 }
 
 void dropPersonSearch(Db& db) {
@@ -207,10 +237,7 @@ void dropPersonSearch(Db& db) {
         for (const QString& c : SearchColumns) db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
         return;
     }
-    for (const char* trigger : {"_Insert", "_Delete", "_Update"}) db.exec("DROP TRIGGER IF EXISTS " + SearchIndex + trigger);
-    db.exec("DROP TABLE IF EXISTS " + SearchTerms);
-    db.exec("DROP TABLE IF EXISTS " + SearchIndex);
-    db.exec("DROP VIEW IF EXISTS " + SearchContent);
+    dropSqliteSearch(db);
 }
 
 }  // namespace fv

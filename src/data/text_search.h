@@ -2,10 +2,10 @@
 // with '%', '_' and '\' typed by the user matching themselves.
 //
 // The plain LIKE reads every row. On the person table (BCustom) the search columns CName,
-// thePY, CNum and CPhone are indexed, and personsContaining() uses the index where it narrows
+// thePY, CNum, CPhone and CPhoneDigits are indexed, and personsContaining() uses the index where it narrows
 // the rows, always keeping the plain LIKE as the final test, so that the rows found are exactly
 // the plain LIKE's whatever the index folds or splits:
-// - SQLite: an FTS5 trigram index (BCustom_Search) over the four columns, each value followed by
+// - SQLite: an FTS5 trigram index (BCustom_Search) over the five columns, each value followed by
 //   two characters no stored text holds, so that every character of a value starts a trigram.
 //   A text of three or more characters is looked up as a phrase; one of one or two characters by
 //   the index terms it begins (fts5vocab BCustom_SearchTerms), since a trigram index cannot take
@@ -59,5 +59,11 @@ QStringList ensurePersonSearch(Db& db);
 QStringList trigramIndexStatements(const QString& extensionSchema);
 // Removes it again, as a database made before it has none (tests and benchmarks).
 void dropPersonSearch(Db& db);
+// The schema version whose index first held CPhoneDigits.
+inline constexpr int PersonSearchDigitsVersion = 10;
+// SQLite: replaces it with the index as databases of earlier versions made it, without
+// CPhoneDigits; the restore check accepts that one in their backups, and the schema's completion
+// makes it anew.
+void createEarlierPersonSearch(Db& db);
 
 }  // namespace fv

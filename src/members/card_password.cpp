@@ -24,6 +24,18 @@ void setCardPassword(Db& db, qint64 cid, const QString& password) {
            {password.isEmpty() ? QString() : passwords::hashPassword(password), cid});
 }
 
+bool maySetWithoutOldPassword(const QString& rightD) { return rightD != QStringLiteral("否"); }
+
+bool setCardPasswordWithoutOld(Db& db, qint64 cid, const QString& password, const QString& rightD,
+                               const Actor& actor) {
+    if (!maySetWithoutOldPassword(rightD)) return false;
+    const QString card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {cid}).toString();
+    setCardPassword(db, cid, password);
+    logLine(QStringLiteral("用户 %1（%2，营业日期 %3）未录入原密码，重设了会员卡 %4 的密码")
+                .arg(actor.userName, actor.storeName, actor.workDate, card));
+    return true;
+}
+
 void setDefaultCardPassword(Db& db, const QString& password) {
     db.run("UPDATE BDept SET CPass = ? WHERE ID = 1", {passwords::hashPassword(password)});
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "data/actor.h"
 #include "data/db.h"
 
 namespace fv::members {
@@ -24,6 +25,14 @@ inline constexpr int CardPasswordLength = 6;
 PasswordCheck checkCardPassword(Db& db, qint64 cid, const QString& typed);
 // Sets the member's own password (hashed); an empty text puts the member back on the default.
 void setCardPassword(Db& db, qint64 cid, const QString& password);
+// A user with the delete (void) right (rightD other than "否") may give a member a new password
+// without the old one, for a member who forgot it.
+bool maySetWithoutOldPassword(const QString& rightD);
+// Sets the member's new password without the old one when maySetWithoutOldPassword(rightD);
+// otherwise writes nothing and returns false. The home folder's log records who set it, for
+// which card and when; never the password.
+bool setCardPasswordWithoutOld(Db& db, qint64 cid, const QString& password, const QString& rightD,
+                               const Actor& actor);
 // Sets the shop's default card password (hashed).
 void setDefaultCardPassword(Db& db, const QString& password);
 

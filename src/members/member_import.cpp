@@ -72,6 +72,13 @@ MemberFields fieldsOf(const SheetRow& row, const QString& memberType) {
     return f;
 }
 
+// A sheet's sex as the sex list has it: "男" and "女", which sheets often hold, stand for the list's
+// "先生" and "女士"; anything else stays as written (and a sex not in the list is refused).
+QString listedSex(const QString& written, const QStringList& sexes) {
+    const QString listed = written == u"男" ? QStringLiteral("先生") : written == u"女" ? QStringLiteral("女士") : written;
+    return sexes.contains(written) || !sexes.contains(listed) ? written : listed;
+}
+
 // Every text of a new member against the width of its column.
 Problem checkWidths(const MemberFields& f) {
     const struct {
@@ -133,7 +140,8 @@ ImportResult importMembers(Db& db, const QStringList& headings, const QList<QStr
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
         const SheetRow row(rows[i], place);
-        const MemberFields f = fieldsOf(row, options.memberType);
+        MemberFields f = fieldsOf(row, options.memberType);
+        f.CSex = listedSex(f.CSex, sexes);
         const QString pointsText = row.text(PointsColumn);
         QString problem = rowProblem(f, pointsText, sexes);
         const QString card = f.CNum.trimmed();

@@ -46,7 +46,8 @@ struct ImportResult {
 
 // Imports the rows: each cell made one trimmed line (line breaks and tabs to blanks, other
 // control characters dropped); an empty discount is 100, an empty points ratio 1, empty points
-// 0; birthdays of the form "yyyy-mm-dd" (a date cell) give their month and day. A row is skipped,
+// 0; birthdays of the form "yyyy-mm-dd" (a date cell) give their month and day; a sex "男" or "女"
+// is the sex list's "先生" or "女士". A row is skipped,
 // with the first reason found, when it breaks a check of the member forms (required fields, a
 // sex of the sex list, the texts' lengths and characters, the discount, the points ratio, the
 // birthdays), has points that are no number from 0 up to the points bound, holds a text longer

@@ -2,16 +2,20 @@
 
 #include <QSqlQuery>
 
+#include "data/phone_digits.h"
 #include "data/text_search.h"
 #include "members/member_records.h"
 
 namespace fv::members {
 
-QStringList searchedColumns(LookupBy by) {
+SearchTerms searchTerms(LookupBy by, const QString& typed) {
     switch (by) {
-    case LookupBy::Card: return {"CNum"};
-    case LookupBy::Name: return {"thePY", "CName"};
-    case LookupBy::Phone: return {"CPhone"};
+    case LookupBy::Card: return {{"CNum"}, typed};
+    case LookupBy::Name: return {{"thePY", "CName"}, typed};
+    case LookupBy::Phone: {
+        const PhoneSearch phone = phoneSearch(typed);
+        return {{phone.column}, phone.text};
+    }
     }
     return {};
 }
@@ -24,7 +28,8 @@ SqlFragment lookupStatement(Db& db, LookupBy by, const QString& text) {
                   {}};
     // A text that matches many members is read along the index of live members by name, and the
     // first screenful comes after a few of them.
-    const PersonSearch search = personsContaining(db, searchedColumns(by), text);
+    const SearchTerms terms = searchTerms(by, text);
+    const PersonSearch search = personsContaining(db, terms.columns, terms.text);
     s.sql += search.from + " WHERE theDel = ? AND theType = ? AND ";
     s.values << QStringLiteral("否") << MemberKind;
     s += search.condition;

@@ -1,5 +1,6 @@
 // The member lookup of order entry, stored value and points exchange: live members whose card
-// number, name (or its pinyin initials) or phone holds the typed text.
+// number, name (or its pinyin initials) or phone holds the typed text. A phone-like text finds the
+// phones whose digits hold its digits, whatever separators either was typed with.
 #pragma once
 
 #include <QString>
@@ -12,8 +13,14 @@ namespace fv::members {
 
 enum class LookupBy { Card, Name, Phone };
 
-// The BCustom columns a lookup searches: card number; initials and name; phone.
-QStringList searchedColumns(LookupBy by);
+// The BCustom columns a lookup searches, and the text it looks for in them: card number;
+// initials and name; the phone's digits with the typed digits when the text is phone-like
+// (data/phone_digits.h), else the phone as typed.
+struct SearchTerms {
+    QStringList columns;
+    QString text;
+};
+SearchTerms searchTerms(LookupBy by, const QString& typed);
 
 // The lookup's SELECT with its values: the member's id (FindID) and the columns the picker shows
 // under their captions, of live members (theDel '否', theType '会员') whose card number (Card),

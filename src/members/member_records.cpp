@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "data/member_terms.h"
+#include "data/phone_digits.h"
 #include "data/text/pinyin.h"
 #include "data/transaction.h"
 
@@ -43,12 +44,13 @@ QVariantList fieldValues(const MemberFields& f) {
             f.Remark,
             f.CType,
             Points::parse(f.theZK).value_or(Points()).toVariant(),
-            Points::parse(f.theJFType).value_or(Points()).toVariant()};
+            Points::parse(f.theJFType).value_or(Points()).toVariant(),
+            phoneDigits(f.CPhone.trimmed())};
 }
 
 const QString EditedColumns = QStringLiteral(
     "CNum, CName, thePY, CSex, CBir, NLBir, CPhone, CAddress, CUnit, CLove, theQQ, theMSN, theMail, Remark, CType, "
-    "theZK, theJFType");
+    "theZK, theJFType, CPhoneDigits");
 
 }  // namespace
 
@@ -125,14 +127,22 @@ Problem checkBirthdays(const QString& solar, const QString& lunar) {
 }
 
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts) {
-    if (db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CNum = ? AND CID <> ?",
+    // An edit (exceptCid set) keeps its own card unchecked, and two members may share a name and
+    // phone; a card the edit changes to must be free, since card lookups need one member per card.
+    const bool edit = exceptCid != 0;
+    const bool cardChanged =
+        !edit || db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {exceptCid}).toString().trimmed() != f.CNum.trimmed();
+    if (cardChanged &&
+        db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CNum = ? AND CID <> ?",
                     {f.CNum.trimmed(), exceptCid})
         > 0)
         return {texts.card, "CNum"};
-    if (db.rowCount("SELECT CID FROM BCustom WHERE " + LiveMember + " AND CName = ? AND CPhone = ? AND CID <> ?",
-                    {f.CName.trimmed(), f.CPhone.trimmed(), exceptCid})
-        > 0)
-        return {texts.person, "CName"};
+    if (!edit) {
+        SqlFragment samePerson{"SELECT CID FROM BCustom WHERE " + LiveMember + " AND CName = ? AND CID <> ? AND ",
+                               {f.CName.trimmed(), exceptCid}};
+        samePerson += samePhone(f.CPhone.trimmed());
+        if (db.rowCount(samePerson.sql, samePerson.values) > 0) return {texts.person, "CName"};
+    }
     return {};
 }
 
@@ -142,7 +152,7 @@ qint64 insertMember(Db& db, const MemberFields& f, const Actor& actor, Points po
     const qint64 cid = db.insert(
         "INSERT INTO BCustom (" + EditedColumns +
             ", theDate, MDName, theJF, theType, theDel, UseDate, theCount, theMoney, AMoney, theLD, CArea, CMob, "
-            "thePass) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "thePass) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "'会员', '否', '1900-12-31', 0, 0, 0, 0, '', '', '')",
         values, "CID");
     if (!points.isZero()) journalPoints(db, cid, points, pointsKind, actor);
@@ -161,6 +171,7 @@ Problem updateMember(Db& db, qint64 cid, const MemberFields& f) {
 
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor, const DuplicateTexts& texts) {
     if (Problem p = checkMember(f)) return {cid, p};
+    if (cid == 0 && f.CType.trimmed().isEmpty()) return {cid, {NoMemberType, "CType"}};
     return inTransaction(db, [&]() -> SaveOutcome {
         lockMemberSaves(db);
         if (Problem p = findDuplicate(db, f, cid, texts)) return {cid, p};

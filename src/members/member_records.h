@@ -60,7 +60,9 @@ std::optional<MemberFields> readMember(Db& db, qint64 cid);
 Problem checkMember(const MemberFields& f);
 // The birthdays as typed: each empty or a month and day MyRetBir / MyRetNLBir read.
 Problem checkBirthdays(const QString& solar, const QString& lunar);
-// A live member other than `exceptCid` with the card number, or with the same name and phone.
+// For a new member (exceptCid 0): a live member with the card number, or with the same name and
+// phone. For an edit of member `exceptCid`: another live member with the card number, checked
+// only when the edit changed the card (card lookups need one member per card).
 Problem findDuplicate(Db& db, const MemberFields& f, qint64 exceptCid, const DuplicateTexts& texts = {});
 
 // Two workstations adding the same card number (or the same orderer or recipient) at once must
@@ -84,8 +86,11 @@ struct SaveOutcome {
     Problem problem;
     bool changedMeanwhile = false;  // refused because another action changed the member since it was read
 };
-// The whole save of a member form in one transaction: checks, duplicates, insert (cid 0) or
-// update (updateMember).
+inline const QString NoMemberType = QStringLiteral("请选择 会员类别！");
+
+// The whole save of a member form in one transaction: checks, then for a new member (cid 0) its
+// type (NoMemberType when none is chosen), duplicates, insert or update (updateMember). An edit
+// keeps a member without a type as it is.
 SaveOutcome saveMember(Db& db, qint64 cid, const MemberFields& f, const Actor& actor,
                        const DuplicateTexts& texts = {});
 

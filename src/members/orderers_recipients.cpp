@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/bounded_update.h"
+#include "data/phone_digits.h"
 #include "data/text/pinyin.h"
 #include "data/text_search.h"
 #include "data/transaction.h"
@@ -13,15 +14,25 @@ namespace fv::members {
 
 namespace {
 
-// A person is matched by the name and phone as typed without blanks around them; an order that
-// names nobody (either one empty) makes no row and counts nothing.
+// A person is matched by the name as typed without blanks around it and the phone's digits (a
+// phone without digits by its text); an order that names nobody (either one empty) makes no row
+// and counts nothing.
 struct PersonKey {
     QString name, phone;
     bool isEmpty() const { return name.isEmpty() || phone.isEmpty(); }
+    // The phone as persons are told apart by it.
+    QString matchedPhone() const {
+        const QString digits = phoneDigits(phone);
+        return digits.isEmpty() ? phone : digits;
+    }
 };
 PersonKey keyOf(const QString& name, const QString& phone) { return {name.trimmed(), phone.trimmed()}; }
 
-const QString SamePerson = QStringLiteral("CName = ? AND CPhone = ? AND theType = ?");
+// The person's rows of the kind.
+SqlFragment samePerson(const PersonKey& key, const QString& kind) {
+    SqlFragment f{"CName = ? AND theType = ? AND ", {key.name, kind}};
+    return f += samePhone(key.phone);
+}
 
 QVariant terms(const QString& text) { return Points::parse(text).value_or(Points()).toVariant(); }
 
@@ -42,7 +53,7 @@ void lockPerson(Db& db, const PersonKey& key, const QString& kind) {
     constexpr int PersonSaveLock = 0x50657273;  // "Pers"
     if (db.engine() == Engine::PostgreSQL)
         db.write(QString("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(PersonSaveLock),
-                 {kind + "|" + key.name + "|" + key.phone});
+                 {kind + "|" + key.name + "|" + key.matchedPhone()});
 }
 
 }  // namespace
@@ -57,13 +68,17 @@ namespace {
 // The person's row, inserted only where the same name, phone and kind have none.
 SqlFragment insertIfNew(const PersonKey& key, const PersonFields& person, const QString& kind, const Actor& actor,
                         const NewPersonTerms& shop) {
-    return {"INSERT INTO BCustom (CName, CSex, CPhone, CArea, CAddress, theType, thePY, theDate, MDName, theZK, "
-            "theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, UseDate, CMob, "
-            "thePass, theCount, theJF, theMoney, AMoney, theLD, theDel) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "'', '', '', '', '', '', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '否' "
-            "WHERE NOT EXISTS (SELECT 1 FROM BCustom WHERE " + SamePerson + ")",
-            {key.name, person.CSex, key.phone, person.CArea, person.CAddress, kind, text::pinyinInitials(key.name),
-             actor.workDate, actor.storeName, terms(shop.theZK), terms(shop.theJFType), key.name, key.phone, kind}};
+    SqlFragment insert{
+        "INSERT INTO BCustom (CName, CSex, CPhone, CPhoneDigits, CArea, CAddress, theType, thePY, theDate, MDName, "
+        "theZK, theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, UseDate, CMob, "
+        "thePass, theCount, theJF, theMoney, AMoney, theLD, theDel) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "'', '', '', '', '', '', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '否' "
+        "WHERE NOT EXISTS (SELECT 1 FROM BCustom WHERE ",
+        {key.name, person.CSex, key.phone, phoneDigits(key.phone), person.CArea, person.CAddress, kind,
+         text::pinyinInitials(key.name), actor.workDate, actor.storeName, terms(shop.theZK), terms(shop.theJFType)}};
+    insert += samePerson(key, kind);
+    insert.sql += ")";
+    return insert;
 }
 
 }  // namespace
@@ -95,25 +110,27 @@ void SDhr_Up(Db& db, const QString& name, const QString& phone, Money amount, co
              const QString& workDate) {
     const PersonKey key = keyOf(name, phone);
     if (key.isEmpty()) return;
-    SqlFragment update{"UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ? WHERE " + SamePerson,
-                       {workDate, amount.toVariant(), key.name, key.phone, kind}};
+    const SqlFragment same = samePerson(key, kind);
+    SqlFragment update{"UPDATE BCustom SET UseDate = ?, theCount = theCount + 1, theMoney = theMoney + ? WHERE ",
+                       {workDate, amount.toVariant()}};
+    update += same;
     update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
-    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}},
-               outOfRange(kind + " 消费金额"));
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
 void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind) {
     const PersonKey key = keyOf(name, phone);
     if (key.isEmpty()) return;
-    SqlFragment update{"UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE " + SamePerson,
-                       {amount.toVariant(), key.name, key.phone, kind}};
+    const SqlFragment same = samePerson(key, kind);
+    SqlFragment update{"UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE ", {amount.toVariant()}};
+    update += same;
     update += staysWithin("theMoney", (-amount).toVariant(), MaxAmount.toVariant());
-    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + SamePerson, {key.name, key.phone, kind}},
-               outOfRange(kind + " 消费金额"));
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
 SqlFragment personLookupStatement(Db& db, const QString& kind, LookupBy by, const QString& text) {
-    const PersonSearch search = personsContaining(db, searchedColumns(by), text);
+    const SearchTerms terms = searchTerms(by, text);
+    const PersonSearch search = personsContaining(db, terms.columns, terms.text);
     SqlFragment s{"SELECT CName AS \"姓名\", CSex AS \"性别\", CPhone AS \"电话号码\", CArea AS \"区域\", "
                   "CAddress AS \"联系地址\" FROM " +
                       search.from + " WHERE theType = ? AND ",

@@ -1,5 +1,6 @@
 #include "members/person_records.h"
 
+#include "data/phone_digits.h"
 #include "data/text/pinyin.h"
 
 namespace fv::members {
@@ -48,9 +49,10 @@ Problem checkPerson(const PersonFields& f) {
 
 Problem updatePerson(Db& db, qint64 cid, const PersonFields& f) {
     const QString name = f.CName.trimmed();
-    if (db.run("UPDATE BCustom SET CName = ?, thePY = ?, CSex = ?, CPhone = ?, CAddress = ?, CArea = ?, "
-               "theVer = theVer + 1 WHERE CID = ? AND theVer = ?",
-               {name, text::pinyinInitials(name), f.CSex, f.CPhone.trimmed(), f.CAddress, f.CArea, cid,
+    const QString phone = f.CPhone.trimmed();
+    if (db.run("UPDATE BCustom SET CName = ?, thePY = ?, CSex = ?, CPhone = ?, CPhoneDigits = ?, CAddress = ?, "
+               "CArea = ?, theVer = theVer + 1 WHERE CID = ? AND theVer = ?",
+               {name, text::pinyinInitials(name), f.CSex, phone, phoneDigits(phone), f.CAddress, f.CArea, cid,
                 f.read.version}) == 1)
         return {};
     return changedSince(db, cid, f.read);

@@ -27,8 +27,8 @@ QString writeDocument(const QString& homeDir, const QString& number, const QByte
 
 QString messageNumberProblem(const QString& number) {
     if (number.isEmpty()) return QStringLiteral("订单编号 为空，不能保存留言！");
-    // The picture files' rule for codes in file names.
-    if (!pictures::codeProblem(number).isEmpty())
+    // The document's file is named by the number as it is.
+    if (!pictures::isPlainCode(number))
         return "订单编号“" + number + "”不能用作留言文件名：编号只能包含字母、数字、“_”和“-”！";
     return {};
 }

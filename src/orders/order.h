@@ -92,7 +92,10 @@ struct Order {
     QString SArea, SAdd;
     QString YYt, YWP;             // use, object
     QString YDate;                // delivery date, "yyyy-MM-dd"
-    QString timeSlot, timeText;   // YTime = timeSlot + timeText
+    // YTime = timeSlot + timeText. Entry takes a slot from the list and a typed time; an order read
+    // back holds its whole stored YTime in timeText and no slot, so an edit writes it back as read
+    // unless it was typed over.
+    QString timeSlot, timeText;
     QString YLY, YYQ;             // message, delivery requirements
 
     // Fee boxes as typed: 礼仪速递, 其它费用, 折让金额 (zero or negative). Empty reads 0.

@@ -195,7 +195,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
     o.DName = text(q, "DName"), o.DSex = text(q, "DSex"), o.DPhone = text(q, "DPhone");
     o.SName = text(q, "SName"), o.SSex = text(q, "SSex"), o.SPhone = text(q, "SPhone");
     o.SArea = text(q, "SArea"), o.SAdd = text(q, "SAdd"), o.YYt = text(q, "YYt"), o.YWP = text(q, "YWP");
-    o.YDate = text(q, "YDate"), o.timeSlot = text(q, "YTime"), o.YLY = text(q, "YLY"), o.YYQ = text(q, "YYQ");
+    o.YDate = text(q, "YDate"), o.timeText = text(q, "YTime"), o.YLY = text(q, "YLY"), o.YYQ = text(q, "YYQ");
     o.deliveryFee = amountText(q, "MSdf"), o.otherFee = amountText(q, "MQt"), o.allowance = amountText(q, "MZR");
     o.orderTaker = text(q, "UName"), o.florist = text(q, "AName"), o.deliverer = text(q, "PSName");
     o.BType = text(q, "BType"), o.state = text(q, "theState"), o.warehouse = text(q, "WName");

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "data/numbering.h"
+#include "data/phone_digits.h"
 #include "data/services.h"
 #include "data/transaction.h"
 #include "funds/money_ledger.h"
@@ -30,7 +31,7 @@ QDate workDay(const Actor& actor) { return QDate::fromString(actor.workDate, "yy
 void checkTypedNumber(Db& db, const Order& o) {
     if (o.autoNumber) return;
     const QString typed = o.number.trimmed();
-    if (!pictures::codeProblem(typed).isEmpty()) throw Refused{{NumberNotAFileName, field::Number}};
+    if (!pictures::isPlainCode(typed)) throw Refused{{NumberNotAFileName, field::Number}};
     if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0) throw Refused{{NumberTaken, field::Number}};
 }
 
@@ -118,9 +119,10 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
     }
     const QString name = o.DName.trimmed(), phone = o.DPhone.trimmed();
     if (name.isEmpty() || phone.isEmpty()) return 0;
-    const QStringList orderer = db.column(
-        "SELECT CID FROM BCustom WHERE theDel = '否' AND theType = ? AND CName = ? AND CPhone = ?",
-        {members::OrdererKind, name, phone});
+    SqlFragment same{"SELECT CID FROM BCustom WHERE theDel = '否' AND theType = ? AND CName = ? AND ",
+                     {members::OrdererKind, name}};
+    same += samePhone(phone);
+    const QStringList orderer = db.column(same.sql, same.values);
     if (orderer.size() != 1) return 0;
     members::SDhr_Up(db, name, phone, sum, members::OrdererKind, actor.workDate);
     return orderer.first().toLongLong();

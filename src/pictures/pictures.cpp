@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 #include <optional>
 
 #include "pictures/thumbnail.h"
@@ -27,7 +28,8 @@ bool knownPrefix(const QString& prefix) {
 // Why the prefix or code cannot name a file, or ''.
 QString nameProblem(const QString& prefix, const QString& code) {
     if (!knownPrefix(prefix)) return "图片类别 " + prefix + " 不存在！";
-    return codeProblem(code);
+    if (code.isEmpty()) return QStringLiteral("编号 为空，不能用作图片文件名！");
+    return {};
 }
 
 QString writeBytes(const QString& path, const QByteArray& bytes) {
@@ -156,19 +158,22 @@ QString makeImageFolder(const QString& homeDir) {
 
 QSize thumbnailSize(const QString& prefix) { return prefix == kMaterialPrefix ? QSize(160, 160) : QSize(200, 200); }
 
-QString codeProblem(const QString& code) {
-    static const QRegularExpression allowed(QStringLiteral("^[0-9A-Za-z_-]+$"));
-    if (code.isEmpty()) return QStringLiteral("编号 为空，不能用作图片文件名！");
-    if (!allowed.match(code).hasMatch())
-        return "编号“" + code + "”不能用作图片文件名：编号只能包含字母、数字、“_”和“-”！";
-    return {};
+bool isPlainCode(const QString& code) {
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z_-]+")));
+    return plain.match(code).hasMatch();
+}
+
+QString codeInFileName(const QString& code) {
+    // Letters, digits, "-" and "_" stay; "." and "~", which percent-encoding would leave, are
+    // encoded too, so that a name holds nothing but those characters and "%".
+    return QString::fromLatin1(QUrl::toPercentEncoding(code, {}, ".~"));
 }
 
 QString imageFolder(const QString& homeDir) { return homeDir + "Image/"; }
 
 QString picturePath(const QString& homeDir, const QString& prefix, const QString& code) {
     if (!nameProblem(prefix, code).isEmpty()) return {};
-    return imageFolder(homeDir) + prefix + code + ".jpg";
+    return imageFolder(homeDir) + prefix + codeInFileName(code) + ".jpg";
 }
 
 QString thumbnailPath(const QString& homeDir, const QString& prefix, const QString& code) {

@@ -3,9 +3,11 @@
 // "HY_" arrangements), with its thumbnail beside it named picture + "_YS.jpg". The database holds
 // no reference to them. "Image/nopic.jpg" stands for an item without a thumbnail.
 //
-// A code becomes part of a file name only when it is made of letters, digits, "_" and "-": any
-// other code is refused with a message before a file is touched, so nothing is ever written
-// outside Image/. Files are replaced whole (written aside, then renamed over the old one).
+// Any code that is not empty names its files: every character other than an ASCII letter, digit,
+// "_" or "-" is percent-encoded (each UTF-8 byte as "%" and two upper-case hex digits), so a code
+// made of those characters names its file as itself, two codes never share a file, and nothing is
+// ever written outside Image/. Files are replaced whole (written aside, then renamed over the old
+// one).
 //
 // Pictures are read only from JPEG, PNG and BMP content (whatever the file is called), of at most
 // 200 megapixels, and never allocate more than such a picture needs. A picture larger than the
@@ -33,13 +35,16 @@ inline constexpr int kStoredSide = 2048;
 // The thumbnail's size for a prefix: materials 160 × 160, orders and arrangements 200 × 200.
 QSize thumbnailSize(const QString& prefix);
 
-// Why `code` cannot name a picture file, or '' when it can.
-QString codeProblem(const QString& code);
+// A code made only of ASCII letters, digits, "_" and "-" (not empty): it names its picture files
+// as itself, and can name the other files kept per code without encoding.
+bool isPlainCode(const QString& code);
+// The code as it appears in its picture files' names (see above).
+QString codeInFileName(const QString& code);
 
 // homeDir + "Image/" (homeDir ends with a separator).
 QString imageFolder(const QString& homeDir);
 // The item's picture and thumbnail paths; '' when the prefix is not one of the three or the code
-// is refused.
+// is empty.
 QString picturePath(const QString& homeDir, const QString& prefix, const QString& code);
 QString thumbnailPath(const QString& homeDir, const QString& prefix, const QString& code);
 

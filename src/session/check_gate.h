@@ -3,9 +3,9 @@
 // of fewer iterations is not renewed, and a user who must choose a password cannot log in yet.
 //
 // The start-up opens the gate once its check has passed: the check of the database file after
-// a run that did not end cleanly, made before the log-in shows (after a clean stop there is
-// nothing to wait for). A check that runs in the background while the log-in is already shown
-// opens the gate when it passes instead. The gate starts closed in every process.
+// a run that did not end cleanly or at the first start of a day, which runs in the background
+// while the log-in is already shown (app/startup/shop_start.h); when no check is owed, the gate
+// opens before the log-in shows. The gate starts closed in every process.
 #pragma once
 
 namespace fv::session {

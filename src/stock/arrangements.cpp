@@ -69,8 +69,13 @@ Money total(const QList<CheckedLine>& bill);
 // Duplicates and the bill, checked inside the save's transaction before its first write.
 Problem checkAgainstCatalogue(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, qint64 exceptId,
                               const QString& ownCode, CheckedForm& out) {
-    if (codeTaken(db, f.theNum.trimmed(), exceptId, ownCode)) return {"花艺编号 添加重复！", "theNum"};
-    if (db.scalar("SELECT 1 FROM BSP WHERE theName = ? AND theUnit = ? AND theDel = '否' AND ID <> ?",
+    // An add takes a free code and a name and unit no live arrangement has. An edit checks only a
+    // code it changes to: the bill of materials is keyed by the code.
+    const bool adding = exceptId == 0;
+    const QString code = f.theNum.trimmed();
+    if ((adding || code != ownCode) && codeTaken(db, code, exceptId, ownCode)) return {"花艺编号 添加重复！", "theNum"};
+    if (adding &&
+        db.scalar("SELECT 1 FROM BSP WHERE theName = ? AND theUnit = ? AND theDel = '否' AND ID <> ?",
                   {f.theName.trimmed(), f.theUnit.trimmed(), exceptId})
             .isValid())
         return {"花艺名称 添加重复！", "theName"};

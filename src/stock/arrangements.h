@@ -4,8 +4,9 @@
 // materials' purchase prices.
 //
 // Every save checks the whole form and every bill line before its first write and then writes in
-// one transaction, so a refused or failed save leaves nothing behind. A code is unique among live
-// arrangements on every path and never takes over a bill a voided arrangement kept; an arrangement
+// one transaction, so a refused or failed save leaves nothing behind. A code an add takes, or an
+// edit changes to, is held by no other live arrangement and never takes over a bill a voided
+// arrangement kept; an add also refuses a name and unit a live arrangement has. An arrangement
 // is enabled or disabled with lookup::myState on "BSP" (data/services.h) and new codes come from
 // numbering::NewSP_In, drawn by the save when the form still shows the proposed one.
 #pragma once
@@ -86,8 +87,9 @@ struct EditOutcome {
 };
 
 // Rewrites an arrangement and replaces its bill (under the code now in the form); the materials'
-// purchase prices are not touched. A code or (name, unit) taken by another live arrangement is
-// refused. When the code changed and the save is committed, `movePictures` is called.
+// purchase prices are not touched. A code changed to one another live arrangement holds (or a
+// voided one's kept bill) is refused; the name and unit are not checked. When the code changed and
+// the save is committed, `movePictures` is called.
 EditOutcome editArrangement(Db& db, qint64 id, const ArrangementFields& f, const QList<BillLine>& bill,
                             const PictureMover& movePictures = {});
 

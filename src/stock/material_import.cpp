@@ -73,6 +73,16 @@ QString MaterialImportReport::describe() const {
     return text;
 }
 
+QString stockLeftOutNote(const QStringList& headings, const QList<QStringList>& rows,
+                         const MaterialImportOptions& options) {
+    const qsizetype column = headingPlaces(headings, {MaterialImportHeadings[Stock]}).first();
+    if (options.withStock) return {};
+    static const QRegularExpression zero(QStringLiteral("^0*(\\.0*)?$"));
+    for (const QStringList& cells : rows)
+        if (column < cells.size() && !zero.match(text::oneLine(cells[column])).hasMatch()) return StockNotImported;
+    return {};
+}
+
 MaterialImportResult importMaterials(Db& db, const QStringList& headings, const QList<QStringList>& rows,
                                      const MaterialImportOptions& options, const MaterialImportProgress& progress) {
     MaterialImportResult result;

@@ -44,6 +44,14 @@ struct MaterialImportResult {
     MaterialImportReport report;
 };
 
+inline const QString StockNotImported = QStringLiteral("库存数量 未导入：请选择 仓库名称");
+
+// What the screen says before an import without a warehouse (withStock off) would leave out the
+// sheet's stock: StockNotImported when a row's 库存数量 holds anything but nothing or 0; ''
+// otherwise, and when the 库存数量 heading is missing (the import names it).
+QString stockLeftOutNote(const QStringList& headings, const QList<QStringList>& rows,
+                         const MaterialImportOptions& options);
+
 // Imports the rows in order: each cell made one trimmed line; an empty code takes a new code,
 // empty prices and stock are 0; a category not yet known is added, enabled. A row is skipped,
 // with the first reason found, when it breaks a check of the material form (required fields,

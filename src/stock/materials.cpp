@@ -104,13 +104,19 @@ Problem findDuplicateMaterial(Db& db, const MaterialFields& f, qint64 exceptId, 
                          {f.theName.trimmed(), f.theUnit.trimmed(), exceptId})
             .isValid();
     };
+    // An edit keeps its own code unchecked: only a code it changes to must be free.
+    auto codeChanged = [&] {
+        return db.scalar("SELECT theNum FROM BHC WHERE ID = ?", {exceptId}).toString().trimmed() != f.theNum.trimmed();
+    };
     const Problem code{"花材编号 添加重复！", "theNum"}, pair{"花材 添加重复！", "theName"};
-    if (form == MaterialForm::QuickAdd) {
+    switch (form) {
+    case MaterialForm::QuickAdd:
         if (pairTaken()) return pair;
-        if (codeTaken()) return code;
-    } else {
-        if (codeTaken()) return code;
-        if (pairTaken()) return pair;
+        return codeTaken() ? code : Problem{};
+    case MaterialForm::CatalogueNew:
+        return codeTaken() ? code : Problem{};
+    case MaterialForm::Edit:
+        return codeChanged() && codeTaken() ? code : Problem{};
     }
     return {};
 }

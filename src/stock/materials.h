@@ -38,8 +38,8 @@ struct Material {
     Money theJJ, theFJ;
 };
 
-// The form a save comes from: the forms word the unit message differently and the quick add
-// looks for the same name and unit before the code.
+// The form a save comes from: the forms word the unit message differently and only the quick add
+// looks for the same name and unit (before the code).
 enum class MaterialForm {
     CatalogueNew,  // a new row of the catalogue screen
     Edit,          // an edited row of the catalogue screen, or the edit dialog
@@ -58,8 +58,10 @@ std::optional<Material> readMaterial(Db& db, qint64 id);
 // code, the prices as amounts not below 0 and the widths of the texts. No database access.
 Problem checkMaterial(const MaterialFields& f, MaterialForm form);
 
-// Another live material (not `exceptId`) with the code ("花材编号 添加重复！") or with the same
-// name and unit ("花材 添加重复！"); the quick add asks for the name and unit first.
+// Another live material (not `exceptId`) with the code ("花材编号 添加重复！"); an edit is checked
+// only when it changed the code. The quick add alone also refuses a live material with the same
+// name and unit ("花材 添加重复！"), asked first: the catalogue keeps two grades of one flower
+// under one name and unit.
 Problem findDuplicateMaterial(Db& db, const MaterialFields& f, qint64 exceptId, MaterialForm form);
 
 // Two workstations adding the same code at once must not both pass the duplicate check: every

@@ -11,6 +11,7 @@
 
 #include "data/backup.h"
 #include "data/schema/schema.h"
+#include "data/text_search.h"
 #include "support/test_db.h"
 #include "backup_home.h"
 
@@ -19,10 +20,11 @@ using test::Home;
 
 namespace {
 
-// A backup of a new shop changed by the statements, one after the other.
-QString backupOf(const QStringList& changes, const QString& folder) {
+// A backup of a new shop changed by `prepare`, then by the statements one after the other.
+QString backupOf(const QStringList& changes, const QString& folder, void (*prepare)(Db&) = nullptr) {
     Home source;
     Db db = source.fresh();
+    if (prepare) prepare(db);
     for (const QString& sql : changes) db.exec(sql);
     const QString file = backup::targetFile(folder, QUuid::createUuid().toString(QUuid::Id128), db.engine());
     EXPECT_TRUE(backup::backupDatabase(db, file, false));
@@ -42,6 +44,9 @@ QString refusal(Db& db, const QString& file, const QString& keepFolder) {
 const QStringList Version8 = {"DROP TABLE SAttempt", "ALTER TABLE UOrder DROP COLUMN theVer",
                               "ALTER TABLE UOrder DROP COLUMN theZK", "ALTER TABLE BCustom DROP COLUMN theVer",
                               "ALTER TABLE SUser DROP COLUMN theFirst", "UPDATE SVersion SET theVersion = 8"};
+
+// What a database of schema version 9 lacks, once its search index is the one it made.
+const QStringList Version9 = {"ALTER TABLE BCustom DROP COLUMN CPhoneDigits", "UPDATE SVersion SET theVersion = 9"};
 
 }  // namespace
 
@@ -93,6 +98,7 @@ TEST(RestoreSchema, ABackupAsTheProgramsOwnHistoryLeavesItIsTaken) {
         const char* name;
         QStringList changes;
         const char* refusedFor;  // empty: taken
+        void (*prepare)(Db&) = nullptr;
     };
     const Case cases[] = {
         {"version 8", Version8, ""},
@@ -104,12 +110,14 @@ TEST(RestoreSchema, ABackupAsTheProgramsOwnHistoryLeavesItIsTaken) {
          ""},
         {"version 8 without orders", Version8 + QStringList{"DROP TABLE UOrder"}, "缺少 表 UOrder"},
         {"version 9 without the table version 9 added", {"DROP TABLE SAttempt"}, "缺少 表 SAttempt"},
+        {"version 9 with the search index it made, without the phones' digits", Version9, "",
+         createEarlierPersonSearch},
     };
     for (const Case& c : cases) {
         Home live;
         Db db = live.fresh();
         const QString file = backupOf(c.changes + QStringList{"INSERT INTO BYT (theName, theState) VALUES ('备份里的', '启用')"},
-                                      backups.path());
+                                      backups.path(), c.prepare);
         const QString message = refusal(db, file, live.dataFolder());
         if (*c.refusedFor) {
             EXPECT_TRUE(message.contains(QString::fromUtf8(c.refusedFor))) << c.name << ": " << message.toStdString();
@@ -152,7 +160,8 @@ TEST(RestoreSchema, ARestoreWhereAnotherRoleOwnsTheTrigramExtensionLeavesItAsItI
                             "WHERE e.extname = 'pg_trgm'")
                       .toString(),
                   server->user);
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_bcustom_%_trgm'").toInt(), 4)
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_bcustom_%_trgm'").toInt(),
+                  fv::trigramIndexStatements("public").size())
             << "the person search keeps its indexes";
     }
     admin.exec("DROP ROLE " + role);

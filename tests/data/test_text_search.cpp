@@ -3,6 +3,7 @@
 // and the index follows inserts, edits and deletes, on both engines.
 #include <QSqlQuery>
 
+#include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/schema/upgrade.h"
 #include "data/text/pinyin.h"
@@ -52,8 +53,8 @@ protected:
 
     qint64 add(const QString& name, const QString& phone, const QString& card) {
         return insertRow(*db, "BCustom",
-                         {{"CName", name}, {"thePY", text::pinyinInitials(name)}, {"CPhone", phone}, {"CNum", card},
-                          {"theType", "会员"}, {"theDel", "否"}});
+                         {{"CName", name}, {"thePY", text::pinyinInitials(name)}, {"CPhone", phone},
+                          {"CPhoneDigits", phoneDigits(phone)}, {"CNum", card}, {"theType", "会员"}, {"theDel", "否"}});
     }
 
     // The rows the search finds, checked against the plain LIKE.
@@ -78,7 +79,8 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
           "abc", "AB", "say \"hi\"", "\"hi", "x", "张三丰x", "none"}},
         {{"CNum"}, {"HY", "HY25", "2501", "0001", "1", "01", "%1", "_1", "\\1", "'1", "q\"", "É1", "e1", "ABC"}},
         {{"CPhone"}, {"139", "-", "8-", "39", "1234", "-1234-", "138000", " ", "5 0", "0571-8888"}},
-        {{"CName", "thePY", "CNum", "CPhone"}, {"1", "12", "HY2", "abc"}},
+        {{"CPhoneDigits"}, {"139", "13912345678", "12345678", "8765", "057188880000", "5550101", "0", "55"}},
+        {{"CName", "thePY", "CNum", "CPhone", "CPhoneDigits"}, {"1", "12", "HY2", "abc"}},
     };
     for (const Case& c : cases) {
         for (const QString& t : c.texts) found(c.columns, t);
@@ -114,6 +116,10 @@ TEST_F(TextSearchTest, IndexFollowsInsertsEditsAndDeletes) {
     const qint64 added = add("孙七", "186-0000-1111", "HY261200001");
     EXPECT_EQ(found(names, "孙七"), QList<qint64>{added});
     EXPECT_EQ(found({"CPhone"}, "0000-1111"), QList<qint64>{added});
+    EXPECT_EQ(found({"CPhoneDigits"}, "18600001111"), QList<qint64>{added});
+    db->exec("UPDATE BCustom SET CPhone = ?, CPhoneDigits = ? WHERE CID = ?", {"(0755)2222", "07552222", added});
+    EXPECT_TRUE(found({"CPhoneDigits"}, "18600001111").isEmpty());
+    EXPECT_EQ(found({"CPhoneDigits"}, "7552222"), QList<qint64>{added});
     db->exec("DELETE FROM BCustom WHERE CID = ?", {added});
     EXPECT_TRUE(found(names, "孙七").isEmpty());
     EXPECT_TRUE(found({"CNum"}, "HY2612").isEmpty());

@@ -10,7 +10,10 @@
 #include "data/money.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
+#include "data/phone_digits.h"
+#include "data/rows.h"
 #include "data/sqlite_file.h"
+#include "data/text_search.h"
 #include "support/test_db.h"
 
 using namespace fv;
@@ -276,4 +279,32 @@ TEST_F(UpgradeTest, OldOrdersGetTheDiscountTheirAmountsWerePricedWith) {
     for (const Old& o : orders) expected << QString::number(o.discount);
     EXPECT_EQ(db->column("SELECT theZK FROM UOrder ORDER BY ID"), expected);
     EXPECT_EQ(db->column("SELECT DISTINCT theVer FROM UOrder"), QStringList{"0"});
+}
+
+// A database of version 9: its phones get their digits, and its search index, made then without
+// them, is made anew with them and kept in step afterwards.
+TEST_F(UpgradeTest, PhonesOfAnOlderDatabaseGetTheirDigitsInTheSearchIndex) {
+    freshDatabase();
+    createEarlierPersonSearch(*db);
+    db->exec("ALTER TABLE BCustom DROP COLUMN CPhoneDigits");
+    const QStringList phones = {"137-0000-0004", "137 0000 0004", "(0755)8888-1234", "13912345678", "不详", ""};
+    for (const QString& phone : phones)
+        db->run("INSERT INTO BCustom (CName, CPhone, theType, theDel) VALUES ('客', ?, '会员', '否')", {phone});
+    db->run("UPDATE SVersion SET theVersion = 9");
+    EXPECT_EQ(schema::ensureSchema(*db).action, schema::SchemaAction::Upgraded);
+    EXPECT_EQ(db->column("SELECT CPhoneDigits FROM BCustom ORDER BY CID"),
+              QStringList({"13700000004", "13700000004", "075588881234", "13912345678", "", ""}));
+
+    const auto phonesWithDigits = [&](const QString& digits) {
+        const PersonSearch s = personsContaining(*db, {"CPhoneDigits"}, digits);
+        if (db->engine() == Engine::SQLite) EXPECT_TRUE(s.throughIndex()) << digits.toStdString();
+        return db->column("SELECT CPhone FROM " + s.from + " WHERE " + s.condition.sql + " ORDER BY CID", s.condition.values);
+    };
+    EXPECT_EQ(phonesWithDigits("00000004"), QStringList({"137-0000-0004", "137 0000 0004"}));
+    EXPECT_EQ(phonesWithDigits("88881234"), QStringList({"(0755)8888-1234"}));
+    const qint64 later = insertRow(
+        *db, "BCustom", {{"CName", "新"}, {"CPhone", "188-8812-34"}, {"CPhoneDigits", phoneDigits("188-8812-34")}}, true);
+    EXPECT_EQ(phonesWithDigits("88881234"), QStringList({"(0755)8888-1234", "188-8812-34"}));
+    db->run("UPDATE BCustom SET CPhone = ?, CPhoneDigits = ? WHERE CID = ?", {"186", "186", later});
+    EXPECT_EQ(phonesWithDigits("88881234"), QStringList({"(0755)8888-1234"}));
 }

@@ -18,7 +18,7 @@ namespace {
 const Actor Clerk{"2026-03-15", "小张", "总店"};
 const QString Warehouse = "总店仓库";
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 class DocumentsTest : public fv::test::DbTest {
 protected:

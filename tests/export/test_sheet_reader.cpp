@@ -13,6 +13,7 @@
 #include "export/sheet_reader.h"
 #include "export/xml_pull.h"
 #include "support/test_db.h"
+#include "source_dir.h"
 
 namespace fv::spreadsheet {
 namespace {

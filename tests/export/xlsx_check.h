@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include "source_dir.h"
 
 namespace fv::test {
 

@@ -14,7 +14,7 @@ namespace {
 
 const Actor Clerk{"2024-04-05", "小张", "总店"};
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 PartnerMoneyEntry entry(qint64 partner, const char* amount) {
     return {partner, QString::fromLatin1(amount), "现金", "小王", "三月货款", "2024-04-03"};

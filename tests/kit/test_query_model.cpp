@@ -1,5 +1,8 @@
 // The grid model of the list screens and pickers: batches in the statement's order on both
 // engines, every row exactly once, column names from the statement, amounts shown as amounts.
+#include <QSet>
+#include <QSqlQuery>
+
 #include "data/money.h"
 #include "support/test_db.h"
 #include "ui/kit/query_model.h"
@@ -56,4 +59,25 @@ TEST_F(QueryModelTest, AFailingStatementLeavesAnEmptyModel) {
     EXPECT_THROW(model.run(*db, {"SELECT NoSuchColumn FROM UAList", {}}), DbError);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.canFetchMore({}));
+}
+
+// A list read by keys holds nothing between batches: a row inserted meanwhile never repeats or
+// hides an earlier one, and on SQLite the write-ahead log can restart while the grid waits.
+TEST_F(QueryModelTest, AListReadByKeysHoldsNothingBetweenBatches) {
+    QueryModel model(nullptr);
+    model.runList(*db, {"ID AS 编号, Remark AS 摘要", "UAList", {"ID > ?", {0}}, orderTerms("theDate DESC")});
+    ASSERT_EQ(model.rowCount(), QueryModel::BatchRows);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.record().fieldName(1), "摘要");
+    if (!fv::test::onPostgres()) {
+        QSqlQuery checkpoint = db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(checkpoint.next());
+        EXPECT_EQ(checkpoint.value(0).toInt(), 0) << "the log could not restart";
+    }
+    db->run("INSERT INTO UAList (theDate, Remark) VALUES (?, ?)", {"2026-01-15", "新行"});
+    while (model.canFetchMore({})) model.fetchMore({});
+    QSet<int> ids;
+    for (int row = 0; row < model.rowCount(); ++row) ids << model.value(row, 0).toInt();
+    EXPECT_EQ(ids.size(), model.rowCount()) << "a row came twice";
+    for (int id = 1; id <= Rows; ++id) EXPECT_TRUE(ids.contains(id)) << "row " << id << " missing";
 }

@@ -20,7 +20,7 @@ namespace {
 
 const Actor Clerk{"2026-03-15", "小张", "总店"};
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 class MemberEditsTest : public DbTest {
 protected:

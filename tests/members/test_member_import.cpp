@@ -116,6 +116,30 @@ TEST_F(MemberImportTest, BadRowsAreSkippedWithTheirReasonsAndGoodRowsImported) {
     EXPECT_EQ(count("BCustom"), 4) << "the two rows written before and the two imported";
 }
 
+// A sheet's "男" and "女" are the sex list's "先生" and "女士"; a sex the list does not have is
+// refused with the list named.
+TEST_F(MemberImportTest, ManAndWomanAreTheListsSexesAndAnUnknownSexIsRefused) {
+    const QString unknown = "性别 只能是 先生、女士、未知 之一！";
+    const struct {
+        QString written, stored, reason;
+    } cases[] = {
+        {"男", "先生", ""}, {"女", "女士", ""}, {"女士", "女士", ""}, {"未知", "未知", ""},
+        {"男士", "", unknown}, {"F", "", unknown},
+    };
+    Sheet sheet;
+    QList<SkippedRow> skipped;
+    for (const auto& c : cases) {
+        sheet.row({{"卡号", "S" + QString::number(sheet.rows.size())}, {"性别", c.written}});
+        if (!c.reason.isEmpty()) skipped.append({int(sheet.rows.size()), c.reason});
+    }
+    const ImportResult result = import(sheet);
+    EXPECT_EQ(result.report.skipped, skipped);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].written.toStdString());
+        EXPECT_EQ(member("S" + QString::number(i), {"CSex"}).value(0), cases[i].stored);
+    }
+}
+
 // A text the forms let through but its column cannot hold never reaches the database: the row is
 // skipped naming the field (on PostgreSQL the insert would fail as too long).
 TEST_F(MemberImportTest, ATextLongerThanItsColumnIsSkippedNamingTheField) {

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/text/pinyin.h"
 #include "members/member_lookup.h"
@@ -34,7 +35,7 @@ protected:
                const QString& voided = "否") {
         return insertRow(*db, "BCustom",
                          {{"CName", name}, {"thePY", text::pinyinInitials(name)}, {"CNum", card}, {"CPhone", phone},
-                          {"theType", kind}, {"theDel", voided}},
+                          {"CPhoneDigits", phoneDigits(phone)}, {"theType", kind}, {"theDel", voided}},
                          true);
     }
 

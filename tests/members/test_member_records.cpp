@@ -22,6 +22,7 @@ MemberFields person(const QString& card, const QString& name, const QString& pho
     f.CName = name;
     f.CSex = "女士";
     f.CPhone = phone;
+    f.CType = "银卡";
     f.theZK = "95";
     f.theJFType = "1";
     f.CBir = "6-5";
@@ -29,7 +30,7 @@ MemberFields person(const QString& card, const QString& name, const QString& pho
     return f;
 }
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 }  // namespace
 
@@ -146,7 +147,6 @@ TEST_F(MemberRecordsTest, DuplicatesAreRefusedOnAddAndOnEditAmongLiveMembersOnly
     EXPECT_EQ(saveMember(*db, 0, person("HY001", "王五", "1"), Clerk, NewMemberDialogTexts).problem.message,
               "卡号 添加重复！");
     EXPECT_EQ(saveMember(*db, second, person("HY001", "李四", "138"), Clerk).problem.message, "会员卡号 添加重复！");
-    EXPECT_EQ(saveMember(*db, second, person("HY002", "张三", "139"), Clerk).problem.message, "会员信息 添加重复！");
     EXPECT_EQ(value(second, "CNum"), "HY002") << "a refused edit writes nothing";
 
     // Saving a member with its own card and name is no duplicate of itself.
@@ -160,6 +160,37 @@ TEST_F(MemberRecordsTest, DuplicatesAreRefusedOnAddAndOnEditAmongLiveMembersOnly
     db->run("INSERT INTO BCustom (CNum, CName, CPhone, theType, theDel) VALUES ('HY009', '赵六', '6', '订花人', '否')");
     EXPECT_FALSE(saveMember(*db, 0, person("HY001", "张三", "139"), Clerk).problem);
     EXPECT_FALSE(saveMember(*db, 0, person("HY009", "赵六", "6"), Clerk).problem);
+}
+
+// An edit is refused as a duplicate only for a card it changes to that another live member
+// holds: a card two members already share, and another member's name and phone, do not stop it.
+TEST_F(MemberRecordsTest, AnEditIsRefusedOnlyForACardItChangesToThatIsTaken) {
+    const qint64 first = add(person("HY001", "张三", "139"));
+    const qint64 second = add(person("HY002", "李四", "138"));
+    // Two live members on one card, as an older database may hold them.
+    db->run("UPDATE BCustom SET CNum = 'HY001' WHERE CID = ?", {second});
+    const qint64 third = add(person("HY003", "王五", "137"));
+    ASSERT_FALSE(voidMember(*db, add(person("HY004", "赵六", "136"))));
+    struct Case {
+        const char* name;
+        qint64 cid;
+        MemberFields edited;
+        const char* refusal;  // empty: saved
+    };
+    const Case cases[] = {
+        {"card changed to a live member's", third, person("HY001", "王五", "137"), "会员卡号 添加重复！"},
+        {"card changed to a voided member's", third, person("HY004", "王五", "137"), ""},
+        {"own card, shared with another", second, person("HY001", "李思", "138"), ""},
+        {"another member's name and phone", first, person("HY001", "李思", "138"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = value(c.cid, "CNum || CName || CPhone");
+        const SaveOutcome out = saveMember(*db, c.cid, c.edited, Clerk);
+        EXPECT_EQ(out.problem.message, c.refusal);
+        const QString saved = c.edited.CNum + c.edited.CName + c.edited.CPhone;
+        EXPECT_EQ(value(c.cid, "CNum || CName || CPhone"), *c.refusal ? before : saved);
+    }
 }
 
 TEST_F(MemberRecordsTest, VoidingIsRefusedWhileTheBalanceIsNotZero) {
@@ -220,6 +251,7 @@ TEST_F(MemberRecordsTest, UpgradeTakesTheHighestReachedEnabledTypeAndNeverLowers
         db->run("INSERT INTO theCType (theName, theM, theZK, theJF, theState) VALUES (?, ?, ?, 1, ?)",
                 {name, yuan(m).toVariant(), zk, state});
     const qint64 cid = add(person("HY001", "张三", "139"));
+    db->run("UPDATE BCustom SET CType = '' WHERE CID = ?", {cid});  // a member of no type yet
     auto spend = [&](const char* amount) { HY_Up(*db, cid, yuan(amount), {}, "2026-03-16"); };
 
     EXPECT_FALSE(CustomUp(*db, cid)) << "below every threshold";

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <thread>
 
+#include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/text/pinyin.h"
 #include "data/transaction.h"
@@ -38,7 +39,7 @@ protected:
     qint64 person(const QString& name, const QString& phone, const QString& kind, const QString& del = "否") {
         return insertRow(*db, "BCustom",
                          {{"CName", name}, {"thePY", text::pinyinInitials(name)}, {"CSex", "先生"}, {"CPhone", phone},
-                          {"CArea", "郊区"}, {"CAddress", "西路"}, {"theType", kind}, {"theDel", del},
+                          {"CPhoneDigits", phoneDigits(phone)}, {"CArea", "郊区"}, {"CAddress", "西路"}, {"theType", kind}, {"theDel", del},
                           {"theCount", 2}, {"theMoney", Money::yuan(100).toVariant()}, {"UseDate", "2026-01-01"}},
                          true);
     }

@@ -1,5 +1,8 @@
 // Points arithmetic and journal, batch settings, and member card passwords with their attempt
 // limit shared by every workstation.
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "data/password_tries.h"
 #include "data/passwords.h"
 #include "data/transaction.h"
@@ -18,7 +21,7 @@ namespace {
 const Actor Clerk{"2026-03-15", "小张", "总店"};
 
 Points pts(const char* text) { return *Points::parse(QString::fromLatin1(text)); }
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 }  // namespace
 
@@ -198,6 +201,33 @@ TEST_F(CardPasswordTest, DefaultAndOwnPasswordsAreComparedAsHashes) {
     EXPECT_EQ(check("888888"), PasswordVerdict::Wrong);
     EXPECT_EQ(check("246810"), PasswordVerdict::Right);
     EXPECT_FALSE(db->scalar("SELECT CPass FROM BDept WHERE ID = 1").toString().contains("888888"));
+}
+
+// A user with the delete right gives a member a new password without the old one, and the log
+// says who, for which card and when, never the password; without the right nothing changes.
+TEST_F(CardPasswordTest, OnlyTheDeleteRightSetsAPasswordWithoutTheOldOneAndTheLogSaysWho) {
+    QTemporaryDir logDir;
+    const QString logFile = logDir.filePath("florvane.log");
+    setLogFile(logFile);
+    const auto logText = [&] {
+        QFile f(logFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_FALSE(maySetWithoutOldPassword("否"));
+    EXPECT_FALSE(setCardPasswordWithoutOld(*db, cid, "135790", "否", Clerk));
+    EXPECT_EQ(check("135790"), PasswordVerdict::Wrong);
+    EXPECT_EQ(check("774205"), PasswordVerdict::Right) << "still on the default";
+    EXPECT_EQ(logText(), "");
+
+    EXPECT_TRUE(maySetWithoutOldPassword("是"));
+    EXPECT_TRUE(setCardPasswordWithoutOld(*db, cid, "135790", "是", Clerk));
+    setLogFile({});
+    EXPECT_EQ(check("135790"), PasswordVerdict::Right);
+    const QString log = logText();
+    EXPECT_TRUE(log.contains("用户 小张（总店，营业日期 2026-03-15）未录入原密码，重设了会员卡 HY1 的密码")) << log.toStdString();
+    EXPECT_TRUE(QDateTime::fromString(log.section("  ", 0, 0), Qt::ISODate).isValid()) << "the line says when";
+    EXPECT_FALSE(log.contains("135790"));
+    EXPECT_EQ(log.count('\n'), 1);
 }
 
 // The count lives in the database: five wrong tries at one workstation make the next one at

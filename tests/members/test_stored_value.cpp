@@ -17,7 +17,7 @@ namespace {
 
 const Actor Clerk{"2026-03-15", "小张", "总店"};
 
-Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 class StoredValueTest : public DbTest {
 protected:

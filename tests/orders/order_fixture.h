@@ -12,7 +12,7 @@ namespace fv::orders::test {
 inline const Actor Clerk{"2026-02-14", "小张", "总店"};
 inline const QString Warehouse = "总店仓库";
 
-inline Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+using fv::test::yuan;
 
 class OrderTest : public fv::test::DbTest {
 protected:

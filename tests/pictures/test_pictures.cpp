@@ -1,7 +1,6 @@
 // Picture files: thumbnails fitted with their aspect ratio kept, uploads that replace picture and
 // thumbnail, a phone photo stored at the stored size, files refused as too large, of another kind
-// or unreadable, codes refused before any file is touched, rename, delete, resize and the
-// placeholder.
+// or unreadable, file names from any code, rename, delete, resize and the placeholder.
 #include <QBuffer>
 #include <QDataStream>
 #include <QDirIterator>
@@ -132,27 +131,59 @@ TEST(Pictures, UploadAndReuploadReplacePictureAndThumbnail) {
     }
 }
 
-// A code that is not letters, digits, "_" and "-" never reaches the file system: every action
-// refuses it with the message and no file anywhere near the home folder changes.
-TEST(Pictures, CodesOutsideTheAllowedCharactersAreRefusedBeforeAnyFile) {
+// Every code names files of its own directly in Image/: a plain code as itself (the names stored
+// pictures already have), any other with its other characters percent-encoded, so that no name
+// leaves the folder and no two codes share a file. An empty code or an unknown prefix is refused
+// before any file is touched.
+TEST(Pictures, EveryCodeNamesFilesOfItsOwnInsideTheImageFolder) {
     Home h;
     const QString chosen = h.file("chosen.jpg", {40, 40}, kRed);
-    ASSERT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, "2240300001", chosen), "");
-    const auto before = tree(h.scratch.path());
-    for (const QString code : {"../x", "../../outside", "a/b", "/tmp/x", "..", "a\\b", "a b", "x.jpg", "花艺", ""}) {
-        const QString problem = pics::codeProblem(code);
-        EXPECT_FALSE(problem.isEmpty()) << code.toStdString();
-        EXPECT_EQ(pics::picturePath(h.home, pics::kArrangementPrefix, code), "");
-        EXPECT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, code, chosen), problem);
-        EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kArrangementPrefix, code), problem);
-        EXPECT_EQ(pics::resizePicture(h.home, pics::kArrangementPrefix, code, 50, {40, 40}), problem);
-        EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, "2240300001", code), problem);
-        EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, code, "2240300002"), problem);
+    const QString images = pics::imageFolder(h.home);
+    const auto outsideImages = [&] {
+        auto files = tree(h.scratch.path());
+        files.removeIf([&](const auto& file) { return file.key().startsWith(images); });
+        return files;
+    };
+    const auto before = outsideImages();
+    struct Case {
+        QString code, fileName;
+    };
+    const Case cases[] = {
+        {"2240300001", "HY_2240300001.jpg"},
+        {"Ab_09-z", "HY_Ab_09-z.jpg"},
+        {"../x", "HY_%2E%2E%2Fx.jpg"},
+        {"..", "HY_%2E%2E.jpg"},
+        {"/tmp/x", "HY_%2Ftmp%2Fx.jpg"},
+        {"a/b", "HY_a%2Fb.jpg"},
+        {"a%2Fb", "HY_a%252Fb.jpg"},
+        {"a\\b", "HY_a%5Cb.jpg"},
+        {"a b~", "HY_a%20b%7E.jpg"},
+        {"x.jpg", "HY_x%2Ejpg.jpg"},
+        {"花艺", "HY_%E8%8A%B1%E8%89%BA.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        EXPECT_EQ(pics::isPlainCode(c.code), "HY_" + c.code + ".jpg" == c.fileName);
+        ASSERT_EQ(pics::picturePath(h.home, pics::kArrangementPrefix, c.code), images + c.fileName);
+        ASSERT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, c.code, chosen), "");
+        EXPECT_TRUE(QFile::exists(images + c.fileName + "_YS.jpg"));
     }
-    EXPECT_EQ(pics::codeProblem("../x"), "编号“../x”不能用作图片文件名：编号只能包含字母、数字、“_”和“-”！");
-    EXPECT_EQ(pics::codeProblem("Ab_09-z"), "");
+    EXPECT_EQ(QDir(images).entryList(QDir::Files).size(), 2 * int(std::size(cases))) << "a picture and thumbnail each";
+    EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, "花艺", "花艺/2"), "");
+    EXPECT_TRUE(QFile::exists(images + "HY_%E8%8A%B1%E8%89%BA%2F2.jpg"));
+    EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kArrangementPrefix, "../x"), "");
+    EXPECT_FALSE(QFile::exists(images + "HY_%2E%2E%2Fx.jpg"));
+    EXPECT_EQ(outsideImages(), before);
+
+    const auto stored = tree(h.scratch.path());
+    const QString empty = "编号 为空，不能用作图片文件名！";
+    EXPECT_EQ(pics::picturePath(h.home, pics::kArrangementPrefix, ""), "");
+    EXPECT_EQ(pics::uploadPicture(h.home, pics::kArrangementPrefix, "", chosen), empty);
+    EXPECT_EQ(pics::deleteItemPictures(h.home, pics::kArrangementPrefix, ""), empty);
+    EXPECT_EQ(pics::renameItemPictures(h.home, pics::kArrangementPrefix, "2240300001", ""), empty);
     EXPECT_NE(pics::uploadPicture(h.home, "../", "x", chosen), "");
-    EXPECT_EQ(tree(h.scratch.path()), before);
+    EXPECT_EQ(tree(h.scratch.path()), stored);
+    EXPECT_FALSE(pics::isPlainCode(""));
 }
 
 // A phone's 50-megapixel photo is read straight to the stored size and stored so, with its

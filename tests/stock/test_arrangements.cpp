@@ -135,13 +135,16 @@ TEST_F(ArrangementTest, EditingTheCodeKeepsTheBillAndMovesThePictures) {
     EXPECT_TRUE(moved.isEmpty()) << "an unchanged code moves no files";
 }
 
-TEST_F(ArrangementTest, TakenCodesAndNamesAreRefusedOnEveryPath) {
+// Adds refuse a taken code or name and unit; an edit refuses only a taken code it changes to.
+TEST_F(ArrangementTest, TakenCodesAndNamesAreRefusedOnAddAndACodeChangeOnEdit) {
     const qint64 first = add(form("2240400001"), bouquetBill()).id;
     const qint64 second = add(form("2240400002", "百合花束"), bouquetBill()).id;
     const qint64 keptBill = add(form("2240400003", "向日葵"), bouquetBill()).id;
     const qint64 removedBill = add(form("2240400004", "康乃馨"), bouquetBill()).id;
     voidArrangements(*db, {keptBill}, VoidKind::KeepBill);
     voidArrangements(*db, {removedBill}, VoidKind::RemoveBill);
+    // A second live arrangement on the first one's code, as an older database may hold it.
+    db->run("UPDATE BSP SET theNum = '2240400001' WHERE ID = ?", {add(form("2240400005", "满天星"), bouquetBill()).id});
     const QString code = "花艺编号 添加重复！", name = "花艺名称 添加重复！";
     struct Case {
         const char* what;
@@ -154,16 +157,16 @@ TEST_F(ArrangementTest, TakenCodesAndNamesAreRefusedOnEveryPath) {
         {"edit", [&] { return editArrangement(*db, second, form("2240400001", "百合花束"), bouquetBill()).problem; }, code},
         {"bill kept by a voided one", [&] { return add(form("2240400003", "新花束"), bouquetBill()).problem; }, code},
         {"same name and unit", [&] { return add(form("2240400009"), bouquetBill()).problem; }, name},
-        {"edit to a taken name", [&] { return editArrangement(*db, second, form("2240400002"), bouquetBill()).problem; }, name},
+        {"edit to a taken name and unit", [&] { return editArrangement(*db, second, form("2240400002"), bouquetBill()).problem; }, ""},
         {"code of a voided one without bill", [&] { return add(form("2240400004", "新花束"), bouquetBill()).problem; }, ""},
-        {"edit keeping its own code", [&] { return editArrangement(*db, first, form("2240400001"), bouquetBill()).problem; }, ""},
+        {"edit keeping its own code, shared", [&] { return editArrangement(*db, first, form("2240400001"), bouquetBill()).problem; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.save().message, c.refusal);
     }
     EXPECT_EQ(readArrangement(*db, second)->theNum, "2240400002");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM BSP WHERE theDel = '否'"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BSP WHERE theDel = '否'"), 4);
 }
 
 TEST_F(ArrangementTest, ARefusedBillWritesNothing) {

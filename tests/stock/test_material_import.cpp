@@ -126,3 +126,27 @@ TEST_F(MaterialImportTest, ACancelOrARefusalLeavesNothing) {
     EXPECT_EQ(plain.report.imported, 250);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KC_JL"), 0) << "no warehouse, no stock";
 }
+
+// Without a warehouse the import would leave the sheet's stock out: the screen is told first, but
+// only when some row holds stock.
+TEST_F(MaterialImportTest, StockLeftOutWithoutAWarehouseIsSaidFirst) {
+    const MaterialImportOptions noWarehouse{false, "", Clerk}, withWarehouse{true, Ware, Clerk};
+    const struct {
+        const char* what;
+        QStringList headings;
+        QList<QStringList> rows;
+        MaterialImportOptions options;
+        QString note;
+    } cases[] = {
+        {"a row with stock", Headings, {sheetRow("N1", "康乃馨", ""), sheetRow("N2", "百合", "3")}, noWarehouse,
+         StockNotImported},
+        {"stock that is no number", Headings, {sheetRow("N1", "康乃馨", "三")}, noWarehouse, StockNotImported},
+        {"no stock, or 0", Headings, {sheetRow("N1", "康乃馨", ""), sheetRow("N2", "百合", " 0 ")}, noWarehouse, ""},
+        {"a warehouse chosen", Headings, {sheetRow("N1", "康乃馨", "3")}, withWarehouse, ""},
+        {"no 库存数量 column", Headings.mid(0, 7), {sheetRow("N1", "康乃馨", "3").mid(0, 7)}, noWarehouse, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stockLeftOutNote(c.headings, c.rows, c.options), c.note);
+    }
+}

@@ -68,11 +68,15 @@ TEST_F(MaterialsTest, AProposedCodeIsDrawnByTheSaveAndATypedCodeIsKept) {
     EXPECT_EQ(proposedMaterialCode(*db, Clerk.workDate), "1240300003");
 }
 
-TEST_F(MaterialsTest, CodesAndNameWithUnitAreUniqueAmongLiveRowsOnEveryForm) {
+// A code is unique among live rows, checked on an edit only when it changes the code; the quick
+// add alone also refuses a name and unit a live row has (the catalogue keeps two grades of 红玫瑰).
+TEST_F(MaterialsTest, CodesAreUniqueAmongLiveRowsAndTheQuickAddRefusesTheSameNameAndUnit) {
     add(material("C1", "玫瑰"));
     const qint64 carnation = add(material("C2", "康乃馨"));
     const qint64 lily = add(material("C9", "百合"));
     deleteMaterials(*db, {lily});
+    // A second live row on the carnation's code, as an older database may hold it.
+    db->run("UPDATE BHC SET theNum = 'C2' WHERE ID = ?", {add(material("C8", "绿叶"))});
     struct Case {
         MaterialForm form;
         qint64 id;
@@ -81,11 +85,11 @@ TEST_F(MaterialsTest, CodesAndNameWithUnitAreUniqueAmongLiveRowsOnEveryForm) {
     };
     const Case cases[] = {
         {MaterialForm::CatalogueNew, 0, material("C1", "白玫瑰"), "花材编号 添加重复！"},
-        {MaterialForm::CatalogueNew, 0, material("C3", "玫瑰"), "花材 添加重复！"},
+        {MaterialForm::CatalogueNew, 0, material("C3", "玫瑰"), ""},  // another grade, same name and unit
         {MaterialForm::CatalogueNew, 0, material("C9", "百合"), ""},  // the code and name of a deleted row
         {MaterialForm::CatalogueNew, 0, material("C3", "玫瑰", ""), "请选择 单位 ！"},
         {MaterialForm::Edit, carnation, material("C1", "康乃馨"), "花材编号 添加重复！"},
-        {MaterialForm::Edit, carnation, material("C2", "玫瑰"), "花材 添加重复！"},
+        {MaterialForm::Edit, carnation, material("C2", "玫瑰"), ""},  // its own code, shared; a live name and unit
         {MaterialForm::Edit, carnation, material("C2", "玫瑰", "扎"), ""},
         {MaterialForm::Edit, carnation, material("C2", "康乃馨", ""), "请选择 单位！"},
         {MaterialForm::QuickAdd, 0, material("C1", "玫瑰"), "花材 添加重复！"},  // name and unit first

@@ -9,9 +9,13 @@
 #include <optional>
 
 #include "data/db.h"
+#include "data/money.h"
 #include "data/sheet_columns.h"
 
 namespace fv::test {
+
+// An amount written as the tests write it: yuan("12.50").
+inline Money yuan(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 bool onPostgres();
 std::optional<ServerSettings> testServer();

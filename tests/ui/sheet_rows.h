@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcess>
 #include <QStringList>
+#include "source_dir.h"
 
 namespace fv::test {
 

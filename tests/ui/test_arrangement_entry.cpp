@@ -229,6 +229,44 @@ private slots:
         QVERIFY(QFile::exists(fv::pictures::picturePath(appDir, prefix, "HY-A1")));
         QVERIFY(QFile::exists(fv::pictures::thumbnailPath(appDir, prefix, "HY-A1")));
     }
+
+    // The edit refuses only a code it changes to that another live arrangement holds; another's
+    // name and unit, and a code of any text, are saved (its picture follows the code).
+    void editRefusesOnlyATakenCodeItChangesTo_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another's code") << "X1" << "红玫瑰花束" << "花艺编号 添加重复！";
+        QTest::newRow("another's name and unit") << "2240300001" << "旧花束" << "花艺修改 保存成功！";
+        QTest::newRow("a code of any text") << "玫瑰/01 号" << "红玫瑰花束" << "花艺修改 保存成功！";
+    }
+    void editRefusesOnlyATakenCodeItChangesTo() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const fv::stock::BillLine line{materials[0], "1", "2", ""};
+        fv::stock::addArrangement(db(), {"X1", "花束", "旧花束", "束", "10", "", "", "", ""}, {line}, fv::currentActor(),
+                                  fv::stock::AddMode::Entry);
+        const auto edited = fv::stock::addArrangement(db(), {"2240300001", "花束", "红玫瑰花束", "束", "58", "", "", "", ""},
+                                                      {line}, fv::currentActor(), fv::stock::AddMode::Entry);
+        QVERIFY(edited.id > 0);
+        const QString appDir = fv::Session().AppDir;
+        const QString& prefix = fv::pictures::kArrangementPrefix;
+        QCOMPARE(fv::pictures::uploadPicture(appDir, prefix, "2240300001", jpeg("rose.jpg")), QString());
+
+        fv::ui::MessageRecorder rec;
+        fv::TfrmSP_Med dialog(db(), edited.id, nullptr);
+        dialog.show();
+        type(&dialog, "theNum", code);
+        QCOMPARE(text(&dialog, "theNum"), code);
+        type(&dialog, "theName", name);
+        save(&dialog);
+        QCOMPARE(rec.messages, QStringList{message});
+        const bool saved = message == "花艺修改 保存成功！";
+        QCOMPARE(db().scalar("SELECT theNum || theName FROM BSP WHERE ID = ?", {edited.id}).toString(),
+                 saved ? code + name : QString("2240300001红玫瑰花束"));
+        QVERIFY(QFile::exists(fv::pictures::picturePath(appDir, prefix, saved ? code : "2240300001")));
+    }
 };
 
 QTEST_MAIN(ArrangementEntryTest)

@@ -28,6 +28,7 @@
 #include "ui/catalogue/picture_list.h"
 #include "ui/kit/message.h"
 #include "ui/kit/spreadsheet_export.h"
+#include "source_dir.h"
 
 namespace {
 

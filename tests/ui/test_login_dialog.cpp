@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +116,35 @@ private slots:
         QCOMPARE(Session().WorkDate, QString("2024-03-07"));
         QCOMPARE(Session().StoreName, QString("总店"));
         QCOMPARE(Session().AppDir, home.home);
+    }
+
+    // A user who logs in while the start's check of the database runs waits for it under a
+    // progress line, with nothing left to type; the dialog closes when the check has passed.
+    void aLogInBeforeTheCheckEndsWaitsForIt() {
+        fv::test::ShellHome home;
+        home.addUser("张三");
+        login::setPassword(*home.db, "张三", "secret");
+        fv::ui::MessageRecorder recorder;
+        TfrmLogin dialog(*home.db, home.home);
+        dialog.waitForCheck();
+        dialog.show();
+        auto* line = dialog.findChild<QLabel*>("checkLine");
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        const Form f = formOf(dialog);
+        choose(f, "张三", "secret");
+        f.button->click();
+        QCOMPARE(recorder.messages, QStringList{});
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QString("正在检查数据库，请稍候…"));
+        QVERIFY(!f.button->isEnabled() && !f.password->isEnabled() && !f.user->isEnabled());
+        QVERIFY(dialog.findChild<QPushButton*>("exitButton")->isEnabled());
+        QVERIFY(fv::readLastUser(home.home).isEmpty());
+        dialog.checkPassed();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Session().UserName, QString("张三"));
+        QCOMPARE(fv::readLastUser(home.home), QString("张三"));
     }
 
     // The user who logged in is noted in the home folder's florvane.ini (the name only) and chosen

@@ -302,6 +302,13 @@ private slots:
         click(&dialog, "btnImport");
         QCOMPARE(rec.messages, QStringList{"请选择 仓库名称！"});
         QCOMPARE(db.rowCount("SELECT ID FROM BHC"), 0);
+        // Unticked, the sheet's stock would be left out: asked first, No imports nothing.
+        ticked->setChecked(false);
+        rec.answer = [](const QString&) { return false; };
+        click(&dialog, "btnImport");
+        QCOMPARE(rec.questions, QStringList{fv::stock::StockNotImported + "\n不导入库存数量，继续导入花材吗？"});
+        QCOMPARE(db.rowCount("SELECT ID FROM BHC"), 0);
+        rec.answer = [](const QString&) { return true; };
 
         fv::Session().DKC = "False";
         fv::TfrmD_HC withoutWarehouses(db, nullptr);
@@ -311,6 +318,7 @@ private slots:
         QCOMPARE(rec.messages.last(), QString("数据导入 保存成功！\n导入 1 条"));
         QCOMPARE(db.column("SELECT theNum || theName FROM BHC"), QStringList{"M1红玫瑰"});
         QCOMPARE(db.rowCount("SELECT ID FROM HCKC"), 0);
+        QCOMPARE(rec.questions.size(), 1);  // without stock by warehouse nothing is asked
     }
 
 private:

@@ -67,19 +67,22 @@ private slots:
         taken = addMember(*home->db, "HY0001", "张三", "13900001111");
     }
 
-    void newMemberRefusesDuplicates_data() {
+    void newMemberRefusesDuplicatesAndAMissingType_data() {
         QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("memberType");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("card") << "HY0001" << "李四" << "1" << "卡号 添加重复！" << "edCNum";
-        QTest::newRow("name and phone") << "HY0002" << "张三" << "13900001111" << "会员 添加重复！" << "edCName";
-        QTest::newRow("empty phone") << "HY0002" << "李四" << "" << "电话号码 不能为空！请重新录入！" << "edCPhone";
+        QTest::newRow("card") << "HY0001" << "银卡" << "李四" << "1" << "卡号 添加重复！" << "edCNum";
+        QTest::newRow("name and phone") << "HY0002" << "银卡" << "张三" << "13900001111" << "会员 添加重复！" << "edCName";
+        QTest::newRow("empty phone") << "HY0002" << "银卡" << "李四" << "" << "电话号码 不能为空！请重新录入！" << "edCPhone";
+        QTest::newRow("no type") << "HY0002" << "" << "李四" << "1" << "请选择 会员类别！" << "edCType";
     }
 
-    void newMemberRefusesDuplicates() {
+    void newMemberRefusesDuplicatesAndAMissingType() {
         QFETCH(QString, card);
+        QFETCH(QString, memberType);
         QFETCH(QString, name);
         QFETCH(QString, phone);
         QFETCH(QString, message);
@@ -90,6 +93,7 @@ private slots:
         dialog.setOnSaved([&](qint64) { called = true; });
         dialog.show();
         type(&dialog, "CNum", card);
+        if (!memberType.isEmpty()) choose(&dialog, "CType", memberType);
         type(&dialog, "CName", name);
         choose(&dialog, "CSex", "女士");
         type(&dialog, "CPhone", phone);

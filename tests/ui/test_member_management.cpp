@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/main_window.h"
 #include "data/money.h"
 #include "data/rows.h"
+#include "data/transaction.h"
 #include "members/batch_settings.h"
 #include "members/member_records.h"
 #include "shell_fixture.h"
@@ -47,6 +49,7 @@ void addMember(MasterDataScreen* s, const QString& card, const QString& name, co
                const QString& birthday = {}) {
     click(s, "btnNew");
     if (!card.isEmpty()) edit(s, "CNum")->setText(card);
+    choose(s, "CType", "银卡");
     edit(s, "CName")->setText(name);
     choose(s, "CSex", "女士");
     edit(s, "CPhone")->setText(phone);
@@ -128,6 +131,28 @@ private slots:
         QCOMPARE(rec.messages.value(2), QString("会员卡号 添加重复！"));
         QCOMPARE(s.mode(), MasterDataScreen::Mode::Modifying);
         QCOMPARE(db.rowCount("SELECT CID FROM BCustom WHERE CNum = ?", {"A001"}), 1);
+
+        // Keeping its card, the member may take another member's name and phone.
+        edit(&s, "CNum")->setText("B001");
+        edit(&s, "CName")->setText("李四");
+        edit(&s, "CPhone")->setText("1001");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages.size(), 3);
+        QCOMPARE(s.mode(), MasterDataScreen::Mode::Browsing);
+        QCOMPARE(db.rowCount("SELECT CID FROM BCustom WHERE CName = ? AND CPhone = ?", {"李四", "1001"}), 2);
+    }
+
+    void aNewMemberNeedsAType() {
+        fv::ui::MessageRecorder rec;
+        fv::TfrmCustom s(*home->db);
+        click(&s, "btnNew");
+        edit(&s, "CName")->setText("李四");
+        choose(&s, "CSex", "女士");
+        edit(&s, "CPhone")->setText("1001");
+        click(&s, "btnSave");
+        QCOMPARE(rec.messages, QStringList{"请选择 会员类别！"});
+        QCOMPARE(s.mode(), MasterDataScreen::Mode::Adding);
+        QCOMPARE(home->db->rowCount("SELECT CID FROM BCustom WHERE theType = '会员'"), 0);
     }
 
     void anEditOfAMemberChangedSinceItWasListedIsRefused() {
@@ -205,6 +230,48 @@ private slots:
         QCOMPARE(gridRows(&s), 2);
         s.findChild<QAction*>("actAll")->trigger();
         QCOMPARE(gridRows(&s), 3);
+    }
+
+    // A store's members are read a page at a time as the grid scrolls, in the card order or the
+    // order of a clicked title; an action on the listed members takes them all, read or not.
+    void aLongListIsReadAPageAtATime() {
+        fv::Db& db = *home->db;
+        fv::ui::MessageRecorder rec;
+        const int members = 600;
+        {
+            fv::Transaction t(db);
+            for (int i = 0; i < members; ++i)
+                fv::insertRow(db, "BCustom",
+                              {{"CNum", QString("K%1").arg((i * 7919) % members, 4, 10, QChar('0'))},
+                               {"CName", QString("会员%1").arg(i % 37)}, {"theType", "会员"}, {"theDel", "否"},
+                               {"MDName", fv::Session().StoreName}},
+                              true);
+            t.commit();
+        }
+        fv::TfrmCustom s(db);
+        auto* model = s.findChild<QTableView*>("grid")->model();
+        QVERIFY(gridRows(&s) < members);
+        QCOMPARE(s.currentValue("CNum"), QString("K0000"));
+        const auto readAll = [&](int column) {
+            while (model->canFetchMore({})) model->fetchMore({});
+            QStringList values;
+            for (int r = 0; r < model->rowCount(); ++r) values << model->index(r, column).data().toString();
+            return values;
+        };
+        const QStringList cards = readAll(2);
+        QCOMPARE(cards, db.column("SELECT CNum FROM BCustom ORDER BY CNum, CID"));
+
+        // A title click lists again by that column, then the key; a second click reverses it.
+        auto* header = s.findChild<QTableView*>("grid")->horizontalHeader();
+        emit header->sectionClicked(3);
+        QVERIFY(gridRows(&s) < members);
+        QCOMPARE(readAll(0), db.column("SELECT CID FROM BCustom ORDER BY CName, CID"));
+        emit header->sectionClicked(3);
+        QCOMPARE(readAll(0), db.column("SELECT CID FROM BCustom ORDER BY CName DESC, CID DESC"));
+
+        s.relist();
+        QVERIFY(gridRows(&s) < members);
+        QCOMPARE(s.listedIds().size(), members);
     }
 
     void closingRecountsTheReminders() {

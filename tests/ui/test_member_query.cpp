@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
 #include "data/money.h"
+#include "data/phone_digits.h"
 #include "members/sms_recipients.h"
 #include "modal_answers.h"
 #include "shell_fixture.h"
@@ -39,7 +41,7 @@ qint64 addMember(fv::Db& db, const Member& m) {
     auto money = [](const char* text) { return fv::Money::parse(QString::fromUtf8(text)).value().toVariant(); };
     return fv::insertRow(db, "BCustom",
                          {{"CNum", m.card}, {"CName", QString("会员") + m.card}, {"CSex", "女"},
-                          {"CPhone", "1390000"}, {"theType", "会员"}, {"CType", "积分卡"},
+                          {"CPhone", "1390000"}, {"CPhoneDigits", "1390000"}, {"theType", "会员"}, {"CType", "积分卡"},
                           {"theDel", m.voided ? "是" : "否"}, {"MDName", m.store}, {"theDate", m.date},
                           {"UseDate", "1900-12-31"}, {"theCount", m.count}, {"theMoney", money(m.money)},
                           {"AMoney", money(m.balance)}, {"theZK", 100}, {"theJFType", 1}, {"theJF", 0}},
@@ -107,6 +109,31 @@ private slots:
         QVERIFY(query(s));
         QCOMPARE(cards(s), QStringList{"V1"});
         QVERIFY(rec.messages.isEmpty());
+    }
+
+    // 电话号码 finds a phone by its digits whatever separators either was typed with; a text that is
+    // no phone is looked for in the phone as typed.
+    void phoneFilterGoesByTheDigits() {
+        fv::Db& db = *home->db;
+        for (const char* phone : {"137-0000-0004", "(0755) 8888-1234"})
+            db.run("UPDATE BCustom SET CPhone = ?, CPhoneDigits = ? WHERE CNum = ?",
+                   {phone, fv::phoneDigits(phone), phone[0] == '(' ? "A2" : "A1"});
+        fv::TfrmCustom_Q s(db);
+        auto* phone = s.findChild<QLineEdit*>("edCPhone");
+        const struct {
+            const char* typed;
+            QStringList cards;
+        } cases[] = {
+            {"13700000004", {"A1"}}, {"137 0000", {"A1"}}, {"0755-8888", {"A2"}}, {"88881234", {"A2"}},
+            {"(07", {"A2"}},  // two digits: as typed
+            {"555", {}},
+        };
+        for (const auto& c : cases) {
+            phone->setText(QString::fromUtf8(c.typed));
+            tick(&s, "CPhone")->setChecked(true);
+            QVERIFY(query(s));
+            QVERIFY2(cards(s) == c.cards, c.typed);
+        }
     }
 
     void aChosenOrderReplacesNewestFirst_data() {

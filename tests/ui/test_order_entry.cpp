@@ -22,6 +22,7 @@
 
 #include "data/money.h"
 #include "data/numbering.h"
+#include "data/phone_digits.h"
 #include "data/rows.h"
 #include "data/transaction.h"
 #include "orders/message_document.h"
@@ -278,6 +279,39 @@ private slots:
         QCOMPARE(child<QLineEdit>(s.get(), "DName")->text(), QString("李四"));
     }
 
+    // The phone box finds a member by the digits whatever separators either was typed with; a phone
+    // nobody has opens 新增 会员 with it filled in.
+    void phoneLookupByDigits() {
+        const qint64 dashed =
+            fv::insertRow(*home->db, "BCustom",
+                          {{"CNum", "HY240300002"}, {"CName", "王五"}, {"CSex", "先生"}, {"CPhone", "137-0000-0004"},
+                           {"CPhoneDigits", fv::phoneDigits("137-0000-0004")}, {"theType", "会员"}, {"theDel", "否"},
+                           {"CType", "金卡"}, {"theZK", 100}, {"theJFType", 1.0}, {"UseDate", "1900-12-31"}},
+                          true);
+        auto s = openScreen();
+        auto* phone = child<QLineEdit>(s.get(), "CPhone");
+        {
+            fv::test::ModalAnswers answers([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            phone->setText("13700000004");
+            QTest::keyClick(phone, Qt::Key_Return);
+            QCOMPARE(answers.shown, QStringList{});
+        }
+        QCOMPARE(s->order().memberId, dashed);
+        QCOMPARE(phone->text(), QString("137-0000-0004"));
+
+        QString offered;
+        {
+            fv::test::ModalAnswers answers([&](QWidget* w) {
+                offered = child<QLineEdit>(w, "edCPhone")->text();
+                static_cast<QDialog*>(w)->reject();
+            });
+            phone->setText("139 0000 0009");
+            QTest::keyClick(phone, Qt::Key_Return);
+            QCOMPARE(answers.shown, QStringList{"TfrmNewCustom"});
+        }
+        QCOMPARE(offered, QString("139 0000 0009"));
+    }
+
     // The number shown is a proposal: opening and leaving the screen takes none (nor leaves the
     // message written with 更多留言 behind for the next entry, which shows the same number), and
     // when another workstation saved that number meanwhile the save takes the next and says which.
@@ -477,6 +511,7 @@ private slots:
         press(Qt::Key_Return);
         for (const char* box : {"YYt", "YWP", "YDate", "timeSlot", "timeText"}) {
             QCOMPARE(focused()->objectName(), QString(box));
+            if (QString(box) == "timeText") type("10:30");  // after the slot 全天
             press(Qt::Key_Return);
         }
         type("生日快乐");
@@ -509,6 +544,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT CID FROM UOrder").toLongLong(), member);
         QCOMPARE(db.scalar("SELECT SName FROM UOrder").toString(), QString("王五"));
         QCOMPARE(db.scalar("SELECT YLY FROM UOrder").toString(), QString("生日快乐"));
+        QCOMPARE(db.scalar("SELECT YTime FROM UOrder").toString(), QString("全天10:30"));
         QCOMPARE(db.column("SELECT theName FROM UO_Bill WHERE theNum = ?", {number}), QStringList{"玫瑰花束"});
         QCOMPARE(db.column("SELECT theMoney FROM UO_SK WHERE theNum = ?", {number}),
                  QStringList{QString::number(total.raw())});

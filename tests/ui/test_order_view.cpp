@@ -156,6 +156,40 @@ private slots:
         QCOMPARE(bouquetsInStock(), 8);
         QCOMPARE(home->db->scalar("SELECT COUNT(*) FROM UO_SK").toInt(), 1);
     }
+
+    // The view shows the stored delivery time whole in one text box and writes it back as it
+    // read it; only typing over it changes it.
+    void theDeliveryTimeIsOneBoxWrittenBackAsRead_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");  // null: left as shown
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("slot and typed time") << "早上10:30" << QString() << "早上10:30";
+        QTest::newRow("slot alone") << "全天" << QString() << "全天";
+        QTest::newRow("time of a delivery") << "10 时00 分" << QString() << "10 时00 分";
+        QTest::newRow("typed over") << "早上10:30" << "下午三点" << "下午三点";
+    }
+    void theDeliveryTimeIsOneBoxWrittenBackAsRead() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const qint64 id = postOrder(orders::ToPickUp);
+        home->db->run("UPDATE UOrder SET YTime = ? WHERE ID = ?", {stored, id});
+        TfrmDDGL_V view(*home->db, id, true);
+        auto* slot = view.findChild<QComboBox*>("timeSlot");
+        auto* time = view.findChild<QLineEdit*>("timeText");
+        QVERIFY(!slot->isVisibleTo(&view));
+        QVERIFY(time->isVisibleTo(&view));
+        QCOMPARE(time->text(), stored);
+        if (!typed.isNull()) time->setText(typed);
+        ui::MessageRecorder rec;
+        test::ModalAnswers answers([](QWidget* w) {
+            if (auto* save = w->findChild<QPushButton*>("saveButton"))
+                QMetaObject::invokeMethod(save, &QPushButton::click, Qt::QueuedConnection);
+        });
+        view.findChild<QPushButton*>("pay")->click();
+        QCOMPARE(rec.messages, QStringList{"订单 修改 保存成功！"});
+        QCOMPARE(home->db->scalar("SELECT YTime FROM UOrder WHERE ID = ?", {id}).toString(), saved);
+    }
 };
 
 QTEST_MAIN(OrderViewTest)

@@ -79,7 +79,8 @@ private slots:
         QVERIFY(!button(&dialog, "deleteButton")->isEnabled());
     }
 
-    void refusesACodeThatCannotNameAFile() {
+    // A code of any text is stored under its encoded name inside Image/, and nothing else changes.
+    void storesACodeOfAnyTextInsideTheImageFolder() {
         const QString chosen = writeJpeg(home->dir.path() + "/rose.jpg", {40, 40});
         const QStringList before = QDir(home->dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         fv::ui::MessageRecorder rec;
@@ -88,9 +89,12 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("../x"));
         button(&dialog, "openButton")->click();
         button(&dialog, "uploadButton")->click();
-        QCOMPARE(rec.messages, QStringList{pics::codeProblem("../x")});
-        QVERIFY(QDir(home->home + "Image").isEmpty());
-        QCOMPARE(QDir(home->dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(rec.messages, QStringList{"图片上传 成功！"});
+        QCOMPARE(QDir(home->home + "Image").entryList(QDir::Files),
+                 (QStringList{"HY_%2E%2E%2Fx.jpg", "HY_%2E%2E%2Fx.jpg_YS.jpg"}));
+        QStringList after = QDir(home->dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        after.removeOne("Image");
+        QCOMPARE(after, before);
     }
 
     void viewerShowsAndPrintsThePicture() {

@@ -232,6 +232,7 @@ private slots:
 
     void passwordChangeChecksInOrderAndStoresTheHash() {
         fv::Db& db = *home->db;
+        fv::Session().RightD = "否";  // the old password is required of a user without the delete right
         fv::ui::MessageRecorder rec;
         fv::TfrmC_Pass dialog(db, cid);
         QCOMPARE(dialog.windowTitle(), QString("HY240300001 修改密码"));
@@ -261,6 +262,21 @@ private slots:
         QCOMPARE(rec.messages.last(), QString("HY240300001 修改密码 成功！"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!db.scalar("SELECT thePass FROM BCustom WHERE CID = ?", {cid}).toString().contains("135790"));
+        QCOMPARE(fv::members::checkCardPassword(db, cid, "135790").verdict, fv::members::PasswordVerdict::Right);
+    }
+
+    // The dialog says what 原密码 is for a member without a password; a user with the delete right
+    // leaves it out and sets the new one.
+    void theDeleteRightSetsAPasswordWithoutTheOldOne() {
+        fv::Db& db = *home->db;
+        fv::Session().RightD = "是";
+        fv::ui::MessageRecorder rec;
+        fv::TfrmC_Pass dialog(db, cid);
+        QVERIFY(dialog.findChild<QLabel*>("lbDefaultNote")->text().startsWith("未设置密码的会员，原密码为花店的默认密码"));
+        dialog.findChild<QLineEdit*>("edNewPass")->setText("135790");
+        dialog.findChild<QLineEdit*>("edConfirmPass")->setText("135790");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        QCOMPARE(rec.messages, QStringList{"HY240300001 修改密码 成功！"});
         QCOMPARE(fv::members::checkCardPassword(db, cid, "135790").verdict, fv::members::PasswordVerdict::Right);
     }
 

@@ -236,8 +236,9 @@ QStringList schemaDifferences(const SchemaReference& reference, const SchemaObje
     for (auto object = backup.others.cbegin(); object != backup.others.cend(); ++object) {
         const auto own = ours.others.constFind(object.key());
         const auto earlier = reference.tolerated.constFind(object.key());
-        if (own != ours.others.cend() ? sameObject(*own, *object) || reference.engineWritten.contains(object.key())
-                                      : earlier != reference.tolerated.cend() && *earlier == *object)
+        const bool earlierShape = earlier != reference.tolerated.cend() && *earlier == *object;
+        if (earlierShape || (own != ours.others.cend() &&
+                             (sameObject(*own, *object) || reference.engineWritten.contains(object.key()))))
             continue;
         (own != ours.others.cend() || earlier != reference.tolerated.cend() ? changed : extra)
             << named(backup, object.key());

@@ -58,7 +58,8 @@ struct SchemaReference {
     // Objects of `current` the engine or the program makes on their own, which may be absent: each
     // group entirely or not at all.
     QList<QSet<QString>> optionalGroups;
-    // Further objects (key → statement) a database of an earlier version may hold.
+    // Objects (key → statement) a database of an earlier version may hold, beside or instead of
+    // those of `current`.
     QMap<QString, QString> tolerated;
     // Objects of `current` whose statement the engine writes (it may differ between its versions):
     // compared by their names only.

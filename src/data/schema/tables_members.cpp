@@ -12,7 +12,8 @@ const std::vector<Table>& memberTables() {
         // a salted hash of the member's own card password, or '' for the shop's default (BDept.CPass).
         // CAddress is as wide as the order address it is copied from. theVer counts the writes an
         // open member edit must not overwrite (edits, the type upgrade, batch settings, imports);
-        // balance, points and count moves leave it alone.
+        // balance, points and count moves leave it alone. CPhoneDigits holds the digits of CPhone
+        // (data/phone_digits.h), by which phones are searched and matched.
         {"BCustom",
          {key("CID"), text("CNum", 12), text("CName", 20), text("thePY", 20), text("CSex", 4),
           text("CBir", 10), text("NLBir", 10), text("CPhone", 30), text("CMob", 12),
@@ -21,12 +22,14 @@ const std::vector<Table>& memberTables() {
           real("theZK"), real("theJFType"), text("CType", 10), text("theType", 10),
           text("theDate", 10), text("UseDate", 10), integer("theCount"), money("theMoney"),
           real("theJF"), money("AMoney"), text("MDName", 10), text("theDel", 2),
-          text("thePass", 200), integer("theLD"), integer("theVer")},
+          text("thePass", 200), integer("theLD"), integer("theVer"), text("CPhoneDigits", 30)},
          // (theType, theDel, CName): live members in name order, as the member lookup lists them;
          // (theType, CName): orderers or recipients in name order, voided or not, as order entry's
-         // lookups and their queries list them.
+         // lookups and their queries list them; (theType, theDel, MDName, CNum, CID): a store's live
+         // members in card order, as 会员管理 reads them a page at a time.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName"}), index({"theType", "CName"}),
-          index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"})}},
+          index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
+          index({"theType", "theDel", "MDName", "CNum", "CID"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the

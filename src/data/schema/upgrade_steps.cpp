@@ -4,6 +4,7 @@
 
 #include "data/defaults.h"
 #include "data/passwords.h"
+#include "data/phone_digits.h"
 #include "data/schema/upgrade.h"
 
 namespace fv::schema {
@@ -82,6 +83,20 @@ void recordOrderDiscounts(Db& db) {
     db.run("UPDATE UOrder SET theZK = CASE WHEN COALESCE(MXh, 0) = 0 THEN 100 ELSE "
            "CAST(ROUND((COALESCE(MHJ, 0) - COALESCE(MSdf, 0) - COALESCE(MQt, 0) - COALESCE(MZR, 0)) * 100.0 / MXh) "
            "AS INTEGER) END WHERE theZK IS NULL OR theZK = 0");
+}
+
+// The digits of every phone already stored, once per distinct phone. Only rows without them are
+// filled, so running it again changes nothing. A person table older than its phones has none.
+void fillPhoneDigits(Db& db) {
+    bool hasPhones = false;
+    for (const ColumnInfo& c : db.columns("BCustom")) hasPhones |= c.name.compare("CPhone", Qt::CaseInsensitive) == 0;
+    if (!hasPhones) return;
+    const QStringList phones = db.column("SELECT DISTINCT CPhone FROM BCustom WHERE CPhone <> '' AND "
+                                         "(CPhoneDigits IS NULL OR CPhoneDigits = '')");
+    for (const QString& phone : phones) {
+        const QString digits = phoneDigits(phone);
+        if (!digits.isEmpty()) db.run("UPDATE BCustom SET CPhoneDigits = ? WHERE CPhone = ?", {digits, phone});
+    }
 }
 
 void hashCardPasswords(Db& db) {
@@ -278,6 +293,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {119, "BCustom", Add, "theVer INT =0"},
         {120, "SUser", Add, "theFirst VARCHAR(2) =否"},
         {121, "SAttempt", Create, "theKind VARCHAR(10), theKey VARCHAR(40), theCount INT =0, theLast VARCHAR(19)"},
+        {122, "BCustom", Add, "CPhoneDigits VARCHAR(30)", fillPhoneDigits},
     };
     return steps;
 }

@@ -25,8 +25,6 @@ namespace {
 
 using stock::ArrangementFields;
 
-// Codes name picture files, so they hold only the characters a file name from a code may.
-const QString kCodePattern = QStringLiteral("[0-9A-Za-z_\\-]*");
 // The "byte limit" of a price field: an amount field instead (number_field.h).
 constexpr int kPrice = -1;
 
@@ -37,7 +35,6 @@ struct Binding {
     const char* label;
     QString ArrangementFields::*value;
     int maxBytes = 0;
-    const QString* pattern = nullptr;
     bool wide = false;
 };
 const Binding kBindings[] = {
@@ -46,10 +43,10 @@ const Binding kBindings[] = {
     {"theUnit", "单        位：", &ArrangementFields::theUnit},
     {"theMoney", "销售单价：", &ArrangementFields::theMoney, kPrice},
     {"theJJ", "成本单价：", &ArrangementFields::theJJ, kPrice},
-    {"theNum", "花艺编号：", &ArrangementFields::theNum, 16, &kCodePattern},
+    {"theNum", "花艺编号：", &ArrangementFields::theNum, 16},
     {"theHYS", "花  艺  师：", &ArrangementFields::theHYS},
-    {"theHY", "花        语：", &ArrangementFields::theHY, 100, nullptr, true},
-    {"Remark", "备        注：", &ArrangementFields::Remark, 100, nullptr, true},
+    {"theHY", "花        语：", &ArrangementFields::theHY, 100, true},
+    {"Remark", "备        注：", &ArrangementFields::Remark, 100, true},
 };
 
 QComboBox* list(QWidget* parent, const QString& column, const QStringList& names) {
@@ -82,7 +79,7 @@ ArrangementForm::ArrangementForm(Db& db, Kind kind, QWidget* parent) : QWidget(p
             widget = box;
         } else {
             QLineEdit* edit = b.maxBytes == kPrice ? ui::amountEdit(this, "ed" + name, {.decimals = 4, .negative = false})
-                                                   : ui::limitedEdit(this, "ed" + name, b.maxBytes, b.pattern ? *b.pattern : QString());
+                                                   : ui::limitedEdit(this, "ed" + name, b.maxBytes);
             lines_.insert(name, edit);
             widget = edit;
         }

@@ -39,6 +39,15 @@ void TfrmD_HC::importRows() {
         warehouse_->setFocus();
         return;
     }
+    // A sheet's stock left out unnoticed would look imported: asked first, No goes back to the
+    // warehouse choice.
+    if (!withStock_->isHidden()) {
+        const QString note = stock::stockLeftOutNote(table().headings, table().rows, options);
+        if (!note.isEmpty() && !ui::ask(this, note + "\n不导入库存数量，继续导入花材吗？", "花材导入")) {
+            warehouse_->setFocus();
+            return;
+        }
+    }
     runImport("正在导入花材……", [&](const ui::ImportProgress& progress) {
         const stock::MaterialImportResult r =
             stock::importMaterials(db_, table().headings, table().rows, options, progress);

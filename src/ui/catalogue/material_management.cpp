@@ -125,9 +125,6 @@ ui::SaveResult TfrmHC::save(Db& db, qint64 id, const ui::FieldValues& values) {
     stock::MaterialFields f = materialFields(values);
     f.drawCode = id == 0 && f.theNum.trimmed() == proposedCode_;
     const stock::MaterialForm form = id == 0 ? stock::MaterialForm::CatalogueNew : stock::MaterialForm::Edit;
-    // A chosen picture needs a code that can name its file: refused before anything is written.
-    if (!chosenPicture_.isEmpty() && !stock::checkMaterial(f, form))
-        if (const QString why = pictures::codeProblem(f.theNum.trimmed()); !why.isEmpty()) return {id, why, "theNum"};
     const stock::MaterialSave saved = stock::saveMaterial(db, id, f, currentActor(), form);
     if (saved.problem) return {id, saved.problem.message, saved.problem.field};
     const QString code = saved.code;

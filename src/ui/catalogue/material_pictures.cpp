@@ -6,7 +6,7 @@
 namespace fv {
 
 QString moveMaterialPictures(const QString& oldCode, const QString& newCode) {
-    if (oldCode == newCode || !pictures::codeProblem(oldCode).isEmpty()) return {};
+    if (oldCode == newCode || oldCode.isEmpty()) return {};
     return pictures::renameItemPictures(Session().AppDir, pictures::kMaterialPrefix, oldCode, newCode);
 }
 

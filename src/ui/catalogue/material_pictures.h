@@ -7,8 +7,7 @@
 namespace fv {
 
 // Moves the material's picture and thumbnail from the old code's names to the new one's; nothing
-// to do when the code is the same or the old code could not name a file. Returns the message to
-// show, or ''.
+// to do when the code is the same or the old code is empty. Returns the message to show, or ''.
 QString moveMaterialPictures(const QString& oldCode, const QString& newCode);
 
 }  // namespace fv

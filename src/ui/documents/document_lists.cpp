@@ -118,7 +118,7 @@ DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) 
 
 ListQuery documentList(const DocumentKind& kind, bool withKeys) {
     const auto money = ColumnKind::Money;
-    ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC"};
+    ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC", .key = "H.ID"};
     q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
     if (hasPartner(kind)) q.columns << partnerColumn(kind);
     if (hasMoney(kind)) {
@@ -149,7 +149,8 @@ ListQuery documentLines(const DocumentKind& kind) {
                         {"L." + documents::sumColumn(kind), "金额", 80, false, ColumnKind::Money},
                         {"L.Remark", "备注"},
                         {"L." + documents::itemColumn(kind), documents::itemColumn(kind), 0, true, ColumnKind::Number}},
-            .orderBy = "L.theBH, L.ID"};
+            .orderBy = "L.theBH, L.ID",
+            .key = "L.ID"};
 }
 
 ListQuery lineList(const DocumentKind& kind) {
@@ -158,7 +159,8 @@ ListQuery lineList(const DocumentKind& kind) {
     if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
     ListQuery q{.from = from + " LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
                 .where = "H.theDel = '否'",
-                .orderBy = "H.myDate DESC, L.ID DESC"};
+                .orderBy = "H.myDate DESC, L.ID DESC",
+                .key = "L.ID"};
     q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
     if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
     q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}

@@ -55,6 +55,7 @@ ListQuery partnerMoneyQuery(const funds::PartnerMoneyKind& kind) {
                     {of(kind, "Remark"), "备注", 200}},
         .where = of(kind, "ID") + " > 0",
         .orderBy = of(kind, "myDate") + " DESC, " + of(kind, "ID") + " DESC",
+        .key = of(kind, "ID"),
         .totals = {{kind.amountCaption + "：", "SUM(" + of(kind, "theMoney") + ")", ColumnKind::Money,
                     kind.amountCaption}},
     };

@@ -85,7 +85,7 @@ void DocumentManageScreen::showLines() {
     const QVariant key = currentDocument();
     const SqlFragment filter = key.isValid() ? SqlFragment{" AND " + def_.linesKey + " = ?", {key}}
                                              : SqlFragment{" AND 1 = 0", {}};
-    if (!runGuarded(this, [&] { lineModel_->run(db(), selectStatement(def_.lines, filter)); })) return;
+    if (!runGuarded(this, [&] { lineModel_->runList(db(), pagedSelect(def_.lines, filter)); })) return;
     for (int i = 0; i < def_.lines.columns.size(); ++i) {
         const QueryColumn& c = def_.lines.columns[i];
         lines_->setColumnHidden(i, c.hidden);

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "data/money.h"
+#include "data/phone_digits.h"
 #include "data/text_search.h"
 
 namespace fv::ui {
@@ -84,6 +85,10 @@ SqlFragment TextFilter::condition() const {
     const QStringList columns = orColumn_.isEmpty() ? QStringList{column_} : QStringList{column_, orColumn_};
     SqlFragment f{" AND ", {}};
     if (match_ == Match::Contains) return f += containsAny(columns, edit_->text());
+    if (match_ == Match::Phone) {
+        const PhoneSearch phone = phoneSearch(edit_->text(), column_);
+        return f += containsAny({phone.column}, phone.text);
+    }
     QStringList tests;
     for (const QString& c : columns) {
         tests << c + " = ?";

@@ -74,10 +74,11 @@ private:
 };
 
 // Typed text: the column contains it, or equals it. With orColumn, either column may (a name or
-// its initials).
+// its initials). Phone: the column is a phone, which contains it as data/phone_digits.h searches
+// phones (a phone-like text by the digits).
 class TextFilter : public FilterRow {
 public:
-    enum class Match { Contains, Equals };
+    enum class Match { Contains, Equals, Phone };
     TextFilter(const QString& caption, const QString& column, Match match = Match::Contains, bool autoTick = true,
                const QString& orColumn = {});
     QLineEdit* edit() const { return edit_; }

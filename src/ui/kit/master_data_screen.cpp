@@ -56,8 +56,6 @@ bool isNumber(schema::Type type) {
     return type == schema::Type::Money || type == schema::Type::Int || type == schema::Type::Real;
 }
 
-// What a title click sorts the grid's items by: numbers as numbers, texts as texts.
-constexpr int SortRole = Qt::UserRole + 1;
 // A cell's value as the fields take it: an amount exact, however the grid shows it.
 constexpr int ValueRole = Qt::UserRole + 2;
 
@@ -69,6 +67,22 @@ QString captionOf(const QString& label) {
 }
 
 void showError(QWidget* parent, const DbError& e) { message(parent, e.message(), "错误", Icon::Error); }
+
+// Rows read a page at a time: the grid asks for the next page when it is scrolled to the end.
+class PagedItems : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    std::function<bool()> more;
+    std::function<void()> fetch;
+
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && more && more(); }
+    void fetchMore(const QModelIndex& parent) override {
+        if (canFetchMore(parent)) fetch();
+    }
+};
+
+// Rows per page of the list.
+constexpr int PageRows = 256;
 
 }  // namespace
 
@@ -112,13 +126,15 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
         layout->addWidget(fields);
     }
 
-    model_ = new QStandardItemModel(this);
+    auto* items = new PagedItems(this);
+    items->more = [this] { return pager_ && !pager_->atEnd(); };
+    items->fetch = [this] { appendPage(); };
+    model_ = items;
     grid_ = listGrid(model_);
     layout->addWidget(grid_, 1);
     grid_->setToolTip(def_.gridHint);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRecord(current.row()); });
-    model_->setSortRole(SortRole);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MasterDataScreen::sortByTitle);
 
     if (hasState_) {
@@ -293,40 +309,63 @@ void MasterDataScreen::closeEvent(QCloseEvent* event) {
 }
 
 
-void MasterDataScreen::relist(qint64 showId) {
-    const QStringList& cols = columns_;
-    QString sql = "SELECT " + cols.join(", ") + " FROM " + def_.table;
-    SqlFragment conditions;  // each starts " AND "
+SqlFragment MasterDataScreen::listedCondition() const {
+    SqlFragment conditions{"1 = 1", {}};
     if (def_.scope == Scope::OwnStore) conditions += {" AND MDName = ?", {Session().StoreName}};
     if (!def_.where.isEmpty()) conditions += {" AND (" + def_.where.sql + ")", def_.where.values};
     conditions += filter_;
-    if (!conditions.isEmpty()) sql += " WHERE " + conditions.sql.mid(5);
-    sql += " ORDER BY " + def_.orderBy;
+    return conditions;
+}
 
-    model_->clear();
-    model_->setColumnCount(cols.size());
+QList<OrderTerm> MasterDataScreen::listedOrder() const {
+    if (sortColumn_ >= 0 && sortColumn_ < columns_.size()) return {{columns_[sortColumn_], sortDescending_}};
+    return orderTerms(def_.orderBy);
+}
+
+void MasterDataScreen::appendPage() {
+    if (!pager_ || pager_->atEnd()) return;
+    const QStringList& cols = columns_;
     QList<schema::Type> types;
     for (const QString& c : cols) types << columnType(def_.table, c);
+    QVector<QVector<QVariant>> page;
     try {
-        QSqlQuery q = db_.exec(sql, conditions.values);
-        while (q.next()) {
-            QList<QStandardItem*> row;
-            for (int i = 0; i < cols.size(); ++i) {
-                const QVariant v = q.value(i);
-                const bool money = types[i] == schema::Type::Money;
-                const QString value = money ? Money::fromVariant(v).toString() : v.toString();
-                // Amounts show with two decimals, like every list; the fields get them exact.
-                auto* item = new QStandardItem(money ? Money::fromVariant(v).toString2() : value);
-                item->setData(value, ValueRole);
-                item->setData(isNumber(types[i]) ? QVariant(v.toDouble()) : QVariant(value), SortRole);
-                if (isNumber(types[i])) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                row << item;
-            }
-            model_->appendRow(row);
-        }
+        page = pager_->next(db_, PageRows);
     } catch (const DbError& e) {
+        pager_.reset();  // the list ends where it is
         showError(this, e);
+        return;
     }
+    for (const QVector<QVariant>& values : page) {
+        QList<QStandardItem*> row;
+        for (int i = 0; i < cols.size(); ++i) {
+            const QVariant& v = values[i];
+            const bool money = types[i] == schema::Type::Money;
+            const QString value = money ? Money::fromVariant(v).toString() : v.toString();
+            // Amounts show with two decimals, like every list; the fields get them exact.
+            auto* item = new QStandardItem(money ? Money::fromVariant(v).toString2() : value);
+            item->setData(value, ValueRole);
+            if (isNumber(types[i])) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row << item;
+        }
+        model_->appendRow(row);
+    }
+}
+
+void MasterDataScreen::relist(qint64 showId) {
+    const QStringList& cols = columns_;
+    // As many rows as were read before, so that a record scrolled to stays within reach.
+    const int before = model_->rowCount();
+    model_->clear();
+    model_->setColumnCount(cols.size());
+    pager_.emplace(db_.engine(), PagedSelect{cols.join(", "), def_.table, listedCondition(), listedOrder(),
+                                             def_.keyColumn});
+    appendPage();
+    const auto shownRow = [&] {
+        for (int r = 0; r < model_->rowCount() && showId; ++r)
+            if (model_->item(r, 0)->text().toLongLong() == showId) return r;
+        return -1;
+    };
+    while (showId && shownRow() < 0 && pager_ && !pager_->atEnd() && model_->rowCount() < before) appendPage();
     for (int i = 0; i < cols.size(); ++i) {
         const GridColumn* g = nullptr;
         for (const GridColumn& c : def_.grid)
@@ -335,11 +374,10 @@ void MasterDataScreen::relist(qint64 showId) {
         grid_->setColumnHidden(i, !g || g->hidden);
         if (g && g->width > 0) grid_->setColumnWidth(i, g->width);
     }
-    applySort();
+    markSortedTitle();
 
-    int row = model_->rowCount() > 0 ? 0 : -1;
-    for (int r = 0; r < model_->rowCount() && showId; ++r)
-        if (model_->item(r, 0)->text().toLongLong() == showId) row = r;
+    const int shown = shownRow();
+    const int row = shown >= 0 ? shown : model_->rowCount() > 0 ? 0 : -1;
     moveTo(row);
     if (row < 0) showRecord(-1);
     updateCommands();
@@ -362,15 +400,11 @@ void MasterDataScreen::sortByTitle(int column) {
     if (mode_ != Mode::Browsing) return;
     sortDescending_ = column == sortColumn_ && !sortDescending_;
     sortColumn_ = column;
-    const qint64 shown = currentId();
-    applySort();
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (model_->item(r, 0)->text().toLongLong() == shown) moveTo(r);
+    relist(currentId());
 }
 
-void MasterDataScreen::applySort() {
+void MasterDataScreen::markSortedTitle() {
     if (sortColumn_ < 0 || sortColumn_ >= model_->columnCount()) return;
-    model_->sort(sortColumn_, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     QFont bold = grid_->horizontalHeader()->font();
     bold.setBold(true);
     for (int i = 0; i < model_->columnCount(); ++i) {
@@ -397,8 +431,16 @@ qint64 MasterDataScreen::currentId() const {
 }
 
 QList<qint64> MasterDataScreen::listedIds() const {
+    // Every listed row, also those the grid has not read yet.
+    const SqlFragment where = listedCondition();
+    QStringList order;
+    for (const OrderTerm& t : listedOrder()) order << t.expr + (t.descending ? " DESC" : "");
+    order << def_.keyColumn;
+    QSqlQuery q = db_.exec("SELECT " + def_.keyColumn + " FROM " + def_.table + " WHERE " + where.sql + " ORDER BY " +
+                               order.join(", "),
+                           where.values);
     QList<qint64> ids;
-    for (int r = 0; r < model_->rowCount(); ++r) ids << model_->item(r, 0)->text().toLongLong();
+    while (q.next()) ids << q.value(0).toLongLong();
     return ids;
 }
 

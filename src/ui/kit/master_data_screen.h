@@ -9,9 +9,12 @@
 //   without a row, and do nothing then.
 // - While adding or modifying, the grid and the navigator are locked and only save and cancel
 //   are enabled; Esc cancels. While browsing the fields are locked and shown disabled.
-// - While browsing, a click on a column title sorts the listed rows by that column (numbers as
-//   numbers), its title bold red; a second click sorts them descending, bold blue. The order
-//   stays through later relists; the shown record stays shown.
+// - The list shows its first rows in its order and reads further ones a page at a time as the
+//   grid is scrolled to its end (keyset_pager.h), so a table of any size opens at once.
+// - While browsing, a click on a column title lists the rows again in that column's order (then
+//   the key; numbers as numbers), its title bold red; a second click sorts them descending, bold
+//   blue. The order stays through later relists; the shown record stays shown when it is among
+//   the rows read so far.
 // - A name refused as a duplicate on add is refused on a rename too.
 // - A screen may refuse a delete or a state change (rows still in use, the last user manager):
 //   the refusal is shown before the question and checked again inside the transaction.
@@ -35,6 +38,7 @@
 #include <functional>
 
 #include "data/db.h"
+#include "data/keyset_pager.h"
 #include "data/rows.h"
 #include "data/sql_fragment.h"
 #include "ui/kit/number_field.h"
@@ -237,10 +241,15 @@ private:
     bool nameTaken(const QString& name, qint64 exceptId);
     void moveTo(int row);
     int currentRow() const;
-    // A title click: sorts by the column, or reverses a column sorted ascending.
+    // A title click: lists again by the column, or reverses a column sorted ascending.
     void sortByTitle(int column);
-    // Puts the rows in the kept order and marks its column's title.
-    void applySort();
+    // Marks the title of the column the rows are sorted by.
+    void markSortedTitle();
+    // The listed rows' condition ("1 = 1 AND …") and order (declared, or by the clicked column).
+    SqlFragment listedCondition() const;
+    QList<OrderTerm> listedOrder() const;
+    // Reads the next page of the list into the grid.
+    void appendPage();
 
     Db& db_;
     MasterDataDef def_;
@@ -263,6 +272,7 @@ private:
     QBoxLayout* fieldsRow_ = nullptr;
     QBoxLayout* buttonRow_ = nullptr;
     SqlFragment filter_;
+    std::optional<KeysetPager> pager_;  // the list being read, a page at a time
     bool proposing_ = false;  // fields are being filled from code, not chosen by the user
     FieldValues editStart_;   // the fields as adding or modifying began, to tell what was typed
     QAction* deleteAll_ = nullptr;

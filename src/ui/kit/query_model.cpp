@@ -30,9 +30,30 @@ QVector<QVariant> rowOf(const QSqlQuery& q, int columns) {
 QueryModel::QueryModel(QObject* parent, QList<ColumnKind> kinds)
     : QAbstractTableModel(parent), kinds_(std::move(kinds)) {}
 
+void QueryModel::runList(Db& db, const PagedSelect& list) {
+    beginResetModel();
+    cursor_.reset();
+    rows_.clear();
+    db_ = &db;
+    statement_ = {};
+    pager_.emplace(db.engine(), list);
+    try {
+        rows_ = nextBatch();
+        columns_ = pager_->columns();
+    } catch (...) {
+        pager_.reset();
+        columns_ = {};
+        more_ = false;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
 void QueryModel::run(Db& db, const SqlFragment& statement) {
     beginResetModel();
     cursor_.reset();
+    pager_.reset();
     rows_.clear();
     columns_ = {};
     more_ = false;
@@ -56,6 +77,11 @@ void QueryModel::run(Db& db, const SqlFragment& statement) {
 
 QVector<QVector<QVariant>> QueryModel::nextBatch() {
     QVector<QVector<QVariant>> batch;
+    if (pager_) {
+        batch = pager_->next(*db_, BatchRows);
+        more_ = !pager_->atEnd();
+        return batch;
+    }
     if (cursor_) {
         const int columns = columns_.count();
         while (batch.size() < BatchRows && cursor_->next()) batch.append(rowOf(*cursor_, columns));
@@ -85,6 +111,7 @@ void QueryModel::fetchMore(const QModelIndex& parent) {
         // A page that cannot be read ends the list where it is; the log says why.
         more_ = false;
         cursor_.reset();
+        pager_.reset();
         logLine("列表读取中断：" + e.message());
         return;
     }

@@ -4,10 +4,13 @@
 // amounts and numbers are right-aligned. The title of the column the rows are sorted by shows
 // bold, red while ascending and blue while descending.
 //
-// SQLite hands rows over one at a time, so the model keeps one forward-only cursor open and reads
-// the next batch from it. PostgreSQL's client library receives a statement's whole result at
-// once, so there the model asks for one batch at a time (the statement with LIMIT and OFFSET); a
-// row another client inserts meanwhile may then show up twice or be skipped, as in any paged list.
+// A list (a PagedSelect) is read by keys, each batch its own short statement after the last row
+// read (keyset_pager.h): nothing stays open between batches, and every row comes once even when
+// other clients insert meanwhile.
+//
+// A plain statement (the pickers' and small dialogs' own SQL) is read as before: on SQLite from
+// one forward-only cursor kept open while there are rows to fetch; on PostgreSQL, whose client
+// library receives a statement's whole result at once, a batch at a time with LIMIT and OFFSET.
 #pragma once
 
 #include <QList>
@@ -18,6 +21,7 @@
 #include <optional>
 
 #include "data/db.h"
+#include "data/keyset_pager.h"
 #include "data/list_query.h"
 #include "data/sql_fragment.h"
 
@@ -35,6 +39,8 @@ public:
     // Runs the statement and shows its first rows (throws DbError). The Db must outlive the model
     // or the next run.
     void run(Db& db, const SqlFragment& statement);
+    // Reads the list's first rows by keys, and further ones as the grid scrolls (throws DbError).
+    void runList(Db& db, const PagedSelect& list);
     // Marks the column the rows are sorted by (-1: none).
     void setSortedColumn(int column, bool descending);
     int sortedColumn() const { return sortedColumn_; }
@@ -60,6 +66,7 @@ private:
     Db* db_ = nullptr;
     SqlFragment statement_;
     std::optional<QSqlQuery> cursor_;  // SQLite: the open statement
+    std::optional<KeysetPager> pager_;  // a list read by keys
     QSqlRecord columns_;
     QVector<QVector<QVariant>> rows_;
     bool more_ = false;

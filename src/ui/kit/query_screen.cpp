@@ -222,7 +222,7 @@ bool QueryScreen::list() {
         }
     });
     try {
-        model_->run(db_, listedStatement());
+        model_->runList(db_, pagedSelect(orderedQuery(), filter_, sortColumn_, sortDescending_));
     } catch (const DbError& e) {
         totalsRun_.cancel();
         totalsLine_->clear();

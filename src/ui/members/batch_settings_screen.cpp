@@ -50,6 +50,7 @@ ListQuery BatchSettingsScreen::query(const BatchScreenDecl& decl) {
                     {"theMoney", "消费金额", 0, false, money}},
         .where = members::LiveMembers,
         .orderBy = "CNum",
+        .key = "CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
                    {"消费金额合计：", "SUM(theMoney)", money, "消费金额"}},

@@ -1,11 +1,13 @@
 #include "ui/members/card_password_dialogs.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "data/password_tries.h"
 #include "members/card_password.h"
+#include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
@@ -68,8 +70,15 @@ TfrmC_Pass::TfrmC_Pass(Db& db, qint64 cid, QWidget* parent) : QDialog(parent), d
     form->addRow("原  密  码：", old_);
     form->addRow("新  密  码：", new_);
     form->addRow("确认密码：", confirm_);
+    auto* note = new QLabel("未设置密码的会员，原密码为花店的默认密码", this);
+    note->setObjectName("lbDefaultNote");
+    if (members::maySetWithoutOldPassword(Session().RightD)) {
+        old_->setPlaceholderText("可不录入");
+        note->setText(note->text() + "\n有删除权限的用户可不录入原密码，直接设置新密码");
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(note);
     layout->addLayout(ui::dialogButtons(this, "确认", "btnOk", [this] { confirm(); }));
 }
 
@@ -80,8 +89,10 @@ void TfrmC_Pass::confirm() {
         focus->setFocus();
     };
     const QString oldText = old_->text(), newText = new_->text(), confirmText = confirm_->text();
-    if (oldText.isEmpty()) return refuse("原密码 不能为空！", old_, {});
-    if (!checkTyped(this, db_, cid_, oldText, "原密码 错误，请重新录入！")) {
+    // With the delete right the old password may be left out (a member who forgot it).
+    const bool withoutOld = oldText.isEmpty() && members::maySetWithoutOldPassword(Session().RightD);
+    if (oldText.isEmpty() && !withoutOld) return refuse("原密码 不能为空！", old_, {});
+    if (!withoutOld && !checkTyped(this, db_, cid_, oldText, "原密码 错误，请重新录入！")) {
         old_->clear();
         old_->setFocus();
         return;
@@ -91,7 +102,13 @@ void TfrmC_Pass::confirm() {
     if (confirmText.isEmpty()) return refuse("确认密码 不能为空！", confirm_, {});
     if (confirmText != newText)
         return refuse("新密码 和 确认密码 不一样，请重新录入！", new_, {new_, confirm_});
-    if (!ui::runGuarded(this, [&] { members::setCardPassword(db_, cid_, newText); })) return;
+    const bool saved = ui::runGuarded(this, [&] {
+        if (withoutOld)
+            members::setCardPasswordWithoutOld(db_, cid_, newText, Session().RightD, currentActor());
+        else
+            members::setCardPassword(db_, cid_, newText);
+    });
+    if (!saved) return;
     ui::message(this, windowTitle() + " 成功！");
     accept();
 }

@@ -1,8 +1,10 @@
 // The member card password dialogs. 会员密码验证 (TfrmCheckPass) asks for the password before a
 // payment from the card: passed() tells the caller whether it was confirmed, whichever way the
-// dialog was closed. The change dialog (TfrmC_Pass) asks for the old password once, the new one
-// twice, and stores the new one hashed. Both go through the card password check, so its limit
-// on wrong tries in a row holds here too.
+// dialog was closed. The change dialog (TfrmC_Pass) asks for the old password once (the shop's
+// default for a member without a password of their own, as the dialog says), the new one twice,
+// and stores the new one hashed; a user with the delete right may leave the old one out, and the
+// log then records who set it. Both go through the card password check, so its limit on wrong
+// tries in a row holds here too.
 #pragma once
 
 #include <QDialog>

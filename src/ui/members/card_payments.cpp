@@ -18,6 +18,7 @@ ListQuery TfrmC_CZXFJL::query() {
                     {"k.Remark", "备注", 80}},
         .where = "k.theType = '" + members::CardMethod + "' AND o.theDel = '否'",
         .orderBy = "k.theNum DESC, k.ID DESC",
+        .key = "k.ID",
         .countLabel = "记录数：",
         .totals = {{"消费金额合计：", "SUM(k.theMoney)", money, "消费金额"}},
     };

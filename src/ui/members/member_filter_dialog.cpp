@@ -26,7 +26,7 @@ TfrmC_Q::TfrmC_Q(Db& db, QWidget* parent) : QDialog(parent) {
         new ChoiceFilter("性        别", "CSex", sexes),
         new TextFilter("公历生日", "CBir"),
         new TextFilter("农历生日", "NLBir"),
-        new TextFilter("电话号码", "CPhone"),
+        new TextFilter("电话号码", "CPhone", TextFilter::Match::Phone),
         new TextFilter("联系地址", "CAddress"),
         new TextFilter("工作单位", "CUnit"),
         new TextFilter("喜        好", "CLove"),

@@ -51,6 +51,7 @@ ListQuery TfrmCustom_Q::query() {
                     {"CID", "CID", 0, true}},
         .where = "theType = '" + members::MemberKind + "'",
         .orderBy = "CID DESC",
+        .key = "CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
                    {"消费金额合计：", "SUM(theMoney)", money, "消费金额"},
@@ -87,7 +88,7 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
     addFilter(new ui::ChoiceFilter("性        别", "CSex", lookup::DBComBSex(db)));
     addFilter(new TextFilter("公历生日", "CBir"));
     addFilter(new TextFilter("农历生日", "NLBir"));
-    addFilter(new TextFilter("电话号码", "CPhone"));
+    addFilter(new TextFilter("电话号码", "CPhone", TextFilter::Match::Phone));
     addFilter(new TextFilter("联系地址", "CAddress"));
     addFilter(new TextFilter("工作单位", "CUnit"));
     addFilter(new TextFilter("喜        好", "CLove"));

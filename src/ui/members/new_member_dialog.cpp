@@ -32,6 +32,12 @@ TfrmNewCustom::TfrmNewCustom(Db& db, QWidget* parent) : QDialog(parent), db_(db)
     form_->field("CName")->setFocus();
 }
 
+void TfrmNewCustom::setPhone(const QString& phone) {
+    members::MemberFields f = form_->fields();
+    f.CPhone = phone;
+    form_->setFields(f);
+}
+
 void TfrmNewCustom::setCallerDetails(const QString& phone, const QString& address, const QString& name,
                                      const QString& sex) {
     members::MemberFields f = form_->fields();

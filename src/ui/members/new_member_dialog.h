@@ -21,6 +21,8 @@ class TfrmNewCustom : public QDialog {
 public:
     TfrmNewCustom(Db& db, QWidget* parent);
 
+    // The phone a lookup typed and found no member by.
+    void setPhone(const QString& phone);
     // The caller pop-up's details of the call; the dialog then ignores "增加纪念日".
     void setCallerDetails(const QString& phone, const QString& address, const QString& name, const QString& sex);
     // Run after the save with the new member's id (order entry fills its member fields from it).

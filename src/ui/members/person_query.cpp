@@ -39,6 +39,7 @@ ListQuery PersonQuery::query() {
                     {"theMoney", "消费金额", narrow, false, money},
                     {"theLD", "来电次数", narrow, false, number}},
         .orderBy = "CName, CID",
+        .key = "CID",
         .countLabel = "记录数：",
         .totals = {{"消费次数合计：", "SUM(theCount)", number, "消费次数"},
                    {"消费金额合计：", "SUM(theMoney)", money, "消费金额"}},
@@ -60,7 +61,7 @@ PersonQuery::PersonQuery(Db& db, const QString& kind, QWidget* parent)
     addFilter(new ui::DateRangeFilter("录入日期", "theDate", work.addMonths(-1), work));
     addFilter(new TextFilter("姓        名", "CName", TextFilter::Match::Contains, true, "thePY"));
     addFilter(new ui::ChoiceFilter("性        别", "CSex", lookup::DBComBSex(db)));
-    addFilter(new TextFilter("电话号码", "CPhone"));
+    addFilter(new TextFilter("电话号码", "CPhone", TextFilter::Match::Phone));
     addFilter(new ui::ChoiceFilter("区        域", "CArea", lookup::DBComtheArea(db)));
     addFilter(new TextFilter("联系地址", "CAddress"));
 

@@ -26,6 +26,7 @@ ListQuery TopUpList::query(bool withNumber) {
                     {"a.ID", "ID", 0, true}},
         .where = "a.theDel = '否'",
         .orderBy = "a.theDate DESC, a.ID DESC",
+        .key = "a.ID",
         .countLabel = "记录数：",
         .totals = {{"储值金额合计：", "SUM(a.AMoney)", money, "储值金额"},
                    {"赠送金额合计：", "SUM(a.ZMoney)", money, "赠送金额"}},

@@ -323,7 +323,7 @@ void TfrmF_In::connectRules() {
     for (QLineEdit* box : {card_, memberName_, memberPhone_, orderer_, ordererPhone_, recipient_, recipientPhone_, address_})
         box->installEventFilter(this);
     connect(walkIn_, &QCheckBox::clicked, this, &TfrmF_In::setWalkIn);
-    connect(newMember_, &QPushButton::clicked, this, &TfrmF_In::openNewMember);
+    connect(newMember_, &QPushButton::clicked, this, [this] { openNewMember(); });
     connect(history_, &QPushButton::clicked, this, [this] {
         if (memberId_ > 0) TfrmDD_List(db_, memberId_, this).exec();
     });

@@ -81,6 +81,8 @@ protected:
 private:
     // Shows a saved order in every box (the view).
     void showOrder(const orders::Order& o);
+    // The view: the delivery time as one text box in place of the slot list and the typed time.
+    void showTimeInOneBox();
     void payEdit();
     void clearPicture();
     // Chooses the text in a list (a value no longer offered is added); empty chooses nothing.
@@ -89,7 +91,8 @@ private:
     void buildLayout();
     void connectRules();
     void takeMember(qint64 cid);
-    void openNewMember();
+    // 新增会员, with the phone a lookup found nobody by filled in.
+    void openNewMember(const QString& phone = {});
     void setWalkIn(bool walkIn);
     void sameAsOrderer(bool same);
     void stateChosen();

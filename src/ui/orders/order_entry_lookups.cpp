@@ -49,7 +49,7 @@ void TfrmF_In::findMember(members::LookupBy by) {
     members::LookupResult found;
     if (!ui::runGuarded(this, [&] { found = members::lookupMembers(db_, by, text); })) return;
     if (found.found == 0) {
-        openNewMember();
+        openNewMember(by == members::LookupBy::Phone ? text : QString());
         return;
     }
     if (found.found == 1) {
@@ -62,8 +62,9 @@ void TfrmF_In::findMember(members::LookupBy by) {
     if (picked != 0) takeMember(picked);
 }
 
-void TfrmF_In::openNewMember() {
+void TfrmF_In::openNewMember(const QString& phone) {
     TfrmNewCustom dialog(db_, this);
+    if (!phone.isEmpty()) dialog.setPhone(phone);
     dialog.setOnSaved([this](qint64 cid) { takeMember(cid); });
     dialog.exec();
 }

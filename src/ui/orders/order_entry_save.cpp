@@ -53,7 +53,7 @@ orders::Order TfrmF_In::order() const {
     o.YYt = use_->currentText();
     o.YWP = object_->currentText();
     o.YDate = deliveryDate_->date().toString("yyyy-MM-dd");
-    o.timeSlot = timeSlot_->currentText();
+    if (orderId_ == 0) o.timeSlot = timeSlot_->currentText();  // the view holds YTime whole in the text
     o.timeText = timeText_->text();
     o.YLY = message_->text();
     o.YYQ = requirements_->text();

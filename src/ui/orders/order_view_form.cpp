@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@ TfrmF_In::TfrmF_In(Db& db, qint64 orderId, bool editable, QWidget* parent) : QDi
     fillLists();
     connectRules();
     uploadPicture_->setText("选择图片");
+    showTimeInOneBox();
     // What the order was entered with stays as it is.
     for (QWidget* w : std::initializer_list<QWidget*>{
              orderDate_, card_, memberName_, memberPhone_, walkIn_, newMember_, history_, number_, autoNumber_,
@@ -100,7 +102,6 @@ void TfrmF_In::showOrder(const orders::Order& o) {
     choose(use_, o.YYt);
     choose(object_, o.YWP);
     deliveryDate_->setDate(QDate::fromString(o.YDate, "yyyy-MM-dd"));
-    choose(timeSlot_, o.timeSlot);
     timeText_->setText(o.timeText);
     message_->setText(o.YLY);
     requirements_->setText(o.YYQ);
@@ -130,6 +131,18 @@ void TfrmF_In::showOrder(const orders::Order& o) {
     }
     picture_->setImage(pictures::thumbnailOrNoPicture(Session().AppDir, pictures::kOrderPrefix, o.number));
     showTotals();
+}
+
+void TfrmF_In::showTimeInOneBox() {
+    // The stored YTime (slot and typed time together) in the text box, across the slot's place;
+    // the slot list is not used, so an edit writes the time back as read unless it is typed over.
+    timeSlot_->hide();
+    auto* grid = qobject_cast<QGridLayout*>(timeText_->parentWidget()->layout());
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(timeText_), &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(timeText_);
+    grid->addWidget(timeText_, row, column - 1, rowSpan, columnSpan + 1);
+    ui::setByteLimit(timeText_, 20);  // YTime's size
 }
 
 void TfrmF_In::payEdit() {

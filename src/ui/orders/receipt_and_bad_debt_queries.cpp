@@ -43,6 +43,7 @@ ListQuery TfrmDD_SK_Q::query() {
                     {"UO_SK.theMD", "收款门店"}},
         .where = "UOrder.theDel = '否'",
         .orderBy = "UO_SK.theDate DESC, UO_SK.ID DESC",
+        .key = "UO_SK.ID",
         .totals = {{"金额：", "SUM(UO_SK.theMoney)", money, "金额"}},
     };
 }
