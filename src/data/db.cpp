@@ -17,6 +17,7 @@
 #include "data/answer_watch.h"
 #include "data/exact_sum.h"
 #include "data/pipeline.h"
+#include "data/schema/ddl.h"
 #include "data/sqlite_file.h"
 #include "data/text/control.h"
 
@@ -440,6 +441,22 @@ QVariantList Db::firstRow(const QString& select, const QVariantList& values) {
     return row;
 }
 
+QList<QVariantList> Db::allRows(const QString& select, const QVariantList& values) {
+    if (batching()) return answer(select, values).first;
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
+    QList<QVariantList> rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    q.finish();
+    return rows;
+}
+
 void Db::write(const QString& sql, const QVariantList& values, std::function<void(int)> changed) {
     if (!batching()) {
         const int n = run(sql, values);
@@ -465,6 +482,11 @@ void Db::insertLater(const QString& insertSql, const QVariantList& values, std::
               }
               if (key) key(rows.first().first().toLongLong());
           }});
+}
+
+QString Db::lastKey(const QString& table) const {
+    if (engine_ == Engine::SQLite) return QStringLiteral("last_insert_rowid()");
+    return "currval(pg_get_serial_sequence('" + schema::checkedIdentifier(table) + "', 'id'))";
 }
 
 void Db::hold(Held statement) {

@@ -121,6 +121,8 @@ public:
     // statements like run.)
     // The first row of a select, or an empty list when there is none.
     QVariantList firstRow(const QString& select, const QVariantList& values = {});
+    // Every row of a select, read whole; inside a transaction on PostgreSQL it goes with what is held.
+    QList<QVariantList> allRows(const QString& select, const QVariantList& values = {});
 
     // Statements whose answer the caller does not need at once. Inside a transaction on PostgreSQL
     // they are held and sent together with the next statement that needs an answer (run, scalar,
@@ -133,6 +135,10 @@ public:
     // An INSERT written like write(); `key` receives the key it created once its answer is in.
     void insertLater(const QString& insertSql, const QVariantList& values, std::function<void(qint64)> key,
                      const QString& keyColumn = "ID");
+    // An SQL expression for the key of the row this connection last inserted into `table` (a table
+    // name from the schema, keyed by ID), for a statement that follows that insert and names its
+    // row without waiting for the answer.
+    QString lastKey(const QString& table) const;
 
     // A fact about the schema (say, whether an index exists), read by `read` once per connection
     // and remembered until this connection changes the schema (CREATE, ALTER, DROP).

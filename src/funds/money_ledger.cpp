@@ -6,9 +6,11 @@ namespace fv::funds {
 
 namespace {
 
-const QString InsertEntry = QStringLiteral(
-    "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, SKID) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// The ledger row's insert; `receipt` is the SKID's expression (a bound value by default).
+QString insertEntry(const QString& receipt = QStringLiteral("?")) {
+    return "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, "
+           "SKID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + receipt + ")";
+}
 
 QVariantList entryValues(const Actor& actor, const LedgerEntry& e, Direction d) {
     const Money in = d == Direction::In ? e.amount : Money();
@@ -18,7 +20,7 @@ QVariantList entryValues(const Actor& actor, const LedgerEntry& e, Direction d) 
 }
 
 qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
-    return db.insert(InsertEntry, entryValues(actor, e, d));
+    return db.insert(insertEntry(), entryValues(actor, e, d));
 }
 
 LedgerEntry entryOf(const Posting& p) {
@@ -36,9 +38,13 @@ qint64 AccountDown(Db& db, const Actor& actor, const LedgerEntry& entry) {
     return insertEntry(db, actor, entry, Direction::Out);
 }
 
-int AccountDel(Db& db, const QString& kind, const QString& number) {
-    return db.run("DELETE FROM UAList WHERE theT = ? AND theNum = ?", {kind, number});
+namespace {
+const QString DeleteDocumentRows = QStringLiteral("DELETE FROM UAList WHERE theT = ? AND theNum = ?");
 }
+
+int AccountDel(Db& db, const QString& kind, const QString& number) { return db.run(DeleteDocumentRows, {kind, number}); }
+
+void accountDelLater(Db& db, const QString& kind, const QString& number) { db.write(DeleteDocumentRows, {kind, number}); }
 
 void deleteLedgerRow(Db& db, qint64 id) {
     inTransaction(db, [&] { db.run("DELETE FROM UAList WHERE ID = ?", {id}); });
@@ -53,7 +59,13 @@ qint64 post(Db& db, const Actor& actor, const Posting& p) {
 }
 
 void postLater(Db& db, const Actor& actor, const Posting& p) {
-    db.write(InsertEntry, entryValues(actor, entryOf(p), postingKind(p.kind).direction));
+    db.write(insertEntry(), entryValues(actor, entryOf(p), postingKind(p.kind).direction));
+}
+
+void postForLastReceipt(Db& db, const Actor& actor, const Posting& p, const QString& receiptTable) {
+    QVariantList values = entryValues(actor, entryOf(p), postingKind(p.kind).direction);
+    values.removeLast();  // the receipt's key comes from the insert just before
+    db.write(insertEntry(db.lastKey(receiptTable)), values);
 }
 
 }  // namespace fv::funds

@@ -67,44 +67,53 @@ QString voidQuestion(Db& db, qint64 topUpId) {
 TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
     const TopUpCheck c = checkTopUp(e);
     if (c.problem) return {0, {}, c.problem};
-    return inTransaction(db, [&]() -> TopUpSaved {
+    qint64 id = 0;
+    TopUpSaved saved = inTransaction(db, [&]() -> TopUpSaved {
         const QVariant card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {e.cid});
         if (!card.isValid()) return {0, {}, {"会员 不能为空！请选择会员！", "CID"}};
         moveBalance(db, e.cid, c.amount + c.bonus);
-        const qint64 before =
-            db.scalar("SELECT COUNT(*) FROM UAddMeony WHERE CID = ? AND theDel = '否'", {e.cid}).toLongLong();
         const QString number =
             numbering::myNewNum(db, "UAddMeony", QDate::fromString(actor.workDate, Qt::ISODate));
-        const qint64 id = db.insert(
+        // theCount: the member's live top-ups before this one.
+        db.insertLater(
             "INSERT INTO UAddMeony (theDate, myDate, CID, AMoney, ZMoney, ZType, UName, Remark, theCount, MDName, "
-            "theNum, theDel, ACName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '否', '')",
+            "theNum, theDel, ACName) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
+            "(SELECT COUNT(*) FROM UAddMeony WHERE CID = ? AND theDel = '否'), ?, ?, '否', ''",
             {actor.workDate, e.date.isEmpty() ? actor.workDate : e.date, e.cid, c.amount.toVariant(),
-             c.bonus.toVariant(), e.method, e.handler, e.remark, before, actor.storeName, number});
+             c.bonus.toVariant(), e.method, e.handler, e.remark, e.cid, actor.storeName, number},
+            [&id](qint64 key) { id = key; });
         // The bonus is the shop's gift: no money comes in for it.
-        funds::post(db, actor,
-                    {funds::PostingKind::StoredValueTopUp, c.amount, e.method, number, e.handler,
-                     funds::summary(funds::PostingKind::StoredValueTopUp, card.toString())});
-        return {id, number, {}};
+        funds::postLater(db, actor,
+                         {funds::PostingKind::StoredValueTopUp, c.amount, e.method, number, e.handler,
+                          funds::summary(funds::PostingKind::StoredValueTopUp, card.toString())});
+        return {0, number, {}};
     });
+    if (!saved.problem) saved.id = id;  // known once the insert's answer is in, before the commit
+    return saved;
 }
 
 Problem voidTopUp(Db& db, qint64 topUpId) {
-    return inTransaction(db, [&]() -> Problem {
-        // Marking the row first makes a second void of the same top-up (another workstation's)
-        // find nothing to do.
-        if (db.run("UPDATE UAddMeony SET theDel = '是' WHERE ID = ? AND theDel = '否'", {topUpId}) == 0)
-            return {"该储值记录已注销！", {}};
-        QSqlQuery q = db.exec("SELECT CID, AMoney, ZMoney, theNum FROM UAddMeony WHERE ID = ?", {topUpId});
-        q.next();
-        const qint64 cid = q.value(0).toLongLong();
-        const Money total = Money::fromVariant(q.value(1)) + Money::fromVariant(q.value(2));
-        const QString number = q.value(3).toString();
-        // Rows from before top-ups were numbered have no number: removing "every row without a
-        // number" would take other top-ups' rows with it.
-        if (!number.isEmpty()) funds::AccountDel(db, funds::PostingKind::StoredValueTopUp, number);
-        moveBalance(db, cid, -total);
-        return {};
-    });
+    struct AlreadyVoided {};
+    try {
+        inTransaction(db, [&] {
+            // Marking the row first makes a second void of the same top-up (another workstation's)
+            // find nothing to do.
+            db.write("UPDATE UAddMeony SET theDel = '是' WHERE ID = ? AND theDel = '否'", {topUpId}, [](int changed) {
+                if (changed == 0) throw AlreadyVoided{};
+            });
+            const QVariantList r = db.firstRow("SELECT CID, AMoney, ZMoney, theNum FROM UAddMeony WHERE ID = ?", {topUpId});
+            const qint64 cid = r.value(0).toLongLong();
+            const Money total = Money::fromVariant(r.value(1)) + Money::fromVariant(r.value(2));
+            const QString number = r.value(3).toString();
+            // Rows from before top-ups were numbered have no number: removing "every row without a
+            // number" would take other top-ups' rows with it.
+            if (!number.isEmpty()) funds::accountDelLater(db, funds::PostingKind::StoredValueTopUp, number);
+            moveBalance(db, cid, -total);
+        });
+    } catch (const AlreadyVoided&) {
+        return {"该储值记录已注销！", {}};
+    }
+    return {};
 }
 
 namespace {

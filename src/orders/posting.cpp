@@ -95,7 +95,7 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
     const QDate day = QDate::fromString(o.YDate, "yyyy-MM-dd");
     if (!day.isValid()) return;
     const QString memo = o.SName + "(" + o.SSex + ")" + o.YYt + "(" + o.YWP + ")";
-    members::addAnniversary(db, cid, day.toString("MM-dd"), memo, number);
+    members::addAnniversaryLater(db, cid, day.toString("MM-dd"), memo, number);
 }
 
 // The orderer's and recipient's rows (added when new) and the recipient's count.
@@ -114,7 +114,7 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
     const Money sum = total(o);
     if (!o.walkIn) {
         members::HY_Up(db, o.memberId, sum, points, actor.workDate);
-        if (ctx.autoUpgrade) members::CustomUp(db, o.memberId);
+        if (ctx.autoUpgrade) members::upgradeLater(db, o.memberId);
         return o.memberId;
     }
     const QString name = o.DName.trimmed(), phone = o.DPhone.trimmed();
@@ -174,15 +174,13 @@ PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
 
 void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
                const QString& payee, const Actor& actor) {
-    // The ledger row names the receipt's key: it goes with the round trip after the receipt's.
-    db.insertLater("INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate,
-                           actor.userName, tempNumber, actor.storeName}),
-                   [&db, receipt, number, payee, actor](qint64 id) {
-                       funds::postLater(db, actor, {funds::PostingKind::OrderPayment, receipt.amount, receipt.method,
-                                                    number, payee, {}, id});
-                   });
+    db.write("INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate,
+                     actor.userName, tempNumber, actor.storeName}));
+    funds::postForLastReceipt(db, actor,
+                              {funds::PostingKind::OrderPayment, receipt.amount, receipt.method, number, payee, {}, 0},
+                              "UO_SK");
 }
 
 void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
