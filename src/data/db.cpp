@@ -1,6 +1,7 @@
 #include "data/db.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDateTime>
 #include <QFile>
@@ -103,7 +104,7 @@ void logLine(const QString& text) {
 Db::Db(Engine e, QString connectionName) : engine_(e), connection_(std::move(connectionName)) {}
 
 Db::Db(Db&& other) noexcept
-    : held_(std::move(other.held_)), savepoints_(std::move(other.savepoints_)), engine_(other.engine_),
+    : held_(std::move(other.held_)), atCommit_(std::move(other.atCommit_)), savepoints_(std::move(other.savepoints_)), engine_(other.engine_),
       connection_(std::move(other.connection_)), depth_(other.depth_),
       statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)),
       connectionLost_(other.connectionLost_), sessionSettings_(std::move(other.sessionSettings_)),
@@ -468,6 +469,19 @@ void Db::write(const QString& sql, const QVariantList& values, std::function<voi
     hold(std::move(h));
 }
 
+void Db::atCommit(const QString& sql, const QVariantList& values,
+                  std::function<void(const QList<QVariantList>&)> answered) {
+    if (!batching()) {
+        const QList<QVariantList> rows = allRows(sql, values);
+        if (answered) answered(rows);
+        return;
+    }
+    checkValues(sql, values);
+    Held h{sql, values, {}};
+    if (answered) h.answered = [answered](const QList<QVariantList>& rows, int) { answered(rows); };
+    atCommit_.append(std::move(h));
+}
+
 void Db::insertLater(const QString& insertSql, const QVariantList& values, std::function<void(qint64)> key,
                      const QString& keyColumn) {
     if (!batching()) {
@@ -592,6 +606,9 @@ void Db::commit() {
             // A statement whose answer its caller still checks is answered before the COMMIT goes.
             while (std::any_of(held_.cbegin(), held_.cend(), [](const Held& h) { return bool(h.answered); }))
                 sendHeld();
+            // Counted here, where they run, so that failure injection follows the order they are sent in.
+            for (const Held& h : std::as_const(atCommit_)) countStatement(h.sql);
+            held_ += std::exchange(atCommit_, {});
             if (held_.size() == 1 && held_.first().sql == "BEGIN") held_.clear();  // nothing was done
             else answer("COMMIT", {});
         } else {
@@ -602,6 +619,7 @@ void Db::commit() {
             // A refused COMMIT has ended the transaction on the server; a refusal of a statement
             // sent with it has left it aborted, to be rolled back.
             held_.clear();
+            atCommit_.clear();
             if (!connectionLost_) QSqlQuery(handle()).exec("ROLLBACK");
             depth_ = 0;
         } else {
@@ -623,6 +641,7 @@ void Db::rollback() {
     savepoints_.clear();
     const bool begun = !(held_.size() >= 1 && held_.first().sql == "BEGIN");
     held_.clear();  // never sent: nothing to undo
+    atCommit_.clear();
     if (connectionLost_ || !begun) return;  // the server ended the transaction with the connection
     if (engine_ == Engine::PostgreSQL) {
         QSqlQuery q(handle());

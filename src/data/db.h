@@ -132,6 +132,12 @@ public:
     // `changed` receives the rows the statement changed once its answer is in (and may throw to
     // fail the transaction); a statement with it is answered before the COMMIT is sent.
     void write(const QString& sql, const QVariantList& values = {}, std::function<void(int)> changed = {});
+    // A statement sent in the commit's own round trip, just before the COMMIT (PostgreSQL, inside a
+    // transaction), in the order given; `answered` receives its rows once the commit has succeeded.
+    // For work that locks rows other sessions wait for, so that they stay locked only for the
+    // commit itself. Elsewhere it runs at once.
+    void atCommit(const QString& sql, const QVariantList& values,
+                  std::function<void(const QList<QVariantList>& rows)> answered = {});
     // An INSERT written like write(); `key` receives the key it created once its answer is in.
     void insertLater(const QString& insertSql, const QVariantList& values, std::function<void(qint64)> key,
                      const QString& keyColumn = "ID");
@@ -213,6 +219,7 @@ private:
         std::function<void(const QList<QVariantList>& rows, int changed)> answered;
     };
     QList<Held> held_;
+    QList<Held> atCommit_;  // sent with the COMMIT (see atCommit())
     bool batching() const { return engine_ == Engine::PostgreSQL && depth_ > 0; }
     void hold(Held statement);
     // Sends what is held and, if given, `last`, in one round trip; returns last's rows and count.

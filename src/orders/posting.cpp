@@ -35,10 +35,26 @@ void checkTypedNumber(Db& db, const Order& o) {
     if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0) throw Refused{{NumberTaken, field::Number}};
 }
 
-QString temporaryNumber(Db& db, const Actor& actor) {
-    const QString temp = numbering::NewTempNum(db, workDay(actor));
+// The day's temporary number, drawn with the commit: the rows carry a placeholder until then. The
+// order's own row is found by its number (`number`, itself a placeholder when drawn with the commit).
+QString temporaryNumber(Db& db, const Actor& actor, const QString& number) {
+    const QString temp = numbering::NewTempNumAtCommit(
+        db, workDay(actor), {{"UTemp", {"TNum"}}, {"UO_SK", {"TNum"}}, {"UOrder", {"TNum"}, {"theNum = ?", {number}}}});
     db.write("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
     return temp;
+}
+
+// Every row a post writes with the order number (`stand` until the number is drawn with the commit).
+QList<numbering::Place> orderNumberPlaces(const QString& stand, qint64 remindedPerson) {
+    QList<numbering::Place> places{
+        {"UO_Bill", {"theNum"}},
+        {"UO_HC", {"theNum"}},
+        {"UOrder", {"theNum"}},
+        {"UO_SK", {"theNum"}},
+        {"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(funds::PostingKind::OrderPayment), stand}},
+         {"Remark"}}};
+    if (remindedPerson > 0) places.append({"BC_JN", {"ONum"}, {"CID = ? AND ONum = ?", {remindedPerson, stand}}});
+    return places;
 }
 
 // Goods handed over at once leave stock (from a stock-taking order).
@@ -129,11 +145,11 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
 }
 
 // The save, in two halves. What needs no order number comes first: stock, the recipient, card
-// payments and the member (or orderer). The day's number counters are taken only then, so that
-// another workstation saving at the same moment waits for the short second half (the rows that
-// carry the number) rather than for the whole save. Every order action takes shared rows in this
+// payments and the member (or orderer), then the rows that carry the numbers. The day's number
+// counters are drawn with the commit (on PostgreSQL in its own round trip), so that another
+// workstation saving at the same moment waits only for that commit. Every order action takes shared rows in this
 // order (stock, recipient, member, orderer), so two of them never wait on each other in a circle.
-PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& id) {
+PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& id, QString& drawnNumber) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
     if (Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
@@ -149,13 +165,18 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& i
         logLine(QString("会员 %1 的积分比例为“%2”，这张订单不计积分").arg(o.memberId).arg(o.pointsRatio));
     const qint64 remindedPerson = updateOrderer(db, o, points, ctx);
 
-    const QString temp = temporaryNumber(db, actor);
-    const QString number = o.autoNumber ? numbering::NewDDNum(db, workDay(actor)) : o.number.trimmed();
+    const QString stand = numbering::placeholder();
+    const QString temp = temporaryNumber(db, actor, o.autoNumber ? stand : o.number.trimmed());
+    const bool reminded = o.nextYearReminder && remindedPerson > 0;
+    const QString number =
+        o.autoNumber ? numbering::NewDDNumAtCommit(db, workDay(actor), orderNumberPlaces(stand, reminded ? remindedPerson : 0),
+                                                   [&drawnNumber](const QString& n) { drawnNumber = n; }, stand)
+                     : o.number.trimmed();
     saveLines(db, number, o, actor);
     mySaveDD_HC(db, number);
     saveHeader(db, number, temp, o, points, actor, id);  // the key is known once its answer is in
     saveReceipts(db, number, temp, o, actor);
-    if (o.nextYearReminder && remindedPerson > 0) remindNextYear(db, remindedPerson, number, o);
+    if (reminded) remindNextYear(db, remindedPerson, number, o);
     return {number, 0, {}};
 }
 
@@ -164,8 +185,10 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& i
 PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
     try {
         qint64 id = 0;
-        PostResult result = inTransaction(db, [&] { return postOnce(db, order, ctx, id); });
+        QString drawnNumber;
+        PostResult result = inTransaction(db, [&] { return postOnce(db, order, ctx, id, drawnNumber); });
         result.orderId = id;
+        if (order.autoNumber) result.number = drawnNumber;
         return result;
     } catch (const Refused& r) {
         return {{}, 0, r.problem};
