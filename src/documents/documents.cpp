@@ -91,8 +91,16 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
     const Money paid = paidAmount(d);
     const Money owed = total - paid;
     qint64 id = 0;
+    QString drawn;
     SaveResult saved = inTransaction(db, [&] {
-        const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
+        // The number is drawn with the commit: the rows carry a placeholder until then.
+        QList<numbering::Place> places{{kind.lineTable(), {"theNum"}}, {kind.table, {"theNum"}}};
+        const QString stand = numbering::placeholder();
+        if (kind.posting)
+            places.append({"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(*kind.posting), stand}},
+                           {"Remark"}});
+        const QString number = numbering::myNewNumAtCommit(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate),
+                                                           places, [&drawn](const QString& n) { drawn = n; }, stand);
         QList<QPair<qint64, int>> moved;
         QMap<qint64, Money> lastPrices;  // by item: the catalogue's rows are then taken in key order
         int k = 0;
@@ -136,6 +144,7 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
         return SaveResult{{}, number, 0};
     });
     saved.id = id;  // known once the insert's answer is in, before the commit
+    saved.number = drawn;
     return saved;
 }
 

@@ -68,12 +68,18 @@ TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
     const TopUpCheck c = checkTopUp(e);
     if (c.problem) return {0, {}, c.problem};
     qint64 id = 0;
+    QString drawn;
     TopUpSaved saved = inTransaction(db, [&]() -> TopUpSaved {
         const QVariant card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {e.cid});
         if (!card.isValid()) return {0, {}, {"会员 不能为空！请选择会员！", "CID"}};
         moveBalance(db, e.cid, c.amount + c.bonus);
-        const QString number =
-            numbering::myNewNum(db, "UAddMeony", QDate::fromString(actor.workDate, Qt::ISODate));
+        // The number is drawn with the commit: the rows carry a placeholder until then.
+        const QString stand = numbering::placeholder();
+        const QString number = numbering::myNewNumAtCommit(
+            db, "UAddMeony", QDate::fromString(actor.workDate, Qt::ISODate),
+            {{"UAddMeony", {"theNum"}},
+             {"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(funds::PostingKind::StoredValueTopUp), stand}}}},
+            [&drawn](const QString& n) { drawn = n; }, stand);
         // theCount: the member's live top-ups before this one.
         db.insertLater(
             "INSERT INTO UAddMeony (theDate, myDate, CID, AMoney, ZMoney, ZType, UName, Remark, theCount, MDName, "
@@ -88,7 +94,10 @@ TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
                           funds::summary(funds::PostingKind::StoredValueTopUp, card.toString())});
         return {0, number, {}};
     });
-    if (!saved.problem) saved.id = id;  // known once the insert's answer is in, before the commit
+    if (!saved.problem) {
+        saved.id = id;  // known once the insert's answer is in, before the commit
+        saved.number = drawn;
+    }
     return saved;
 }
 
