@@ -12,4 +12,10 @@ int runBounded(Db& db, const SqlFragment& update, const SqlFragment& exists, con
     return changed;
 }
 
+void writeBounded(Db& db, const SqlFragment& update, const SqlFragment& exists, const QString& refusal) {
+    db.write(update.sql, update.values, [&db, exists, refusal](int changed) {
+        if (changed == 0 && db.scalar(exists.sql, exists.values).isValid()) throw DbError(refusal);
+    });
+}
+
 }  // namespace fv

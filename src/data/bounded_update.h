@@ -22,5 +22,8 @@ SqlFragment staysWithin(const QString& expr, const QVariant& delta, const QVaria
 // `exists` (a SELECT) finds the row, the move would have passed the bound: throws DbError with
 // `refusal` ("会员卡余额 超出范围"), and the caller's transaction is rolled back.
 int runBounded(Db& db, const SqlFragment& update, const SqlFragment& exists, const QString& refusal);
+// The same for a caller that needs no count: the update goes with the transaction's next round
+// trip (Db::write), and the refusal comes when its answer is in.
+void writeBounded(Db& db, const SqlFragment& update, const SqlFragment& exists, const QString& refusal);
 
 }  // namespace fv

@@ -1,5 +1,8 @@
 #include "data/db.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,8 @@
 
 #include "data/answer_watch.h"
 #include "data/exact_sum.h"
+#include "data/pipeline.h"
+#include "data/schema/ddl.h"
 #include "data/sqlite_file.h"
 #include "data/text/control.h"
 
@@ -27,6 +32,7 @@ QMutex g_logMutex;
 // Prepared statements kept per connection; when full, the cache starts afresh.
 constexpr int MaxCachedStatements = 128;
 
+const QString PartRolledBackMessage = QStringLiteral("数据库操作失败：其中一步没有完成，全部改动都没有保存。");
 const QString ControlCharacterRefused = QStringLiteral("输入的内容含有不能保存的控制字符，请删除后重试。");
 
 QString uniqueName(const QString& wanted) {
@@ -98,7 +104,8 @@ void logLine(const QString& text) {
 Db::Db(Engine e, QString connectionName) : engine_(e), connection_(std::move(connectionName)) {}
 
 Db::Db(Db&& other) noexcept
-    : engine_(other.engine_), connection_(std::move(other.connection_)), depth_(other.depth_),
+    : held_(std::move(other.held_)), atCommit_(std::move(other.atCommit_)), savepoints_(std::move(other.savepoints_)), engine_(other.engine_),
+      connection_(std::move(other.connection_)), depth_(other.depth_),
       statements_(std::move(other.statements_)), schemaFacts_(std::move(other.schemaFacts_)),
       connectionLost_(other.connectionLost_), sessionSettings_(std::move(other.sessionSettings_)),
       answerLimit_(other.answerLimit_) {
@@ -211,12 +218,17 @@ QDateTime Db::clockUtc() {
 
 QSqlDatabase Db::handle() const { return QSqlDatabase::database(connection_, false); }
 
-int Db::serverSocket() const {
-    if (engine_ != Engine::PostgreSQL || answerLimit_.count() <= 0) return -1;
+PGconn* Db::pgConnection() const {
+    if (engine_ != Engine::PostgreSQL) return nullptr;
     const QVariant h = handle().driver()->handle();
     // The driver names the type by its struct: "pg_conn*" (PGconn is a typedef of it).
-    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0) return -1;
-    PGconn* const connection = *static_cast<PGconn* const*>(h.constData());
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+int Db::serverSocket() const {
+    if (engine_ != Engine::PostgreSQL || answerLimit_.count() <= 0) return -1;
+    PGconn* const connection = pgConnection();
     return connection ? PQsocket(connection) : -1;
 }
 
@@ -295,6 +307,7 @@ void Db::countStatement(const QString& sql) {
 
 QSqlQuery Db::exec(const QString& sql, const QVariantList& values) {
     if (connectionLost_ && depth_ == 0) reconnect();
+    if (!held_.isEmpty()) sendHeld();
     checkValues(sql, values);
     countStatement(sql);
     noteSchemaChange(sql);
@@ -346,6 +359,7 @@ QSqlQuery& Db::runReusing(const QString& sql, const QVariantList& values, std::o
 }
 
 int Db::run(const QString& sql, const QVariantList& values) {
+    if (batching()) return answer(sql, values).second;
     std::optional<QSqlQuery> direct;
     QSqlQuery& q = runReusing(sql, values, direct);
     const int changed = q.numRowsAffected();
@@ -361,6 +375,7 @@ bool Db::schemaFact(const QString& name, const std::function<bool()>& read) {
 }
 
 int Db::rowCount(const QString& select, const QVariantList& values) {
+    if (batching()) return int(answer(select, values).first.size());
     std::optional<QSqlQuery> direct;
     QSqlQuery& q = runReusing(select, values, direct);
     int n = 0;
@@ -370,6 +385,10 @@ int Db::rowCount(const QString& select, const QVariantList& values) {
 }
 
 QVariant Db::scalar(const QString& select, const QVariantList& values) {
+    if (batching()) {
+        const auto rows = answer(select, values).first;
+        return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+    }
     std::optional<QSqlQuery> direct;
     QSqlQuery& q = runReusing(select, values, direct);
     const QVariant value = q.next() ? q.value(0) : QVariant();
@@ -379,6 +398,10 @@ QVariant Db::scalar(const QString& select, const QVariantList& values) {
 
 QStringList Db::column(const QString& select, const QVariantList& values) {
     QStringList out;
+    if (batching()) {
+        for (const QVariantList& row : answer(select, values).first) out << row.value(0).toString();
+        return out;
+    }
     std::optional<QSqlQuery> direct;
     QSqlQuery& q = runReusing(select, values, direct);
     while (q.next()) out << q.value(0).toString();
@@ -389,14 +412,139 @@ QStringList Db::column(const QString& select, const QVariantList& values) {
 qint64 Db::insert(const QString& insertSql, const QVariantList& values, const QString& keyColumn) {
     const bool returning = engine_ == Engine::PostgreSQL;
     const QString sql = returning ? insertSql + " RETURNING " + keyColumn : insertSql;
-    QSqlQuery& q = runCached(sql, values);
-    const QVariant id = returning ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
-    q.finish();
+    QVariant id;
+    if (batching()) {
+        const auto rows = answer(sql, values).first;
+        if (!rows.isEmpty()) id = rows.first().value(0);
+    } else {
+        QSqlQuery& q = runCached(sql, values);
+        id = returning ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+        q.finish();
+    }
     if (!id.isValid()) {
         logLine("SQL 错误：插入没有返回新行的键 | " + insertSql.simplified());
         throw DbError("数据库操作失败：没有得到新记录的编号");
     }
     return id.toLongLong();
+}
+
+QVariantList Db::firstRow(const QString& select, const QVariantList& values) {
+    if (batching()) {
+        const auto rows = answer(select, values).first;
+        return rows.isEmpty() ? QVariantList() : rows.first();
+    }
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
+    QVariantList row;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i) row.append(q.value(i));
+    q.finish();
+    return row;
+}
+
+QList<QVariantList> Db::allRows(const QString& select, const QVariantList& values) {
+    if (batching()) return answer(select, values).first;
+    std::optional<QSqlQuery> direct;
+    QSqlQuery& q = runReusing(select, values, direct);
+    QList<QVariantList> rows;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    q.finish();
+    return rows;
+}
+
+void Db::write(const QString& sql, const QVariantList& values, std::function<void(int)> changed) {
+    if (!batching()) {
+        const int n = run(sql, values);
+        if (changed) changed(n);
+        return;
+    }
+    Held h{sql, values, {}};
+    if (changed) h.answered = [changed](const QList<QVariantList>&, int n) { changed(n); };
+    hold(std::move(h));
+}
+
+void Db::atCommit(const QString& sql, const QVariantList& values,
+                  std::function<void(const QList<QVariantList>&)> answered) {
+    if (!batching()) {
+        const QList<QVariantList> rows = allRows(sql, values);
+        if (answered) answered(rows);
+        return;
+    }
+    checkValues(sql, values);
+    Held h{sql, values, {}};
+    if (answered) h.answered = [answered](const QList<QVariantList>& rows, int) { answered(rows); };
+    atCommit_.append(std::move(h));
+}
+
+void Db::insertLater(const QString& insertSql, const QVariantList& values, std::function<void(qint64)> key,
+                     const QString& keyColumn) {
+    if (!batching()) {
+        const qint64 id = insert(insertSql, values, keyColumn);
+        if (key) key(id);
+        return;
+    }
+    hold({insertSql + " RETURNING " + keyColumn, values, [insertSql, key](const QList<QVariantList>& rows, int) {
+              if (rows.isEmpty() || !rows.first().value(0).isValid()) {
+                  logLine("SQL 错误：插入没有返回新行的键 | " + insertSql.simplified());
+                  throw DbError("数据库操作失败：没有得到新记录的编号");
+              }
+              if (key) key(rows.first().first().toLongLong());
+          }});
+}
+
+QString Db::lastKey(const QString& table) const {
+    if (engine_ == Engine::SQLite) return QStringLiteral("last_insert_rowid()");
+    return "currval(pg_get_serial_sequence('" + schema::checkedIdentifier(table) + "', 'id'))";
+}
+
+void Db::hold(Held statement) {
+    checkValues(statement.sql, statement.values);
+    countStatement(statement.sql);
+    noteSchemaChange(statement.sql);
+    held_.append(std::move(statement));
+}
+
+std::pair<QList<QVariantList>, int> Db::answer(const QString& sql, const QVariantList& values) {
+    Held last{sql, values, {}};
+    checkValues(sql, values);
+    countStatement(sql);
+    noteSchemaChange(sql);
+    return sendHeld(&last);
+}
+
+std::pair<QList<QVariantList>, int> Db::sendHeld(const Held* last) {
+    QList<Held> batch = std::move(held_);
+    held_.clear();
+    if (last) batch.append(*last);
+    if (batch.isEmpty()) return {};
+    QList<pipeline::Statement> statements;
+    statements.reserve(batch.size());
+    for (const Held& h : std::as_const(batch)) statements.append({h.sql, h.values});
+    QList<pipeline::Answer> answers;
+    std::optional<pipeline::Refusal> refusal;
+    {
+        const AnswerWatch watch(serverSocket(), answerLimit_);
+        PGconn* const connection = pgConnection();
+        if (!connection) throw DbError(ConnectionLostMessage);
+        refusal = pipeline::run(connection, statements, answers);
+    }
+    if (refusal) {
+        // A connection lost after the COMMIT went leaves the outcome unknown.
+        const bool commitSent = batch.last().sql == "COMMIT";
+        const bool lost = refusal->error.nativeErrorCode().startsWith("08");
+        fail(lost && commitSent ? QStringLiteral("COMMIT") : batch[refusal->index].sql, refusal->error);
+    }
+    // What the answers tell the callers, in the statements' order (the callers may hold more).
+    for (qsizetype i = 0; i < batch.size() && i < answers.size(); ++i)
+        if (batch[i].answered) batch[i].answered(answers[i].rows, answers[i].changed);
+    if (!last || answers.size() < batch.size()) return {};
+    return {answers.last().rows, answers.last().changed};
 }
 
 QStringList Db::tables() {
@@ -432,23 +580,50 @@ bool Db::hasTable(const QString& table) {
 }
 
 void Db::begin() {
-    if (depth_ == 0)
-        run(engine_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");  // SQLite: take the write lock now
-    else
-        run(QString("SAVEPOINT fv_sp%1").arg(depth_));
+    if (depth_ == 0) {
+        if (connectionLost_) reconnect();
+        // PostgreSQL: sent with the transaction's first statement. SQLite: take the write lock now.
+        if (engine_ == Engine::PostgreSQL) held_.append({"BEGIN", {}, {}});
+        else run("BEGIN IMMEDIATE");
+    }
     ++depth_;
 }
 
 void Db::commit() {
     if (depth_ == 0) throw DbError("没有进行中的事务");
+    if (depth_ > 1) {
+        --depth_;  // the outermost transaction commits the work
+        return;
+    }
+    if (partRolledBack_) {
+        // An inner part of the work failed and was swallowed: the rest must not be saved alone.
+        logLine("事务中的一部分已回滚，整个事务撤销");
+        rollback();
+        throw DbError(PartRolledBackMessage);
+    }
     try {
-        if (depth_ == 1) run("COMMIT");
-        else run(QString("RELEASE SAVEPOINT fv_sp%1").arg(depth_ - 1));
-    } catch (const DbError&) {
-        if (engine_ == Engine::PostgreSQL && depth_ == 1) {
-            depth_ = 0;  // a refused COMMIT has ended the transaction on the server
+        if (engine_ == Engine::PostgreSQL) {
+            // A statement whose answer its caller still checks is answered before the COMMIT goes.
+            while (std::any_of(held_.cbegin(), held_.cend(), [](const Held& h) { return bool(h.answered); }))
+                sendHeld();
+            // Counted here, where they run, so that failure injection follows the order they are sent in.
+            for (const Held& h : std::as_const(atCommit_)) countStatement(h.sql);
+            held_ += std::exchange(atCommit_, {});
+            if (held_.size() == 1 && held_.first().sql == "BEGIN") held_.clear();  // nothing was done
+            else answer("COMMIT", {});
         } else {
-            // The transaction or savepoint is still open (SQLite keeps it after a failed COMMIT).
+            run("COMMIT");
+        }
+    } catch (const DbError&) {
+        if (engine_ == Engine::PostgreSQL) {
+            // A refused COMMIT has ended the transaction on the server; a refusal of a statement
+            // sent with it has left it aborted, to be rolled back.
+            held_.clear();
+            atCommit_.clear();
+            if (!connectionLost_) QSqlQuery(handle()).exec("ROLLBACK");
+            depth_ = 0;
+        } else {
+            // SQLite keeps the transaction open after a failed COMMIT.
             try { rollback(); } catch (const DbError&) {}
         }
         throw;
@@ -458,10 +633,57 @@ void Db::commit() {
 
 void Db::rollback() {
     if (depth_ == 0) return;
-    --depth_;
-    if (connectionLost_) return;  // the server ended the transaction with the connection
-    if (depth_ == 0) run("ROLLBACK");
-    else run(QString("ROLLBACK TO SAVEPOINT fv_sp%1").arg(depth_));
+    if (--depth_ > 0) {
+        partRolledBack_ = true;  // the outermost transaction rolls back the whole work
+        return;
+    }
+    partRolledBack_ = false;
+    savepoints_.clear();
+    const bool begun = !(held_.size() >= 1 && held_.first().sql == "BEGIN");
+    held_.clear();  // never sent: nothing to undo
+    atCommit_.clear();
+    if (connectionLost_ || !begun) return;  // the server ended the transaction with the connection
+    if (engine_ == Engine::PostgreSQL) {
+        QSqlQuery q(handle());
+        if (!q.exec("ROLLBACK")) fail("ROLLBACK", q.lastError());
+    } else {
+        run("ROLLBACK");
+    }
+}
+
+void Db::savepoint() {
+    if (depth_ == 0) {
+        begin();
+        savepoints_.append(false);
+        return;
+    }
+    if (!held_.isEmpty()) sendHeld();
+    savepoints_.append(true);
+    exec(QString("SAVEPOINT fv_sp%1").arg(savepoints_.size()));
+}
+
+void Db::releaseSavepoint() {
+    if (savepoints_.isEmpty()) return;
+    if (!savepoints_.last()) {
+        savepoints_.removeLast();
+        commit();
+        return;
+    }
+    if (!held_.isEmpty()) sendHeld();
+    exec(QString("RELEASE SAVEPOINT fv_sp%1").arg(savepoints_.size()));
+    savepoints_.removeLast();
+}
+
+void Db::rollbackToSavepoint() {
+    if (savepoints_.isEmpty()) return;
+    if (!savepoints_.last()) {
+        savepoints_.removeLast();
+        rollback();
+        return;
+    }
+    held_.clear();  // held after the savepoint (sendHeld ran before it)
+    if (!connectionLost_) exec(QString("ROLLBACK TO SAVEPOINT fv_sp%1").arg(savepoints_.size()));
+    savepoints_.removeLast();
 }
 
 QString Db::columnDdl(const schema::Column& c) const {

@@ -24,6 +24,8 @@
 
 #include "data/schema/schema.h"
 
+struct pg_conn;  // libpq's connection
+
 namespace fv {
 
 enum class Engine { SQLite, PostgreSQL };
@@ -117,6 +119,32 @@ public:
     qint64 insert(const QString& insertSql, const QVariantList& values, const QString& keyColumn = "ID");
     // (rowCount, scalar, column and insert read their whole answer at once and reuse prepared
     // statements like run.)
+    // The first row of a select, or an empty list when there is none.
+    QVariantList firstRow(const QString& select, const QVariantList& values = {});
+    // Every row of a select, read whole; inside a transaction on PostgreSQL it goes with what is held.
+    QList<QVariantList> allRows(const QString& select, const QVariantList& values = {});
+
+    // Statements whose answer the caller does not need at once. Inside a transaction on PostgreSQL
+    // they are held and sent together with the next statement that needs an answer (run, scalar,
+    // rowCount, column, insert, firstRow) or with the commit, all in one round trip; a refusal
+    // then fails that call with this statement's own message, and the transaction is rolled back.
+    // exec() sends what is held first. Elsewhere (SQLite, no transaction) they run at once.
+    // `changed` receives the rows the statement changed once its answer is in (and may throw to
+    // fail the transaction); a statement with it is answered before the COMMIT is sent.
+    void write(const QString& sql, const QVariantList& values = {}, std::function<void(int)> changed = {});
+    // A statement sent in the commit's own round trip, just before the COMMIT (PostgreSQL, inside a
+    // transaction), in the order given; `answered` receives its rows once the commit has succeeded.
+    // For work that locks rows other sessions wait for, so that they stay locked only for the
+    // commit itself. Elsewhere it runs at once.
+    void atCommit(const QString& sql, const QVariantList& values,
+                  std::function<void(const QList<QVariantList>& rows)> answered = {});
+    // An INSERT written like write(); `key` receives the key it created once its answer is in.
+    void insertLater(const QString& insertSql, const QVariantList& values, std::function<void(qint64)> key,
+                     const QString& keyColumn = "ID");
+    // An SQL expression for the key of the row this connection last inserted into `table` (a table
+    // name from the schema, keyed by ID), for a statement that follows that insert and names its
+    // row without waiting for the answer.
+    QString lastKey(const QString& table) const;
 
     // A fact about the schema (say, whether an index exists), read by `read` once per connection
     // and remembered until this connection changes the schema (CREATE, ALTER, DROP).
@@ -141,13 +169,19 @@ public:
     QList<ColumnInfo> columns(const QString& table);
     bool hasTable(const QString& table);
 
-    // Transactions nest: the outermost is a real transaction, inner ones are savepoints.
-    // Use inTransaction (data/transaction.h) or the Transaction guard rather than these. A commit
-    // that fails rolls the transaction (or savepoint) back and rethrows.
+    // Transactions nest: the outermost is a real transaction, inner ones are part of it (the
+    // outermost commits or rolls back the whole work). Use inTransaction (data/transaction.h) or
+    // the Transaction guard rather than these. A commit that fails rolls the transaction back and
+    // rethrows. On PostgreSQL the BEGIN waits to be sent with the first statement.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // A savepoint inside the open transaction, for work whose refusal the caller survives
+    // (the Savepoint guard); not for saves, which succeed or fail whole.
+    void savepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint();
 
     // SQL spelling of engine differences, for the schema generator.
     QString columnDdl(const schema::Column& c) const;
@@ -178,6 +212,26 @@ private:
     void noteSchemaChange(const QString& sql);
     // Counts a statement about to run; throws when failure injection picks it.
     void countStatement(const QString& sql);
+    // Statements held for the next round trip (see write()).
+    struct Held {
+        QString sql;
+        QVariantList values;
+        std::function<void(const QList<QVariantList>& rows, int changed)> answered;
+    };
+    QList<Held> held_;
+    QList<Held> atCommit_;  // sent with the COMMIT (see atCommit())
+    bool batching() const { return engine_ == Engine::PostgreSQL && depth_ > 0; }
+    void hold(Held statement);
+    // Sends what is held and, if given, `last`, in one round trip; returns last's rows and count.
+    std::pair<QList<QVariantList>, int> sendHeld(const Held* last = nullptr);
+    // Runs a statement that needs its answer: with what is held in one round trip when batching,
+    // otherwise through the Qt driver.
+    std::pair<QList<QVariantList>, int> answer(const QString& sql, const QVariantList& values);
+    // Per open savepoint: whether it is a real savepoint (false: it began the transaction).
+    QList<bool> savepoints_;
+    bool partRolledBack_ = false;  // a nested transaction ended without its commit
+    // The PostgreSQL connection Qt's driver holds (nullptr on SQLite).
+    pg_conn* pgConnection() const;
 
     Engine engine_;
     QString connection_;
@@ -208,7 +262,7 @@ private:
     std::chrono::milliseconds saved_;
 };
 
-// Rolls back unless commit() was called; nested guards become savepoints.
+// Rolls back unless commit() was called; a nested guard is part of the outer transaction.
 class Transaction {
 public:
     explicit Transaction(Db& db) : db_(db) { db_.begin(); }
@@ -220,6 +274,24 @@ public:
     void commit() { db_.commit(); done_ = true; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Db& db_;
+    bool done_ = false;
+};
+
+// A savepoint in the open transaction: rolled back to unless release() was called.
+class Savepoint {
+public:
+    explicit Savepoint(Db& db) : db_(db) { db_.savepoint(); }
+    ~Savepoint() {
+        if (!done_) {
+            try { db_.rollbackToSavepoint(); } catch (...) {}
+        }
+    }
+    void release() { db_.releaseSavepoint(); done_ = true; }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
 
 private:
     Db& db_;

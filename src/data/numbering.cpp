@@ -1,5 +1,7 @@
 #include "data/numbering.h"
 
+#include <QRandomGenerator>
+
 #include "data/schema/ddl.h"
 #include "data/transaction.h"
 
@@ -46,9 +48,30 @@ QString counterKey(const Series& s) {
     return s.table + "|" + s.period;
 }
 
+// The counter as its number's text, in SQL (PostgreSQL): zero-padded to the width, written whole
+// when it outgrows it, as format() does. Two values: the width, twice.
+QString counterText(const QString& counter) {
+    return "CASE WHEN length((" + counter + ")::text) >= ? THEN (" + counter + ")::text ELSE lpad((" + counter +
+           ")::text, ?, '0') END";
+}
+
+// PostgreSQL, a counter that already runs: advances it and tells whether the number is free, in one
+// statement. Empty when the period has no counter yet or the number is taken.
+QString drawInOneStatement(Db& db, const Series& s, const QString& key) {
+    const QVariantList row = db.firstRow(
+        "WITH c AS (UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ? RETURNING theValue) "
+        "SELECT theValue, EXISTS (SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ? || " +
+            counterText("theValue") + ") FROM c",
+        {key, s.prefix, s.width, s.width});
+    if (row.size() < 2 || row[1].toBool()) return {};
+    return format(s, row[0].toLongLong());
+}
+
 QString next(Db& db, const Series& s) {
     const QString key = counterKey(s);
     return inTransaction(db, [&] {
+        if (db.engine() == Engine::PostgreSQL)
+            if (QString number = drawInOneStatement(db, s, key); !number.isEmpty()) return number;
         if (!db.scalar("SELECT 1 FROM SNumber WHERE theKey = ?", {key}).isValid())
             db.run("INSERT INTO SNumber (theKey, theValue) VALUES (?, ?) ON CONFLICT (theKey) DO NOTHING",
                    {key, usedSoFar(db, s)});
@@ -60,6 +83,51 @@ QString next(Db& db, const Series& s) {
         } while (taken(db, s, number));
         return number;
     });
+}
+
+// next() sent with the COMMIT: the same counter, start of a new period and skip of numbers already
+// stored, each in SQL, so that nothing waits for an answer in between.
+QString nextAtCommit(Db& db, const Series& s, const QList<Place>& places, const Drawn& drawn, QString stand = {}) {
+    if (db.engine() != Engine::PostgreSQL || db.transactionDepth() == 0) {
+        const QString number = next(db, s);
+        if (drawn) drawn(number);
+        return number;
+    }
+    const QString key = counterKey(s);
+    if (stand.isEmpty()) stand = placeholder();
+    // A new period starts after its rows (this save's own left out, as they were not yet written
+    // when the number was drawn at once) and after the highest number already stored.
+    const QString digits = QString::number(s.prefix.size() + 1);
+    db.atCommit("INSERT INTO SNumber (theKey, theValue) SELECT ?, GREATEST("
+                "(SELECT COUNT(*) FROM " + s.table + " WHERE " + s.scopeWhere + " AND (" + s.column +
+                " IS NULL OR " + s.column + " <> ?)), "
+                "COALESCE((SELECT CASE WHEN substr(m, " + digits + ") ~ '^[0-9]{1,18}$' THEN substr(m, " + digits +
+                ")::bigint ELSE 0 END FROM (SELECT MAX(" + s.column + ") AS m FROM " + s.table + " WHERE " +
+                s.column + " >= ? AND " + s.column + " < ?) h), 0)) "
+                "WHERE NOT EXISTS (SELECT 1 FROM SNumber WHERE theKey = ?) ON CONFLICT (theKey) DO NOTHING",
+                QVariantList{key} + s.scopeValues + QVariantList{stand, s.seedPrefix, s.seedPrefix + "~", key});
+    // The update locks the counter row until the commit that follows it in the same round trip.
+    db.atCommit("UPDATE SNumber SET theValue = (WITH RECURSIVE f(n) AS (SELECT SNumber.theValue + 1 UNION ALL "
+                "SELECT n + 1 FROM f WHERE EXISTS (SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ? || " +
+                counterText("n") + ")) SELECT MAX(n) FROM f) WHERE theKey = ? RETURNING theValue",
+                {s.prefix, s.width, s.width, key}, [s, drawn](const QList<QVariantList>& rows) {
+                    if (rows.isEmpty() || rows.first().isEmpty()) throw DbError("数据库操作失败：没有取到编号");
+                    if (drawn) drawn(format(s, rows.first().first().toLongLong()));
+                });
+    for (const Place& p : places) {
+        QStringList sets;
+        QVariantList values;
+        for (const QString& c : p.columns) sets.append(schema::checkedIdentifier(c) + " = x.fv_number");
+        for (const QString& c : p.texts) {
+            sets.append(schema::checkedIdentifier(c) + " = replace(" + c + ", ?, x.fv_number)");
+            values.append(stand);
+        }
+        const SqlFragment rows = p.rows.isEmpty() ? SqlFragment{p.columns.first() + " = ?", {stand}} : p.rows;
+        db.atCommit("UPDATE " + schema::checkedIdentifier(p.table) + " SET " + sets.join(", ") + " FROM (SELECT ? || " +
+                        counterText("theValue") + " AS fv_number FROM SNumber WHERE theKey = ?) x WHERE " + rows.sql,
+                    values + QVariantList{s.prefix, s.width, s.width, key} + rows.values);
+    }
+    return stand;
 }
 
 // What next() would give now, read without writing: the counter's next value (or the start of a
@@ -88,8 +156,16 @@ Series monthSeries(const QString& table, const QString& lead, const QDate& d) {
 }
 
 Series orderSeries(const QDate& d) { return daySeries("UOrder", "theNum", d, "", 5); }
+Series tempSeries(const QDate& d) { return daySeries("UTemp", "TNum", d, "", 5); }
 Series materialSeries(const QDate& d) { return monthSeries("BHC", "1", d); }
 Series arrangementSeries(const QDate& d) { return monthSeries("BSP", "2", d); }
+
+Series documentSeries(const QString& table, const QDate& workDate) {
+    const auto found = std::find_if(documentTables().begin(), documentTables().end(),
+                                    [&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
+    if (found == documentTables().end()) throw DbError("没有这种单据：" + table);
+    return daySeries(*found, "theNum", workDate, "-", 3);
+}
 
 }  // namespace
 
@@ -101,13 +177,30 @@ const QStringList& documentTables() {
 
 QString NewDDNum(Db& db, const QDate& workDate) { return next(db, orderSeries(workDate)); }
 
-QString NewTempNum(Db& db, const QDate& workDate) { return next(db, daySeries("UTemp", "TNum", workDate, "", 5)); }
+QString NewTempNum(Db& db, const QDate& workDate) { return next(db, tempSeries(workDate)); }
+
+QString NewDDNumAtCommit(Db& db, const QDate& workDate, const QList<Place>& places, Drawn drawn,
+                         const QString& stand) {
+    return nextAtCommit(db, orderSeries(workDate), places, drawn, stand);
+}
+
+QString NewTempNumAtCommit(Db& db, const QDate& workDate, const QList<Place>& places, Drawn drawn) {
+    return nextAtCommit(db, tempSeries(workDate), places, drawn);
+}
 
 QString myNewNum(Db& db, const QString& table, const QDate& workDate) {
-    const auto found = std::find_if(documentTables().begin(), documentTables().end(),
-                                    [&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
-    if (found == documentTables().end()) throw DbError("没有这种单据：" + table);
-    return next(db, daySeries(*found, "theNum", workDate, "-", 3));
+    return next(db, documentSeries(table, workDate));
+}
+
+QString myNewNumAtCommit(Db& db, const QString& table, const QDate& workDate, const QList<Place>& places,
+                         Drawn drawn, const QString& stand) {
+    return nextAtCommit(db, documentSeries(table, workDate), places, drawn, stand);
+}
+
+QString placeholder() {
+    QString text(10, u'A');
+    for (QChar& c : text) c = QChar(u'A' + QRandomGenerator::system()->bounded(26));
+    return text;
 }
 
 QString NewHCNum(Db& db, const QDate& workDate) { return next(db, materialSeries(workDate)); }

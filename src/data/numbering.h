@@ -17,9 +17,12 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <functional>
 
 #include "data/db.h"
+#include "data/sql_fragment.h"
 
 namespace fv::numbering {
 
@@ -30,6 +33,33 @@ QString myNewNum(Db& db, const QString& table, const QDate& workDate);
 QString NewHCNum(Db& db, const QDate& workDate);  // material codes, e.g. 1240400001
 QString NewSP_In(Db& db, const QDate& workDate);  // arrangement codes, e.g. 2240400001
 QString NewNum_C(Db& db, const QDate& workDate);  // member card numbers, e.g. HY240400001
+
+// Numbers drawn in the commit's own round trip, so that on PostgreSQL the counter row stays locked
+// only for the commit itself, not for the whole save. Inside a transaction on PostgreSQL the save
+// writes its rows with the returned text, a placeholder unique to the transaction that fits every
+// number column; the last statements before the COMMIT draw the number and write it over the
+// placeholder in each of `places`, and `drawn` receives the number once the commit is done. The
+// numbers are the same as those drawn at once. Elsewhere (SQLite, whose one writer waits for
+// nothing, or outside a transaction) the number is drawn at once, returned, and given to `drawn`.
+struct Place {
+    QString table;
+    QStringList columns;  // set to the number
+    // Which rows: by default those whose first column holds the placeholder; a condition for a
+    // column without an index of its own.
+    SqlFragment rows = {};
+    QStringList texts = {};  // text columns where the placeholder stands inside, replaced by the number
+};
+using Drawn = std::function<void(const QString& number)>;
+// `stand`, when given, is the placeholder to use (see placeholder()).
+QString NewDDNumAtCommit(Db& db, const QDate& workDate, const QList<Place>& places, Drawn drawn = {},
+                         const QString& stand = {});
+QString NewTempNumAtCommit(Db& db, const QDate& workDate, const QList<Place>& places, Drawn drawn = {});
+QString myNewNumAtCommit(Db& db, const QString& table, const QDate& workDate, const QList<Place>& places,
+                         Drawn drawn = {}, const QString& stand = {});
+// A new placeholder, for a save that must name a number's rows in another number's places before
+// drawing it: letters only, so that it never reads as a number of any series, and short enough for
+// every number column.
+QString placeholder();
 
 // Proposals of the series screens show before their save; nothing is taken or written.
 QString proposedDDNum(Db& db, const QDate& workDate);

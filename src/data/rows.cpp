@@ -4,7 +4,15 @@
 
 namespace fv {
 
-qint64 insertRow(Db& db, const QString& table, const Fields& fields, bool blankText) {
+namespace {
+
+struct RowInsert {
+    QString sql;
+    QVariantList values;
+    QString key;
+};
+
+RowInsert rowInsert(const QString& table, const Fields& fields, bool blankText) {
     const schema::Table* t = schema::findTable(table.toStdString());
     if (!t) throw DbError("未知的表：" + table);
     QStringList names, marks;
@@ -26,10 +34,27 @@ qint64 insertRow(Db& db, const QString& table, const Fields& fields, bool blankT
             }
         }
     }
-    const QString key = schema::toQString(t->columns.front().name);
-    return db.insert("INSERT INTO " + schema::toQString(t->name) + " (" + names.join(", ") + ") VALUES (" +
-                         marks.join(", ") + ")",
-                     values, key);
+    return {"INSERT INTO " + schema::toQString(t->name) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") +
+                ")",
+            values, schema::toQString(t->columns.front().name)};
+}
+
+}  // namespace
+
+qint64 insertRow(Db& db, const QString& table, const Fields& fields, bool blankText) {
+    const RowInsert r = rowInsert(table, fields, blankText);
+    return db.insert(r.sql, r.values, r.key);
+}
+
+void writeRow(Db& db, const QString& table, const Fields& fields, bool blankText) {
+    const RowInsert r = rowInsert(table, fields, blankText);
+    db.write(r.sql, r.values);
+}
+
+void insertRowLater(Db& db, const QString& table, const Fields& fields, bool blankText,
+                    std::function<void(qint64)> key) {
+    const RowInsert r = rowInsert(table, fields, blankText);
+    db.insertLater(r.sql, r.values, std::move(key), r.key);
 }
 
 }  // namespace fv

@@ -16,5 +16,10 @@ using Fields = QList<QPair<QString, QVariant>>;
 // description that the fields do not name is written as the empty text (as the shop's screens
 // do), so that no text column of a new row is left null.
 qint64 insertRow(Db& db, const QString& table, const Fields& fields, bool blankText = false);
+// The same row for a save that needs not its key: it goes with the transaction's next round trip.
+void writeRow(Db& db, const QString& table, const Fields& fields, bool blankText = false);
+// The same row, its key passed to `key` once the answer is in (Db::insertLater).
+void insertRowLater(Db& db, const QString& table, const Fields& fields, bool blankText,
+                    std::function<void(qint64)> key);
 
 }  // namespace fv

@@ -325,9 +325,9 @@ QStringList createTrigramIndexes(Db& db) {
     QVariant schema = db.scalar(extensionSchema);
     if (!schema.isValid()) {
         try {
-            Transaction attempt(db);  // a savepoint: a refusal leaves the outer work intact
+            Savepoint attempt(db);  // a savepoint: a refusal leaves the outer work intact
             db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
-            attempt.commit();
+            attempt.release();
         } catch (const DbError& e) {
             logLine("无法建立 pg_trgm，人员查找将逐行读取：" + e.message());
             return {};

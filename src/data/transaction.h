@@ -6,8 +6,8 @@
 // does that for the outermost transaction: it runs the work, commits, and on a retryable error
 // (DbError::retryable) rolls back and runs the whole work again after a short random pause, a few
 // times at most, logging each retry. When the attempts are used up it throws DbError with
-// BusyMessage. Inside a transaction that is already open the work just runs, as a savepoint:
-// the outermost caller decides about retrying.
+// BusyMessage. Inside a transaction that is already open the work just runs as part of it: the
+// outermost caller commits, rolls back and decides about retrying.
 //
 // The work must therefore be safe to run again: it reads what it needs inside the transaction
 // and changes nothing outside the database (no widgets, no files, no counters of its own) until

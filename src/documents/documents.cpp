@@ -90,13 +90,22 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
     const Money total = documentTotal(d);
     const Money paid = paidAmount(d);
     const Money owed = total - paid;
-    return inTransaction(db, [&] {
-        const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
+    qint64 id = 0;
+    QString drawn;
+    SaveResult saved = inTransaction(db, [&] {
+        // The number is drawn with the commit: the rows carry a placeholder until then.
+        QList<numbering::Place> places{{kind.lineTable(), {"theNum"}}, {kind.table, {"theNum"}}};
+        const QString stand = numbering::placeholder();
+        if (kind.posting)
+            places.append({"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(*kind.posting), stand}},
+                           {"Remark"}});
+        const QString number = numbering::myNewNumAtCommit(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate),
+                                                           places, [&drawn](const QString& n) { drawn = n; }, stand);
         QList<QPair<qint64, int>> moved;
         QMap<qint64, Money> lastPrices;  // by item: the catalogue's rows are then taken in key order
         int k = 0;
         for (const DocumentLine& l : d.lines) {
-            insertRow(db, kind.lineTable(),
+            writeRow(db, kind.lineTable(),
                       existing(kind.lineTable(), {{"theNum", number},
                                                   {itemColumn(kind), l.item},
                                                   {countColumn(kind), l.count},
@@ -109,11 +118,11 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
         }
         if (!kind.catalogueCostColumn.isEmpty())
             for (auto p = lastPrices.cbegin(); p != lastPrices.cend(); ++p)
-                db.run(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
-                       {p.value().toVariant(), p.key()});
+                db.write(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
+                         {p.value().toVariant(), p.key()});
         const bool movesStock = keepStock && kind.stock != StockDirection::None;
         if (movesStock) moveLines(db, kind, moved, d.warehouse, false);
-        const qint64 id = insertRow(db, kind.table,
+        insertRowLater(db, kind.table,
                                     existing(kind.table, {{"theDate", actor.workDate},
                                                           {"theNum", number},
                                                           {"theHJ", total.toVariant()},
@@ -129,11 +138,14 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                                                           {"theJSR", d.handler},
                                                           {"myDate", d.date},
                                                           {"theKC", movesStock ? Yes : No}}),
-                                    true);
+                                    true, [&id](qint64 key) { id = key; });
         moveBalance(db, kind.partner, d.partner, owed);
-        if (kind.posting) funds::post(db, actor, {*kind.posting, paid, d.method, number, d.handler});
-        return SaveResult{{}, number, id};
+        if (kind.posting) funds::postLater(db, actor, {*kind.posting, paid, d.method, number, d.handler});
+        return SaveResult{{}, number, 0};
     });
+    saved.id = id;  // known once the insert's answer is in, before the commit
+    saved.number = drawn;
+    return saved;
 }
 
 Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
@@ -144,35 +156,35 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
     for (const auto& f : wanted) columns << f.first;
     try {
         inTransaction(db, [&] {
-            QSqlQuery h = db.exec(QString("SELECT %1 FROM %2 WHERE ID = ?").arg(columns.join(", "), kind.table) + db.forUpdate(), {id});
+            const QVariantList h = db.firstRow(
+                QString("SELECT %1 FROM %2 WHERE ID = ?").arg(columns.join(", "), kind.table) + db.forUpdate(), {id});
             // Read by position: the engines spell the column names differently.
-            const auto value = [&](const QString& column) { return h.value(int(columns.indexOf(column))); };
-            if (!h.next() || value("theDel").toString() == Yes) throw Refused{{kind.alreadyVoidedMessage(), {}}};
+            const auto value = [&](const QString& column) { return h.value(columns.indexOf(column)); };
+            if (h.isEmpty() || value("theDel").toString() == Yes) throw Refused{{kind.alreadyVoidedMessage(), {}}};
             const QString number = value("theNum").toString();
             const QString warehouse = value(warehouseColumn(kind)).toString();
             const bool movedStock = value("theKC").toString() == Yes;
             const bool hasPartner = kind.partner != PartnerBalance::None;
             const qint64 partner = hasPartner ? value("CID").toLongLong() : 0;
             const Money owed = hasPartner ? Money::fromVariant(value("theYE")) : Money();
-            h.finish();
             // Guarded: a second void from another workstation finds it voided and
             // rolls back.
-            if (db.run(QString("UPDATE %1 SET theDel = ? WHERE ID = ? AND theDel = ?").arg(kind.table),
-                       {Yes, id, No}) != 1)
-                throw Refused{{kind.alreadyVoidedMessage(), {}}};
+            db.write(QString("UPDATE %1 SET theDel = ? WHERE ID = ? AND theDel = ?").arg(kind.table), {Yes, id, No},
+                     [&kind](int changed) {
+                         if (changed != 1) throw Refused{{kind.alreadyVoidedMessage(), {}}};
+                     });
             // Stock before the partner's balance, as the save takes them: a save and a void
             // over the same goods and partner never wait on each other in a circle.
             if (movedStock) {
                 QList<QPair<qint64, int>> lines;
-                QSqlQuery l = db.exec(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
-                                          .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
-                                      {number});
-                while (l.next()) lines.append({l.value(0).toLongLong(), l.value(1).toInt()});
-                l.finish();
+                for (const QVariantList& l : db.allRows(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
+                                                            .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
+                                                        {number}))
+                    lines.append({l[0].toLongLong(), l[1].toInt()});
                 moveLines(db, kind, lines, warehouse, true);
             }
             moveBalance(db, kind.partner, partner, -owed);
-            if (kind.posting) funds::AccountDel(db, *kind.posting, number);
+            if (kind.posting) funds::accountDelLater(db, *kind.posting, number);
         });
     } catch (const Refused& r) {
         return r.problem;

@@ -6,14 +6,26 @@ namespace fv::funds {
 
 namespace {
 
-qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
+// The ledger row's insert; `receipt` is the SKID's expression (a bound value by default).
+QString insertEntry(const QString& receipt = QStringLiteral("?")) {
+    return "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, "
+           "SKID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " + receipt + ")";
+}
+
+QVariantList entryValues(const Actor& actor, const LedgerEntry& e, Direction d) {
     const Money in = d == Direction::In ? e.amount : Money();
     const Money out = d == Direction::Out ? e.amount : Money();
-    return db.insert(
-        "INSERT INTO UAList (theDate, theName, InMoney, OutMoney, Remark, UName, MDName, theJSR, theT, theNum, SKID) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
-         e.handler, e.kind, e.number, e.receipt});
+    return {actor.workDate, e.method, in.toVariant(), out.toVariant(), e.summary, actor.userName, actor.storeName,
+            e.handler, e.kind, e.number, e.receipt};
+}
+
+qint64 insertEntry(Db& db, const Actor& actor, const LedgerEntry& e, Direction d) {
+    return db.insert(insertEntry(), entryValues(actor, e, d));
+}
+
+LedgerEntry entryOf(const Posting& p) {
+    return {p.amount, p.method, p.number, postingKind(p.kind).documentKind, p.handler,
+            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary, p.receipt};
 }
 
 }  // namespace
@@ -26,9 +38,13 @@ qint64 AccountDown(Db& db, const Actor& actor, const LedgerEntry& entry) {
     return insertEntry(db, actor, entry, Direction::Out);
 }
 
-int AccountDel(Db& db, const QString& kind, const QString& number) {
-    return db.run("DELETE FROM UAList WHERE theT = ? AND theNum = ?", {kind, number});
+namespace {
+const QString DeleteDocumentRows = QStringLiteral("DELETE FROM UAList WHERE theT = ? AND theNum = ?");
 }
+
+int AccountDel(Db& db, const QString& kind, const QString& number) { return db.run(DeleteDocumentRows, {kind, number}); }
+
+void accountDelLater(Db& db, const QString& kind, const QString& number) { db.write(DeleteDocumentRows, {kind, number}); }
 
 void deleteLedgerRow(Db& db, qint64 id) {
     inTransaction(db, [&] { db.run("DELETE FROM UAList WHERE ID = ?", {id}); });
@@ -39,10 +55,17 @@ int deleteReceiptRow(Db& db, qint64 receiptId) {
 }
 
 qint64 post(Db& db, const Actor& actor, const Posting& p) {
-    const PostingKindInfo& k = postingKind(p.kind);
-    const LedgerEntry entry{p.amount, p.method, p.number, k.documentKind, p.handler,
-                            p.summary.isEmpty() ? summary(p.kind, p.number) : p.summary, p.receipt};
-    return insertEntry(db, actor, entry, k.direction);
+    return insertEntry(db, actor, entryOf(p), postingKind(p.kind).direction);
+}
+
+void postLater(Db& db, const Actor& actor, const Posting& p) {
+    db.write(insertEntry(), entryValues(actor, entryOf(p), postingKind(p.kind).direction));
+}
+
+void postForLastReceipt(Db& db, const Actor& actor, const Posting& p, const QString& receiptTable) {
+    QVariantList values = entryValues(actor, entryOf(p), postingKind(p.kind).direction);
+    values.removeLast();  // the receipt's key comes from the insert just before
+    db.write(insertEntry(db.lastKey(receiptTable)), values);
 }
 
 }  // namespace fv::funds

@@ -36,6 +36,11 @@ int AccountDel(Db& db, const QString& kind, const QString& number);
 inline int AccountDel(Db& db, PostingKind kind, const QString& number) {
     return AccountDel(db, documentKind(kind), number);
 }
+// The same for a void that needs not the count: it goes with the transaction's next round trip.
+void accountDelLater(Db& db, const QString& kind, const QString& number);
+inline void accountDelLater(Db& db, PostingKind kind, const QString& number) {
+    accountDelLater(db, documentKind(kind), number);
+}
 
 // Deletes the row that books one order receipt; returns how many there were.
 int deleteReceiptRow(Db& db, qint64 receiptId);
@@ -55,5 +60,11 @@ struct Posting {
     qint64 receipt = 0;    // SKID
 };
 qint64 post(Db& db, const Actor& actor, const Posting& posting);
+// The same row for a save that needs not its key: it goes with the transaction's next round trip.
+void postLater(Db& db, const Actor& actor, const Posting& posting);
+// The same row for a receipt this connection has just inserted into `receiptTable` (the posting's
+// receipt is ignored): its key is taken in SQL, and the row goes with the transaction's next round
+// trip.
+void postForLastReceipt(Db& db, const Actor& actor, const Posting& posting, const QString& receiptTable);
 
 }  // namespace fv::funds

@@ -81,8 +81,15 @@ PartnerMoneySaved savePartnerMoney(Db& db, const PartnerMoneyKind& kind, const P
                                    const Actor& actor) {
     if (Problem p = checkPartnerMoney(kind, entry)) return {p, {}, 0};
     const Money amount = partnerMoneyAmount(entry);
-    return inTransaction(db, [&] {
-        const QString number = numbering::myNewNum(db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate));
+    QString drawn;
+    PartnerMoneySaved saved = inTransaction(db, [&] {
+        // The number is drawn with the commit: the rows carry a placeholder until then.
+        const QString stand = numbering::placeholder();
+        const QString number = numbering::myNewNumAtCommit(
+            db, kind.table, QDate::fromString(actor.workDate, Qt::ISODate),
+            {{kind.table, {"theNum"}},
+             {"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {documentKind(kind.posting), stand}}, {"Remark"}}},
+            [&drawn](const QString& n) { drawn = n; }, stand);
         post(db, actor, {kind.posting, amount, entry.method, number, entry.handler});
         const qint64 id = db.insert(
             QString("INSERT INTO %1 (theDate, theNum, theMoney, ACName, UName, Remark, CID, MDName, theDel, myDate, "
@@ -93,6 +100,8 @@ PartnerMoneySaved savePartnerMoney(Db& db, const PartnerMoneyKind& kind, const P
         lowerBalance(db, kind.side, entry.partner, amount);
         return PartnerMoneySaved{{}, number, id};
     });
+    saved.number = drawn;
+    return saved;
 }
 
 Problem voidPartnerMoney(Db& db, const PartnerMoneyKind& kind, qint64 id) {

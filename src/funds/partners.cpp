@@ -52,8 +52,12 @@ QVariantList fieldValues(const UnitFields& f) {
 void moveBalance(Db& db, const QString& column, const QString& caption, qint64 id, Money delta) {
     SqlFragment update{"UPDATE Units SET " + column + " = " + column + " + ? WHERE ID = ?", {delta.toVariant(), id}};
     update += staysWithin(column, delta.toVariant(), MaxAmount.toVariant());
-    if (runBounded(db, update, {"SELECT 1 FROM Units WHERE ID = ?", {id}}, outOfRange(caption)) != 1)
+    // Goes with the transaction's next round trip; the refusal comes when its answer is in.
+    db.write(update.sql, update.values, [&db, id, caption](int changed) {
+        if (changed == 1) return;
+        if (db.scalar("SELECT 1 FROM Units WHERE ID = ?", {id}).isValid()) throw DbError(outOfRange(caption));
         throw DbError(QStringLiteral("往来单位 %1 不存在").arg(id));
+    });
 }
 
 }  // namespace

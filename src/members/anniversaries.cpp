@@ -11,8 +11,16 @@ Problem checkAnniversary(QString& day, const QString& memo) {
     return {};
 }
 
+namespace {
+const QString InsertAnniversary = QStringLiteral("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, ?, ?)");
+}
+
 qint64 addAnniversary(Db& db, qint64 cid, const QString& day, const QString& memo, const QString& orderNumber) {
-    return db.insert("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, ?, ?)", {cid, day, memo, orderNumber});
+    return db.insert(InsertAnniversary, {cid, day, memo, orderNumber});
+}
+
+void addAnniversaryLater(Db& db, qint64 cid, const QString& day, const QString& memo, const QString& orderNumber) {
+    db.write(InsertAnniversary, {cid, day, memo, orderNumber});
 }
 
 void updateAnniversary(Db& db, qint64 id, const QString& day, const QString& memo) {

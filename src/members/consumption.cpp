@@ -14,7 +14,7 @@ void moveConsumption(Db& db, qint64 cid, int count, Money amount, Points points,
                        {workDate, count, amount.toVariant(), points.toVariant(), cid}};
     update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
     update += pointsStayWithin("theJF", points);
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, ConsumptionOutOfRange);
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, ConsumptionOutOfRange);
 }
 
 }  // namespace
@@ -27,37 +27,32 @@ void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& wor
     moveConsumption(db, cid, -1, -amount, -points, workDate);
 }
 
+namespace {
+
+// The upgrade as one statement, so that a save can send it with its other writes: the enabled
+// type with the highest threshold (theM > 0) the member's consumption reaches (ties: the newest),
+// unless the member is already on an enabled type of a higher threshold (given by hand) or already
+// on these very terms (its version moves only with a real change, so that an order does not
+// refuse a member edit opened meanwhile).
+const QString Upgrade = QStringLiteral(
+    "WITH best AS (SELECT theName, theZK, theJF, theM FROM theCType WHERE theState = '启用' AND theM > 0 AND "
+    "theM <= (SELECT theMoney FROM BCustom WHERE CID = ? AND theType = '会员') ORDER BY theM DESC, ID DESC LIMIT 1) "
+    "UPDATE BCustom SET CType = (SELECT theName FROM best), theZK = (SELECT theZK FROM best), "
+    "theJFType = (SELECT theJF FROM best), theVer = theVer + 1 "
+    "WHERE CID = ? AND theType = '会员' AND EXISTS (SELECT 1 FROM best) "
+    "AND NOT EXISTS (SELECT 1 FROM theCType c, best WHERE c.theName = BCustom.CType AND c.theState = '启用' "
+    "AND c.theM > best.theM) "
+    "AND NOT EXISTS (SELECT 1 FROM best WHERE best.theName = COALESCE(BCustom.CType, '') "
+    "AND COALESCE(best.theZK, 0) = COALESCE(BCustom.theZK, 0) AND COALESCE(best.theJF, 0) = COALESCE(BCustom.theJFType, 0))");
+
+}  // namespace
+
 bool CustomUp(Db& db, qint64 cid) {
-    QSqlQuery member =
-        db.exec("SELECT theMoney, CType, theZK, theJFType FROM BCustom WHERE CID = ? AND theType = '会员'", {cid});
-    if (!member.next()) return false;
-    const QVariant spent = member.value(0);
-    const QString current = member.value(1).toString();
-    const Points currentZk = Points::fromVariant(member.value(2)), currentJf = Points::fromVariant(member.value(3));
-    member.finish();
-
-    // The enabled type with the highest threshold the consumption reaches (ties: the newest).
-    QSqlQuery best = db.exec(
-        "SELECT theName, theZK, theJF, theM FROM theCType WHERE theState = '启用' AND theM > 0 AND theM <= ? "
-        "ORDER BY theM DESC, ID DESC",
-        {spent});
-    if (!best.next()) return false;
-    const QString name = best.value(0).toString();
-    const QVariant zk = best.value(1), jf = best.value(2);
-    const Money threshold = Money::fromVariant(best.value(3));
-    best.finish();
-
-    // A member already on an enabled type of a higher threshold (given by hand) keeps it.
-    const QVariant currentThreshold =
-        db.scalar("SELECT theM FROM theCType WHERE theName = ? AND theState = '启用'", {current});
-    if (currentThreshold.isValid() && Money::fromVariant(currentThreshold) > threshold) return false;
-
-    // A member already on these terms is left alone: its version moves only with a real change, so
-    // that an order does not refuse a member edit opened meanwhile.
-    if (name == current && Points::fromVariant(zk) == currentZk && Points::fromVariant(jf) == currentJf) return false;
-    db.run("UPDATE BCustom SET CType = ?, theZK = ?, theJFType = ?, theVer = theVer + 1 WHERE CID = ?",
-           {name, zk, jf, cid});
-    return name != current;
+    const QVariant before = db.scalar("SELECT CType FROM BCustom WHERE CID = ?", {cid});
+    if (db.run(Upgrade, {cid, cid}) == 0) return false;
+    return db.scalar("SELECT CType FROM BCustom WHERE CID = ?", {cid}).toString() != before.toString();
 }
+
+void upgradeLater(Db& db, qint64 cid) { db.write(Upgrade, {cid, cid}); }
 
 }  // namespace fv::members

@@ -24,5 +24,8 @@ void HY_Down(Db& db, qint64 cid, Money amount, Points points, const QString& wor
 // terms moves the member's version (an open member edit would write the old ones back). Returns
 // whether the member's type changed.
 bool CustomUp(Db& db, qint64 cid);
+// The same upgrade within a save that needs not its outcome: it goes with the transaction's next
+// round trip.
+void upgradeLater(Db& db, qint64 cid);
 
 }  // namespace fv::members

@@ -52,8 +52,8 @@ int firstTwo(Db& db, const SqlFragment& s, Read read) {
 void lockPerson(Db& db, const PersonKey& key, const QString& kind) {
     constexpr int PersonSaveLock = 0x50657273;  // "Pers"
     if (db.engine() == Engine::PostgreSQL)
-        db.scalar(QString("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(PersonSaveLock),
-                  {kind + "|" + key.name + "|" + key.matchedPhone()});
+        db.write(QString("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(PersonSaveLock),
+                 {kind + "|" + key.name + "|" + key.matchedPhone()});
 }
 
 }  // namespace
@@ -63,6 +63,26 @@ void lockPersonSave(Db& db, const QString& name, const QString& phone, const QSt
     if (!key.isEmpty()) lockPerson(db, key, kind);
 }
 
+namespace {
+
+// The person's row, inserted only where the same name, phone and kind have none.
+SqlFragment insertIfNew(const PersonKey& key, const PersonFields& person, const QString& kind, const Actor& actor,
+                        const NewPersonTerms& shop) {
+    SqlFragment insert{
+        "INSERT INTO BCustom (CName, CSex, CPhone, CPhoneDigits, CArea, CAddress, theType, thePY, theDate, MDName, "
+        "theZK, theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, UseDate, CMob, "
+        "thePass, theCount, theJF, theMoney, AMoney, theLD, theDel) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "'', '', '', '', '', '', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '否' "
+        "WHERE NOT EXISTS (SELECT 1 FROM BCustom WHERE ",
+        {key.name, person.CSex, key.phone, phoneDigits(key.phone), person.CArea, person.CAddress, kind,
+         text::pinyinInitials(key.name), actor.workDate, actor.storeName, terms(shop.theZK), terms(shop.theJFType)}};
+    insert += samePerson(key, kind);
+    insert.sql += ")";
+    return insert;
+}
+
+}  // namespace
+
 bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
                     const NewPersonTerms& shop) {
     const PersonKey key = keyOf(person.CName, person.CPhone);
@@ -70,16 +90,19 @@ bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, con
     return inTransaction(db, [&] {
         // Two workstations saving orders for the same new person must not both insert it.
         lockPerson(db, key, kind);
-        const SqlFragment same = samePerson(key, kind);
-        if (db.rowCount("SELECT CID FROM BCustom WHERE " + same.sql, same.values) > 0) return false;
-        db.run("INSERT INTO BCustom (CName, CSex, CPhone, CPhoneDigits, CArea, CAddress, theType, thePY, theDate, "
-               "MDName, theZK, theJFType, CNum, CBir, NLBir, CLove, CUnit, Remark, theQQ, theMSN, theMail, CType, "
-               "UseDate, CMob, thePass, theCount, theJF, theMoney, AMoney, theLD, theDel) VALUES (?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?, ?, ?, '', '', '', '', '', '', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '否')",
-               {key.name, person.CSex, key.phone, phoneDigits(key.phone), person.CArea, person.CAddress, kind,
-                text::pinyinInitials(key.name), actor.workDate, actor.storeName, terms(shop.theZK),
-                terms(shop.theJFType)});
-        return true;
+        const SqlFragment insert = insertIfNew(key, person, kind, actor, shop);
+        return db.run(insert.sql, insert.values) > 0;
+    });
+}
+
+void addPersonIfNew(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
+                    const NewPersonTerms& shop) {
+    const PersonKey key = keyOf(person.CName, person.CPhone);
+    if (key.isEmpty()) return;
+    inTransaction(db, [&] {
+        lockPerson(db, key, kind);
+        const SqlFragment insert = insertIfNew(key, person, kind, actor, shop);
+        db.write(insert.sql, insert.values);
     });
 }
 
@@ -92,7 +115,7 @@ void SDhr_Up(Db& db, const QString& name, const QString& phone, Money amount, co
                        {workDate, amount.toVariant()}};
     update += same;
     update += staysWithin("theMoney", amount.toVariant(), MaxAmount.toVariant());
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
 void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, const QString& kind) {
@@ -102,7 +125,7 @@ void SDhr_Down(Db& db, const QString& name, const QString& phone, Money amount, 
     SqlFragment update{"UPDATE BCustom SET theCount = theCount - 1, theMoney = theMoney - ? WHERE ", {amount.toVariant()}};
     update += same;
     update += staysWithin("theMoney", (-amount).toVariant(), MaxAmount.toVariant());
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE " + same.sql, same.values}, outOfRange(kind + " 消费金额"));
 }
 
 namespace {

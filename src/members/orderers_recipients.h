@@ -31,6 +31,9 @@ struct NewPersonTerms {
 // and theDate / MDName from the actor. Returns whether a row was inserted.
 bool SaveCustom_All(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
                     const NewPersonTerms& terms);
+// The same insert for a save that needs no answer: it goes with the transaction's next round trip.
+void addPersonIfNew(Db& db, const PersonFields& person, const QString& kind, const Actor& actor,
+                    const NewPersonTerms& terms);
 // Takes, for the rest of the transaction, the lock SaveCustom_All takes for the person (PostgreSQL;
 // nothing on SQLite). An order save takes it before any row lock, so that two saves never wait
 // for each other's person and rows crosswise.

@@ -106,14 +106,14 @@ QString addPointsExpr(const Db& db, const QString& column) {
 
 void journalPoints(Db& db, qint64 cid, Points delta, const QString& kind, const Actor& actor,
                    const QString& document) {
-    db.run("INSERT INTO BC_JF (CID, theDate, theJF, theType, theNum, UName, MDName) VALUES (?, ?, ?, ?, ?, ?, ?)",
+    db.write("INSERT INTO BC_JF (CID, theDate, theJF, theType, theNum, UName, MDName) VALUES (?, ?, ?, ?, ?, ?, ?)",
            {cid, actor.workDate, delta.toVariant(), kind, document, actor.userName, actor.storeName});
 }
 
 void addPoints(Db& db, qint64 cid, Points delta, const QString& kind, const Actor& actor, const QString& document) {
     SqlFragment update{"UPDATE BCustom SET theJF = " + addPointsExpr(db, "theJF") + " WHERE CID = ?", {delta.toVariant(), cid}};
     update += pointsStayWithin("theJF", delta);
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, PointsOutOfRange);
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, PointsOutOfRange);
     journalPoints(db, cid, delta, kind, actor, document);
 }
 

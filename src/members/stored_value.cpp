@@ -27,7 +27,7 @@ Money storedBalance(Db& db, qint64 cid) {
 void moveBalance(Db& db, qint64 cid, Money change) {
     SqlFragment update{"UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {change.toVariant(), cid}};
     update += staysWithin("AMoney", change.toVariant(), MaxAmount.toVariant());
-    runBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
+    writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
 }
 
 }  // namespace
@@ -67,50 +67,76 @@ QString voidQuestion(Db& db, qint64 topUpId) {
 TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
     const TopUpCheck c = checkTopUp(e);
     if (c.problem) return {0, {}, c.problem};
-    return inTransaction(db, [&]() -> TopUpSaved {
+    qint64 id = 0;
+    QString drawn;
+    TopUpSaved saved = inTransaction(db, [&]() -> TopUpSaved {
         const QVariant card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {e.cid});
         if (!card.isValid()) return {0, {}, {"会员 不能为空！请选择会员！", "CID"}};
         moveBalance(db, e.cid, c.amount + c.bonus);
-        const qint64 before =
-            db.scalar("SELECT COUNT(*) FROM UAddMeony WHERE CID = ? AND theDel = '否'", {e.cid}).toLongLong();
-        const QString number =
-            numbering::myNewNum(db, "UAddMeony", QDate::fromString(actor.workDate, Qt::ISODate));
-        const qint64 id = db.insert(
+        // The number is drawn with the commit: the rows carry a placeholder until then.
+        const QString stand = numbering::placeholder();
+        const QString number = numbering::myNewNumAtCommit(
+            db, "UAddMeony", QDate::fromString(actor.workDate, Qt::ISODate),
+            {{"UAddMeony", {"theNum"}},
+             {"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(funds::PostingKind::StoredValueTopUp), stand}}}},
+            [&drawn](const QString& n) { drawn = n; }, stand);
+        // theCount: the member's live top-ups before this one.
+        db.insertLater(
             "INSERT INTO UAddMeony (theDate, myDate, CID, AMoney, ZMoney, ZType, UName, Remark, theCount, MDName, "
-            "theNum, theDel, ACName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '否', '')",
+            "theNum, theDel, ACName) SELECT ?, ?, ?, ?, ?, ?, ?, ?, "
+            "(SELECT COUNT(*) FROM UAddMeony WHERE CID = ? AND theDel = '否'), ?, ?, '否', ''",
             {actor.workDate, e.date.isEmpty() ? actor.workDate : e.date, e.cid, c.amount.toVariant(),
-             c.bonus.toVariant(), e.method, e.handler, e.remark, before, actor.storeName, number});
+             c.bonus.toVariant(), e.method, e.handler, e.remark, e.cid, actor.storeName, number},
+            [&id](qint64 key) { id = key; });
         // The bonus is the shop's gift: no money comes in for it.
-        funds::post(db, actor,
-                    {funds::PostingKind::StoredValueTopUp, c.amount, e.method, number, e.handler,
-                     funds::summary(funds::PostingKind::StoredValueTopUp, card.toString())});
-        return {id, number, {}};
+        funds::postLater(db, actor,
+                         {funds::PostingKind::StoredValueTopUp, c.amount, e.method, number, e.handler,
+                          funds::summary(funds::PostingKind::StoredValueTopUp, card.toString())});
+        return {0, number, {}};
     });
+    if (!saved.problem) {
+        saved.id = id;  // known once the insert's answer is in, before the commit
+        saved.number = drawn;
+    }
+    return saved;
 }
 
 Problem voidTopUp(Db& db, qint64 topUpId) {
-    return inTransaction(db, [&]() -> Problem {
-        // Marking the row first makes a second void of the same top-up (another workstation's)
-        // find nothing to do.
-        if (db.run("UPDATE UAddMeony SET theDel = '是' WHERE ID = ? AND theDel = '否'", {topUpId}) == 0)
-            return {"该储值记录已注销！", {}};
-        QSqlQuery q = db.exec("SELECT CID, AMoney, ZMoney, theNum FROM UAddMeony WHERE ID = ?", {topUpId});
-        q.next();
-        const qint64 cid = q.value(0).toLongLong();
-        const Money total = Money::fromVariant(q.value(1)) + Money::fromVariant(q.value(2));
-        const QString number = q.value(3).toString();
-        // Rows from before top-ups were numbered have no number: removing "every row without a
-        // number" would take other top-ups' rows with it.
-        if (!number.isEmpty()) funds::AccountDel(db, funds::PostingKind::StoredValueTopUp, number);
-        moveBalance(db, cid, -total);
-        return {};
-    });
+    struct AlreadyVoided {};
+    try {
+        inTransaction(db, [&] {
+            // Marking the row first makes a second void of the same top-up (another workstation's)
+            // find nothing to do.
+            db.write("UPDATE UAddMeony SET theDel = '是' WHERE ID = ? AND theDel = '否'", {topUpId}, [](int changed) {
+                if (changed == 0) throw AlreadyVoided{};
+            });
+            const QVariantList r = db.firstRow("SELECT CID, AMoney, ZMoney, theNum FROM UAddMeony WHERE ID = ?", {topUpId});
+            const qint64 cid = r.value(0).toLongLong();
+            const Money total = Money::fromVariant(r.value(1)) + Money::fromVariant(r.value(2));
+            const QString number = r.value(3).toString();
+            // Rows from before top-ups were numbered have no number: removing "every row without a
+            // number" would take other top-ups' rows with it.
+            if (!number.isEmpty()) funds::accountDelLater(db, funds::PostingKind::StoredValueTopUp, number);
+            moveBalance(db, cid, -total);
+        });
+    } catch (const AlreadyVoided&) {
+        return {"该储值记录已注销！", {}};
+    }
+    return {};
+}
+
+namespace {
+const QString PayByCard = QStringLiteral("UPDATE BCustom SET AMoney = AMoney - ? WHERE CID = ? AND AMoney >= ?");
 }
 
 bool payByCard(Db& db, qint64 cid, Money amount) {
-    return db.run("UPDATE BCustom SET AMoney = AMoney - ? WHERE CID = ? AND AMoney >= ?",
-                  {amount.toVariant(), cid, amount.toVariant()})
-           == 1;
+    return db.run(PayByCard, {amount.toVariant(), cid, amount.toVariant()}) == 1;
+}
+
+void payByCardLater(Db& db, qint64 cid, Money amount, const std::function<void()>& refused) {
+    db.write(PayByCard, {amount.toVariant(), cid, amount.toVariant()}, [refused](int changed) {
+        if (changed != 1) refused();
+    });
 }
 
 void refundCardPayment(Db& db, qint64 cid, Money amount) { moveBalance(db, cid, amount); }

@@ -8,6 +8,8 @@
 // balance past the amount bound is refused the same way and fails the action (BalanceOutOfRange).
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -72,6 +74,9 @@ Problem voidTopUp(Db& db, qint64 topUpId);
 // where it covers the amount. False, with nothing changed, when it does not (the caller shows
 // InsufficientBalance).
 bool payByCard(Db& db, qint64 cid, Money amount);
+// The same payment within a save that needs no answer at once: it goes with the transaction's next
+// round trip, and `refused` is called (and may throw) when the balance did not cover it.
+void payByCardLater(Db& db, qint64 cid, Money amount, const std::function<void()>& refused);
 // Gives a card payment back (its receipt deleted or its order voided), in the caller's transaction.
 void refundCardPayment(Db& db, qint64 cid, Money amount);
 

@@ -52,9 +52,10 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
         // Marked first: a second void from another workstation finds it voided and stops.
-        if (db.run("UPDATE UOrder SET theDel = '是', DelDate = ?, theVer = theVer + 1 WHERE ID = ? AND theDel = '否'",
-                   {actor.workDate, o.id}) != 1)
-            throw Refused{{OrderVoided, {}}};
+        db.write("UPDATE UOrder SET theDel = '是', DelDate = ?, theVer = theVer + 1 WHERE ID = ? AND theDel = '否'",
+                 {actor.workDate, o.id}, [](int changed) {
+                     if (changed != 1) throw Refused{{OrderVoided, {}}};
+                 });
         // Shared rows in the posting's order: stock, recipient, member, orderer.
         if (o.takesStock) {
             QList<LineStock> back;
@@ -71,9 +72,9 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
             members::SDhr_Down(db, o.DName, o.DPhone, o.total, members::OrdererKind);
         } else if (o.cid > 0) {
             members::HY_Down(db, o.cid, o.total, o.points, actor.workDate);
-            members::CustomUp(db, o.cid);
+            members::upgradeLater(db, o.cid);
         }
-        funds::AccountDel(db, funds::PostingKind::OrderPayment, o.number);
+        funds::accountDelLater(db, funds::PostingKind::OrderPayment, o.number);
     });
 }
 

@@ -35,10 +35,26 @@ void checkTypedNumber(Db& db, const Order& o) {
     if (db.rowCount("SELECT 1 FROM UOrder WHERE theNum = ?", {typed}) > 0) throw Refused{{NumberTaken, field::Number}};
 }
 
-QString temporaryNumber(Db& db, const Actor& actor) {
-    const QString temp = numbering::NewTempNum(db, workDay(actor));
-    db.run("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
+// The day's temporary number, drawn with the commit: the rows carry a placeholder until then. The
+// order's own row is found by its number (`number`, itself a placeholder when drawn with the commit).
+QString temporaryNumber(Db& db, const Actor& actor, const QString& number) {
+    const QString temp = numbering::NewTempNumAtCommit(
+        db, workDay(actor), {{"UTemp", {"TNum"}}, {"UO_SK", {"TNum"}}, {"UOrder", {"TNum"}, {"theNum = ?", {number}}}});
+    db.write("INSERT INTO UTemp (TNum, theDate) VALUES (?, ?)", {temp, actor.workDate});
     return temp;
+}
+
+// Every row a post writes with the order number (`stand` until the number is drawn with the commit).
+QList<numbering::Place> orderNumberPlaces(const QString& stand, qint64 remindedPerson) {
+    QList<numbering::Place> places{
+        {"UO_Bill", {"theNum"}},
+        {"UO_HC", {"theNum"}},
+        {"UOrder", {"theNum"}},
+        {"UO_SK", {"theNum"}},
+        {"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(funds::PostingKind::OrderPayment), stand}},
+         {"Remark"}}};
+    if (remindedPerson > 0) places.append({"BC_JN", {"ONum"}, {"CID = ? AND ONum = ?", {remindedPerson, stand}}});
+    return places;
 }
 
 // Goods handed over at once leave stock (from a stock-taking order).
@@ -62,10 +78,10 @@ int postedDiscount(const Order& o) {
     return int(divideRounded(discountPercent(o).raw(), Money::Scale, Rounding::HalfUp));
 }
 
-qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
-                  const Actor& actor) {
+void saveHeader(Db& db, const QString& number, const QString& temp, const Order& o, members::Points points,
+                const Actor& actor, qint64& id) {
     const Money sum = total(o);
-    return db.insert(
+    db.insertLater(
         "INSERT INTO UOrder (theDate, myDate, theNum, TNum, CID, DDType, CNum, CType, DName, DSex, DPhone, "
         "SName, SSex, SPhone, SArea, SAdd, YYt, YWP, YDate, YTime, YLY, YYQ, MXh, MSdf, MQt, MZR, MHJ, MSJ, "
         "MYE, MJJ, theJF, theDX, theState, DDState, theHQ, theFP, theKC, theTZ, theJK, WName, MDName, UName, "
@@ -81,7 +97,8 @@ qint64 saveHeader(Db& db, const QString& number, const QString& temp, const Orde
          storedOwed(o).toVariant(), costOfGoods(o).toVariant(), points.toVariant(), NumToChar(sum), o.state,
          o.gift ? GiftSettlement : NormalSettlement, yesNo(o.vaseBack), o.invoice ? "已开" : "未开",
          yesNo(o.takeStock), yesNo(o.notice), yesNo(o.payOnDelivery), o.warehouse, actor.storeName, o.orderTaker,
-         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString(), postedDiscount(o)}));
+         o.florist, o.deliverer, actor.userName, o.BType, o.remark, No, QString(), postedDiscount(o)}),
+        [&id](qint64 key) { id = key; });
 }
 
 // Each receipt with its own ledger row (card receipts were taken from the balance before).
@@ -94,14 +111,14 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
     const QDate day = QDate::fromString(o.YDate, "yyyy-MM-dd");
     if (!day.isValid()) return;
     const QString memo = o.SName + "(" + o.SSex + ")" + o.YYt + "(" + o.YWP + ")";
-    members::addAnniversary(db, cid, day.toString("MM-dd"), memo, number);
+    members::addAnniversaryLater(db, cid, day.toString("MM-dd"), memo, number);
 }
 
 // The orderer's and recipient's rows (added when new) and the recipient's count.
 void updateRecipient(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
-    members::SaveCustom_All(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
-    members::SaveCustom_All(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
+    members::addPersonIfNew(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
+    members::addPersonIfNew(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
                             ctx.terms);
     members::SDhr_Up(db, o.SName, o.SPhone, total(o), members::RecipientKind, actor.workDate);
 }
@@ -113,7 +130,7 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
     const Money sum = total(o);
     if (!o.walkIn) {
         members::HY_Up(db, o.memberId, sum, points, actor.workDate);
-        if (ctx.autoUpgrade) members::CustomUp(db, o.memberId);
+        if (ctx.autoUpgrade) members::upgradeLater(db, o.memberId);
         return o.memberId;
     }
     const QString name = o.DName.trimmed(), phone = o.DPhone.trimmed();
@@ -128,11 +145,11 @@ qint64 updateOrderer(Db& db, const Order& o, members::Points points, const Posti
 }
 
 // The save, in two halves. What needs no order number comes first: stock, the recipient, card
-// payments and the member (or orderer). The day's number counters are taken only then, so that
-// another workstation saving at the same moment waits for the short second half (the rows that
-// carry the number) rather than for the whole save. Every order action takes shared rows in this
+// payments and the member (or orderer), then the rows that carry the numbers. The day's number
+// counters are drawn with the commit (on PostgreSQL in its own round trip), so that another
+// workstation saving at the same moment waits only for that commit. Every order action takes shared rows in this
 // order (stock, recipient, member, orderer), so two of them never wait on each other in a circle.
-PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
+PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx, qint64& id, QString& drawnNumber) {
     const Actor& actor = ctx.actor;
     // The screen's checks once more: post() never saves what the screen would refuse.
     if (Problem p = checkForPayment(o); p || (p = checkPayment(o, PaymentOrigin::Entry))) throw Refused{p};
@@ -148,36 +165,45 @@ PostResult postOnce(Db& db, const Order& o, const PostingContext& ctx) {
         logLine(QString("会员 %1 的积分比例为“%2”，这张订单不计积分").arg(o.memberId).arg(o.pointsRatio));
     const qint64 remindedPerson = updateOrderer(db, o, points, ctx);
 
-    const QString temp = temporaryNumber(db, actor);
-    const QString number = o.autoNumber ? numbering::NewDDNum(db, workDay(actor)) : o.number.trimmed();
+    const QString stand = numbering::placeholder();
+    const QString temp = temporaryNumber(db, actor, o.autoNumber ? stand : o.number.trimmed());
+    const bool reminded = o.nextYearReminder && remindedPerson > 0;
+    const QString number =
+        o.autoNumber ? numbering::NewDDNumAtCommit(db, workDay(actor), orderNumberPlaces(stand, reminded ? remindedPerson : 0),
+                                                   [&drawnNumber](const QString& n) { drawnNumber = n; }, stand)
+                     : o.number.trimmed();
     saveLines(db, number, o, actor);
     mySaveDD_HC(db, number);
-    const qint64 id = saveHeader(db, number, temp, o, points, actor);
+    saveHeader(db, number, temp, o, points, actor, id);  // the key is known once its answer is in
     saveReceipts(db, number, temp, o, actor);
-    if (o.nextYearReminder && remindedPerson > 0) remindNextYear(db, remindedPerson, number, o);
-    return {number, id, {}};
+    if (reminded) remindNextYear(db, remindedPerson, number, o);
+    return {number, 0, {}};
 }
 
 }  // namespace
 
 PostResult post(Db& db, const Order& order, const PostingContext& ctx) {
     try {
-        return inTransaction(db, [&] { return postOnce(db, order, ctx); });
+        qint64 id = 0;
+        QString drawnNumber;
+        PostResult result = inTransaction(db, [&] { return postOnce(db, order, ctx, id, drawnNumber); });
+        result.orderId = id;
+        if (order.autoNumber) result.number = drawnNumber;
+        return result;
     } catch (const Refused& r) {
         return {{}, 0, r.problem};
     }
 }
 
-qint64 SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
-                 const QString& payee, const Actor& actor) {
-    const qint64 id = db.insert(
-        "INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate, actor.userName,
-                tempNumber, actor.storeName}));
-    funds::post(db, actor,
-                {funds::PostingKind::OrderPayment, receipt.amount, receipt.method, number, payee, {}, id});
-    return id;
+void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
+               const QString& payee, const Actor& actor) {
+    db.write("INSERT INTO UO_SK (theNum, theType, theMoney, Remark, theDate, UName, TNum, theMD) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             filled({number, receipt.method, receipt.amount.toVariant(), receipt.remark, actor.workDate,
+                     actor.userName, tempNumber, actor.storeName}));
+    funds::postForLastReceipt(db, actor,
+                              {funds::PostingKind::OrderPayment, receipt.amount, receipt.method, number, payee, {}, 0},
+                              "UO_SK");
 }
 
 void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
@@ -191,14 +217,14 @@ void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
 }
 
 void mySaveDD_HC(Db& db, const QString& number) {
-    db.run("DELETE FROM UO_HC WHERE theNum = ?", {number});
-    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
-           "SELECT theNum, theID, theCount FROM UO_Bill WHERE theNum = ? AND theType = ? ORDER BY myBH",
-           {number, MaterialLine});
-    db.run("INSERT INTO UO_HC (theNum, HCID, theCount) "
-           "SELECT b.theNum, s.HCID, b.theCount * s.HCCount FROM UO_Bill b JOIN SPList s ON s.theNum = b.SNum "
-           "WHERE b.theNum = ? AND b.theType = ? ORDER BY b.myBH, s.theBH, s.ID",
-           {number, ArrangementLine});
+    db.write("DELETE FROM UO_HC WHERE theNum = ?", {number});
+    db.write("INSERT INTO UO_HC (theNum, HCID, theCount) "
+             "SELECT theNum, theID, theCount FROM UO_Bill WHERE theNum = ? AND theType = ? ORDER BY myBH",
+             {number, MaterialLine});
+    db.write("INSERT INTO UO_HC (theNum, HCID, theCount) "
+             "SELECT b.theNum, s.HCID, b.theCount * s.HCCount FROM UO_Bill b JOIN SPList s ON s.theNum = b.SNum "
+             "WHERE b.theNum = ? AND b.theType = ? ORDER BY b.myBH, s.theBH, s.ID",
+             {number, ArrangementLine});
 }
 
 QStringList writeOrderFiles(const QString& homeDir, const QString& number, const Order& order) {

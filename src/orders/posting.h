@@ -48,7 +48,7 @@ PostResult post(Db& db, const Order& order, const PostingContext& ctx);
 
 // One receipt of an order with its ledger row (source "UOrder", the order number, the receipt's
 // own key in UAList.SKID), in the caller's transaction. Does not touch the member's balance.
-qint64 SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
+void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QString& tempNumber,
                  const QString& payee, const Actor& actor);
 // Removes one receipt and its own ledger row, in the caller's transaction; a card receipt's amount
 // goes back to the member's balance (memberId, the order's CID).

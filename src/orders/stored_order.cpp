@@ -1,7 +1,5 @@
 #include "orders/stored_order.h"
 
-#include <QSqlQuery>
-
 #include "members/stored_value.h"
 #include "orders/order.h"
 #include "orders/order_checks.h"
@@ -11,56 +9,54 @@
 namespace fv::orders {
 
 std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId) {
-    QSqlQuery q = db.exec(
+    const QVariantList r = db.firstRow(
         "SELECT ID, CID, theNum, TNum, theState, DDType, CNum, UName, theDel, theKC, MHJ, MSJ, MYE, theJF, "
         "DName, DPhone, SName, SPhone FROM UOrder WHERE ID = ?" + db.forUpdate(),
         {orderId});
-    if (!q.next()) return std::nullopt;
+    if (r.isEmpty()) return std::nullopt;
     StoredOrder o;
-    o.id = q.value(0).toLongLong();
-    o.cid = q.value(1).toLongLong();
-    o.number = q.value(2).toString();
-    o.tempNumber = q.value(3).toString();
-    o.state = q.value(4).toString();
-    o.customerKind = q.value(5).toString();
-    o.cardNumber = q.value(6).toString();
-    o.orderTaker = q.value(7).toString();
-    o.live = q.value(8).toString() != "是";
-    o.takesStock = q.value(9).toString() == "是";
-    o.total = Money::fromVariant(q.value(10));
-    o.received = Money::fromVariant(q.value(11));
-    o.owed = Money::fromVariant(q.value(12));
-    o.points = members::Points::fromVariant(q.value(13));
-    o.DName = q.value(14).toString();
-    o.DPhone = q.value(15).toString();
-    o.SName = q.value(16).toString();
-    o.SPhone = q.value(17).toString();
-    q.finish();
+    o.id = r[0].toLongLong();
+    o.cid = r[1].toLongLong();
+    o.number = r[2].toString();
+    o.tempNumber = r[3].toString();
+    o.state = r[4].toString();
+    o.customerKind = r[5].toString();
+    o.cardNumber = r[6].toString();
+    o.orderTaker = r[7].toString();
+    o.live = r[8].toString() != "是";
+    o.takesStock = r[9].toString() == "是";
+    o.total = Money::fromVariant(r[10]);
+    o.received = Money::fromVariant(r[11]);
+    o.owed = Money::fromVariant(r[12]);
+    o.points = members::Points::fromVariant(r[13]);
+    o.DName = r[14].toString();
+    o.DPhone = r[15].toString();
+    o.SName = r[16].toString();
+    o.SPhone = r[17].toString();
     return o;
 }
 
 QList<StoredLine> readStoredLines(Db& db, const QString& number) {
-    QSqlQuery q = db.exec(
-        "SELECT ID, theID, theType, theMD, theCount, theCK, theTH, CKDate, theHYS FROM UO_Bill WHERE theNum = ? "
-        "ORDER BY myBH, ID",
-        {number});
     QList<StoredLine> lines;
-    while (q.next())
-        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toInt(), q.value(5).toString() == "是", q.value(6).toString() == "是",
-                      q.value(7).toString(), q.value(8).toString()});
+    for (const QVariantList& r : db.allRows("SELECT ID, theID, theType, theMD, theCount, theCK, theTH, CKDate, "
+                                            "theHYS FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
+                                            {number}))
+        lines.append({r[0].toLongLong(), r[1].toLongLong(), r[2].toString(), r[3].toString(), r[4].toInt(),
+                      r[5].toString() == "是", r[6].toString() == "是", r[7].toString(), r[8].toString()});
     return lines;
 }
 
 void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId) {
-    if (receipt.method == members::CardMethod && (memberId <= 0 || !members::payByCard(db, memberId, receipt.amount)))
-        throw Refused{{CardNoLongerCovers, field::Receipts}};
+    if (receipt.method != members::CardMethod) return;
+    const auto refuse = [] { throw Refused{{CardNoLongerCovers, field::Receipts}}; };
+    if (memberId <= 0) refuse();
+    members::payByCardLater(db, memberId, receipt.amount, refuse);
 }
 
-qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
+void addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
                   const QString& payee, const Actor& actor) {
     takeCardPayment(db, receipt, memberId);
-    return SaveUO_SK(db, number, receipt, tempNumber, payee, actor);
+    SaveUO_SK(db, number, receipt, tempNumber, payee, actor);
 }
 
 QVariantList filled(QVariantList values) {
@@ -71,7 +67,7 @@ QVariantList filled(QVariantList values) {
 
 void insertLine(Db& db, const QString& number, int n, const OrderLine& line, bool issued, const QString& issueDate,
                 bool returned) {
-    db.run("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
+    db.write("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
            "theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate, theHYS) "
            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
            filled({number, line.name, line.unit, line.count, line.price.toVariant(), line.amount().toVariant(),

@@ -59,7 +59,7 @@ struct Receipt;
 // whole action is refused (CardNoLongerCovers); other receipts take nothing.
 void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId);
 // Adds one receipt with its ledger row, a card receipt after takeCardPayment.
-qint64 addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
+void addReceipt(Db& db, const QString& number, const QString& tempNumber, const Receipt& receipt, qint64 memberId,
                   const QString& payee, const Actor& actor);
 
 // Text columns hold '' rather than NULL for an empty box, as every list filters them with = and LIKE.

@@ -47,7 +47,9 @@ void checkQuantity(int quantity) {
 // One statement, atomic on its own and free of the find-then-insert race: the unique index
 // decides whether the row exists. It changes no row only where the count would pass the bound.
 void upsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const QString& warehouse) {
-    if (db.run(l.upsertSql, {itemId, delta, warehouse}) == 0) throw DbError(StockCountOutOfRange);
+    db.write(l.upsertSql, {itemId, delta, warehouse}, [](int changed) {
+        if (changed == 0) throw DbError(StockCountOutOfRange);
+    });
 }
 
 // Without the unique index: change the pair's first row, insert only when the pair has none.

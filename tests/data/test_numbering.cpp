@@ -11,6 +11,7 @@
 using namespace fv;
 using namespace fv::numbering;
 using fv::test::DbTest;
+using fv::test::onPostgres;
 
 class NumberingTest : public DbTest {
 protected:
@@ -129,4 +130,58 @@ TEST_F(NumberingTest, TwoClientsSavingAtOnceGetDifferentNumbers) {
     EXPECT_EQ((all & QSet<QString>(b.begin(), b.end())).size(), 0);
     EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT theNum) FROM UOrder").toInt(), 2 * perClient);
     EXPECT_EQ(db->scalar("SELECT MAX(theNum) FROM UOrder").toString(), QString("240405%1").arg(2 * perClient, 5, 10, QChar('0')));
+}
+
+// A number drawn with the commit: the rows carry a placeholder until then, and the number is the
+// one a draw at once would give, from the start of a new period to a counter that outgrows its width.
+TEST_F(NumberingTest, ANumberDrawnWithTheCommitIsTheOneDrawnAtOnce) {
+    insertRow(*db, "UOut", {{"theDate", "2024-04-05"}});
+    insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", "240405-005"}});
+    auto save = [&](bool commit) {
+        QString drawn;
+        Transaction tx(*db);
+        const QString stand = myNewNumAtCommit(*db, "UOut", day, {{"UOut", {"theNum"}}},
+                                               [&](const QString& n) { drawn = n; });
+        const qint64 id = insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", stand}});
+        if (!commit) return drawn;
+        tx.commit();
+        EXPECT_EQ(db->scalar("SELECT theNum FROM UOut WHERE ID = ?", {id}).toString(), drawn) << "the row has it";
+        return drawn;
+    };
+    EXPECT_EQ(save(true), "240405-006") << "a new day starts after its rows and its highest number";
+    insertRow(*db, "UOut", {{"theDate", "2024-04-05"}, {"theNum", "240405-007"}});
+    EXPECT_EQ(save(true), "240405-008") << "a number stored ahead of the counter is passed over";
+    EXPECT_EQ(save(false), onPostgres() ? QString() : QString("240405-009")) << "nothing is drawn before the commit";
+    EXPECT_EQ(save(true), "240405-009") << "a save rolled back uses up nothing";
+    db->exec("UPDATE SNumber SET theValue = 999");
+    EXPECT_EQ(save(true), "240405-1000") << "a counter that outgrows its width is written whole";
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM UOut WHERE theNum NOT LIKE '240405-%'").toInt(), 0)
+        << "no placeholder is left";
+}
+
+// The counter row is locked only by the commit's own round trip: a second client saves through
+// while the first one's save is still open with its rows written.
+TEST_F(NumberingTest, ASecondClientDoesNotWaitForTheFirstOnesCounterUntilItsCommit) {
+    if (!onPostgres()) GTEST_SKIP() << "SQLite has one writer: the second client waits for the first at BEGIN";
+    EXPECT_EQ(NewDDNum(*db, day), "24040500001");  // the day's counter row exists
+    Db other = connect();
+    // Without the change a wait would be endless here: let it fail instead.
+    other.exec("SET lock_timeout TO '10s'");
+    auto open = [&](Db& client, QString& drawn) {
+        const QString stand = NewDDNumAtCommit(client, day, {{"UOrder", {"theNum"}}},
+                                               [&](const QString& n) { drawn = n; });
+        insertRow(client, "UOrder", {{"theDate", "2024-04-05"}, {"theNum", stand}});  // reaches the server
+    };
+    QString first, second;
+    Transaction firstSave(*db);
+    open(*db, first);
+    {
+        Transaction secondSave(other);
+        open(other, second);
+        ASSERT_NO_THROW(secondSave.commit());
+    }
+    firstSave.commit();
+    EXPECT_EQ(second, "24040500002");
+    EXPECT_EQ(first, "24040500003");
+    EXPECT_EQ(db->column("SELECT theNum FROM UOrder ORDER BY theNum"), QStringList({"24040500002", "24040500003"}));
 }

@@ -46,17 +46,27 @@ TEST_F(ServicesTest, TransactionsRollBackUnlessCommittedAndNest) {
         Transaction outer(*db);
         insertRow(*db, "BSex", {{"theName", "甲"}});
         {
-            Transaction inner(*db);
+            Savepoint attempt(*db);
             insertRow(*db, "BSex", {{"theName", "乙"}});
-        }  // inner rolled back alone
+        }  // the savepoint rolled back alone
         {
-            Transaction inner(*db);
+            Transaction inner(*db);  // part of the outer transaction
             insertRow(*db, "BSex", {{"theName", "丙"}});
             inner.commit();
         }
         outer.commit();
     }
     EXPECT_EQ(lookup::DBComBSex(*db).mid(3), QStringList({"甲", "丙"}));
+    // A nested part that ends without its commit takes the whole transaction with it.
+    EXPECT_THROW(
+        {
+            Transaction outer(*db);
+            insertRow(*db, "BSex", {{"theName", "戊"}});
+            { Transaction inner(*db); }
+            outer.commit();
+        },
+        DbError);
+    EXPECT_EQ(db->rowCount("SELECT ID FROM BSex WHERE theName = ?", {"戊"}), 0);
     try {
         Transaction tx(*db);
         insertRow(*db, "BSex", {{"theName", "丁"}});

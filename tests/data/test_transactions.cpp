@@ -314,3 +314,34 @@ TEST_F(TransactionTest, AServerThatGivesNoAnswerIsLeftAfterTheAnswerLimit) {
     EXPECT_EQ(stuck.scalar("SELECT 2").toInt(), 2);
     resume.detach();
 }
+
+// Statements held for one round trip: a refusal in the middle of the batch fails the save with the
+// refused statement's own message, and nothing of the batch, before or after it, is written. A
+// held statement's answer reaches its caller before the commit.
+TEST_F(TransactionTest, ARefusalInTheMiddleOfABatchWritesNothing) {
+    db->exec("CREATE TABLE memo (id INTEGER PRIMARY KEY, t TEXT)");
+    db->run("INSERT INTO memo (id, t) VALUES (?, ?)", {1, "甲"});
+    const int before = count("memo");
+    int changed = -1;
+    try {
+        inTransaction(*db, [&] {
+            db->write("INSERT INTO memo (id, t) VALUES (?, ?)", {2, "乙"});
+            db->write("UPDATE memo SET t = ? WHERE t = ?", {"丙", "甲"}, [&](int n) { changed = n; });
+            db->write("INSERT INTO NoSuchTable (x) VALUES (?)", {1});
+            db->write("INSERT INTO memo (id, t) VALUES (?, ?)", {4, "丁"});
+        });
+        ADD_FAILURE() << "the batch was refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("数据库操作失败")) << e.message().toStdString();
+    }
+    EXPECT_EQ(count("memo"), before);
+    EXPECT_EQ(db->rowCount("SELECT id FROM memo WHERE t = ?", {"甲"}), 1);
+    EXPECT_EQ(db->transactionDepth(), 0);
+
+    inTransaction(*db, [&] {
+        db->write("UPDATE memo SET t = ? WHERE t = ?", {"丙", "甲"}, [&](int n) { changed = n; });
+        db->write("INSERT INTO memo (id, t) VALUES (?, ?)", {2, "乙"});
+    });
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(count("memo"), before + 1);
+}

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/money.h"
+#include "data/round_trips.h"
 #include "documents/documents.h"
 #include "stock/stock_ledger.h"
 #include "support/failure_injection.h"
@@ -108,6 +109,24 @@ TEST_F(DocumentsTest, PurchaseSaveAndVoidMoveStockPayableAndLedgerAsRecorded) {
         EXPECT_EQ(cost(rose), yuan("2")) << "the purchase price stays";
         EXPECT_EQ(voidDocument(*db, materialPurchase(), saved.id).message, "花材进货 已注销！");
     }
+}
+
+// On PostgreSQL a purchase's save and its void each reach the server in a few round trips, however
+// many lines the purchase has.
+TEST_F(DocumentsTest, APurchaseAndItsVoidReachTheServerInAFewRoundTrips) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "round trips are a server's";
+    saveDocument(*db, materialPurchase(), purchase("20"), true, Clerk);  // the day's counter exists
+    Document d = purchase("20");
+    for (int i = 0; i < 8; ++i) d.lines.append({i % 2 ? rose : wrap, 1, yuan("1"), yuan("1"), ""});
+    RoundTripCount saveTrips(*db);
+    const SaveResult saved = saveDocument(*db, materialPurchase(), d, true, Clerk);
+    ASSERT_FALSE(saved.problem) << saved.problem.message.toStdString();
+    EXPECT_LE(saveTrips.count(), 6);
+    EXPECT_EQ(db->scalar("SELECT theNum FROM HC_In WHERE ID = ?", {saved.id}).toString(), saved.number);
+
+    RoundTripCount voidTrips(*db);
+    EXPECT_FALSE(voidDocument(*db, materialPurchase(), saved.id));
+    EXPECT_LE(voidTrips.count(), 6);
 }
 
 TEST_F(DocumentsTest, PurchaseChecksRefuseInTheirOrderAndWriteNothing) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "data/round_trips.h"
 #include "data/transaction.h"
 #include "members/stored_value.h"
 #include "support/test_db.h"
@@ -132,6 +133,22 @@ TEST_F(StoredValueTest, TopUpAddsAmountAndBonusAndPostsTheAmountOnly) {
     EXPECT_EQ(rows, QStringList({"5000000|现金|260315-001|UAddMeony|会员储值录入，卡号：HY1|小李",
                                  "0|现金|260315-002|UAddMeony|会员储值录入，卡号：HY1|小李"}))
         << "the bonus brings no money in";
+}
+
+// On PostgreSQL a top-up and its void each reach the server in a few round trips.
+TEST_F(StoredValueTest, ATopUpAndItsVoidReachTheServerInAFewRoundTrips) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "round trips are a server's";
+    save("10", "0");  // the day's counter exists
+    RoundTripCount saveTrips(*db);
+    const TopUpSaved saved = save("500", "50");
+    ASSERT_FALSE(saved.problem) << saved.problem.message.toStdString();
+    EXPECT_LE(saveTrips.count(), 6);
+    EXPECT_EQ(db->scalar("SELECT theNum FROM UAddMeony WHERE ID = ?", {saved.id}).toString(), saved.number);
+
+    RoundTripCount voidTrips(*db);
+    EXPECT_FALSE(voidTopUp(*db, saved.id));
+    EXPECT_LE(voidTrips.count(), 6);
+    EXPECT_EQ(balance(cid), yuan("30"));
 }
 
 TEST_F(StoredValueTest, VoidTakesBackAmountAndBonusAndAsksWhenSpent) {

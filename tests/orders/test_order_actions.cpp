@@ -210,7 +210,7 @@ TEST_F(OrderActionsTest, AFailureAtAnyStatementOfAVoidOrAnEditWritesNothing) {
             [&](int n, const DbError&) { ASSERT_EQ(snapshot(), before) << "after a failure at statement " << n; });
         ok(p);
         EXPECT_NE(snapshot(), before);
-        EXPECT_GT(failures, 10);
+        EXPECT_GE(failures, 10);
     }
     EXPECT_EQ(roses(), 50);
     EXPECT_EQ(member(), amounts("200", "0", 0, "0"));

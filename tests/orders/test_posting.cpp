@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "data/numbering.h"
+#include "data/round_trips.h"
 #include "data/transaction.h"
 #include "members/stored_value.h"
+#include "orders/order_actions.h"
 #include "orders/order_checks.h"
 #include "orders/posting.h"
 #include "orders/order_fixture.h"
@@ -207,6 +209,29 @@ TEST_F(PostingTest, AFailureAtAnyStatementWritesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0"), 2);
     EXPECT_GT(failures, 20) << "the save runs more statements than that";
     EXPECT_EQ(count("SELECT COUNT(*) FROM UOrder"), 1);
+}
+
+// On PostgreSQL a save is bound by the server's work, not by the distance to it: a member's order
+// with stock, a reminder and two receipts (one by card), and its void, each reach the server in a
+// few round trips, counted at the client; the bound keeps a later change from adding them back.
+TEST_F(PostingTest, AnOrderAndItsVoidReachTheServerInAFewRoundTrips) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "round trips are a server's";
+    Order o = memberOrder();
+    o.state = Delivered, o.takeStock = true, o.nextYearReminder = true;
+    o.receipts = {{0, "会员卡", yuan("100"), "", ""}, {0, "现金", yuan("90"), "", ""}};
+    // The day's counters exist and the connection knows the stock tables, as after the first order.
+    ASSERT_TRUE(post(*db, o, context(true)).saved());
+    RoundTripCount trips(*db);
+    const PostResult r = post(*db, o, context(true));
+    ASSERT_TRUE(r.saved()) << r.problem.message.toStdString();
+    EXPECT_LE(trips.count(), 6) << "was 52 with a round trip per statement";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0 AND theNum = ?", {r.number}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UOrder WHERE ID = ? AND theNum = ?", {r.orderId, r.number}), 1);
+
+    RoundTripCount voidTrips(*db);
+    EXPECT_FALSE(voidOrder(*db, r.orderId, context(true).actor));
+    EXPECT_LE(voidTrips.count(), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE theNum = ?", {r.number}), 0);
 }
 
 // Two clients posting card orders for one member at once: the balance covers only one of them,

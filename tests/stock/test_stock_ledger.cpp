@@ -239,6 +239,7 @@ TEST_F(StockLedgerTest, ASecondClientWaitsForTheFirstOnesNewRow) {
 
         Transaction first(*db);
         HYKC_Up(*db, item, 2, Ware);
+        db->scalar("SELECT 1");  // a statement held for the next round trip reaches the server
 
         std::atomic<int> secondPid{0};
         std::string failure;

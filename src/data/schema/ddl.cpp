@@ -40,9 +40,9 @@ QStringList createIndexes(Db& db, const Table& t) {
             continue;
         }
         try {
-            Transaction attempt(db);  // a savepoint, so a refused index leaves the outer work intact
+            Savepoint attempt(db);  // a savepoint, so a refused index leaves the outer work intact
             db.exec(indexDdl(table, ix, true));
-            attempt.commit();
+            attempt.release();
         } catch (const DbError&) {
             db.exec(indexDdl(table, ix, false));
             QStringList cols;
