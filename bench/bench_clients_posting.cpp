@@ -152,16 +152,18 @@ private:
 std::map<int, double> oneClientRate;  // orders per second of one client, by delay
 
 void ClientsPosting(benchmark::State& state) {
-    const int delay = int(state.range(0));
-    const int clients = int(state.range(1));
+    const int clients = int(state.range(0));
+    const int delay = int(state.range(1));
     const auto duration = std::chrono::seconds(std::max(1, bench::commandLineNumber("seconds", 10)));
     bench::SlowShop& s = bench::slowShop();
     s.link.setDelayMs(delay);
     const double commit = commitMs(s.link);
 
     std::atomic<int> posted{0}, failures{0};
-    QStringList pids(clients);
-    std::barrier sync(clients + 1);  // all connected; then all done, before the connections close
+    std::vector<QString> pids(clients);
+    // Four meetings of the clients and this thread: all connected; go; all done; the connections
+    // may close (after the CPU was read, while the server's processes still serve them).
+    std::barrier meet(clients + 1);
     Clock::time_point deadline;
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
@@ -173,7 +175,8 @@ void ClientsPosting(benchmark::State& state) {
             } catch (const DbError& e) {
                 std::fprintf(stderr, "client %d: %s\n", c, e.what());
             }
-            sync.arrive_and_wait();
+            meet.arrive_and_wait();
+            meet.arrive_and_wait();
             std::mt19937 random(100 + c);
             const QList<bench::ShopMember>& members = s.orders.members;
             while (db && Clock::now() < deadline) {
@@ -187,23 +190,24 @@ void ClientsPosting(benchmark::State& state) {
                     if (++failures <= 3) std::fprintf(stderr, "client %d: %s\n", c, e.what());
                 }
             }
-            sync.arrive_and_wait();
-            sync.arrive_and_wait();
+            meet.arrive_and_wait();
+            meet.arrive_and_wait();
         });
     }
     for (auto _ : state) {
-        deadline = Clock::now() + duration;  // before the clients pass the barrier
-        sync.arrive_and_wait();
-        Watcher watcher(s.link.localSettings(), pids);
+        meet.arrive_and_wait();
+        Watcher watcher(s.link.localSettings(), QStringList(pids.begin(), pids.end()));
         const pid_t server = s.link.cluster().mainProcess();
         const double client0 = processCpuSeconds(), server0 = serverCpuSeconds(server, watcher.pid());
         const auto t0 = Clock::now();
-        sync.arrive_and_wait();
+        deadline = t0 + duration;
+        meet.arrive_and_wait();
+        meet.arrive_and_wait();
         const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
         const double serverCpu = serverCpuSeconds(server, watcher.pid()) - server0;
         watcher.stop();
         const double clientCpu = processCpuSeconds() - client0 - watcher.cpuSeconds();
-        sync.arrive_and_wait();
+        meet.arrive_and_wait();
         state.SetIterationTime(elapsed);
 
         const double rate = posted / elapsed;
@@ -224,8 +228,8 @@ void ClientsPosting(benchmark::State& state) {
         QString("%1 clients, %2 ms one way by %3").arg(clients).arg(delay).arg(s.link.method()).toStdString());
 }
 BENCHMARK(ClientsPosting)
-    ->ArgNames({"delay_ms", "clients"})
-    ->ArgsProduct({{0, 10}, {1, 2, 4, 8}})
+    ->ArgNames({"clients", "delay_ms"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 10}})  // the clients vary first: one client leads each delay
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

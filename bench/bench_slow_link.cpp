@@ -1,6 +1,6 @@
 // Saves and screen openings on PostgreSQL over a slow link: the server (a throwaway one of the
 // benchmark's own, see support/slow_link.h) behind a one-way delay of 0, 1, 10 and 30 ms, on a
-// generated shop (bench::generateShop; 20,000 orders, 20,000 persons and 2,000 materials unless
+// generated shop (bench::generateShop; 10,000 orders, 10,000 persons and 1,000 materials unless
 // --sizes=orders:persons:materials says otherwise). Each action is timed --runs=N times (5), on
 // a connection made through the link; round_trips are those of one run, counted at the client
 // (RoundTripCount, on the action's own connection: the totals a list computes off the window's
@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "data/round_trips.h"

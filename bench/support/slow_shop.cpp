@@ -21,7 +21,7 @@ QString commandLineValue(const QString& name) {
 ShopSizes sizesFromCommandLine() {
     const QStringList parts = commandLineValue("sizes").split(u':');
     if (parts.size() == 3) return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
-    return {20000, 20000, 2000};
+    return {10000, 10000, 1000};
 }
 
 }  // namespace

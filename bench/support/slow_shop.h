@@ -1,7 +1,9 @@
 // The shop of the slow-link benchmarks: a server of their own behind a SlowLink, with a shop
 // generated on it once per process. Sizes and port come from the command line:
-//   --sizes=orders:persons:materials (20000:20000:2000)   --port=P (55998)
+//   --sizes=orders:persons:materials (10000:10000:1000)   --port=P (55998)
 #pragma once
+
+#include <vector>
 
 #include "support/shop_actions.h"
 #include "support/slow_link.h"
