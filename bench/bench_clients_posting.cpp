@@ -224,8 +224,7 @@ void ClientsPosting(benchmark::State& state) {
         state.counters["commit_ms"] = commit;
     }
     for (std::thread& t : threads) t.join();
-    state.SetLabel(
-        QString("%1 clients, %2 ms one way by %3").arg(clients).arg(delay).arg(s.link.method()).toStdString());
+    state.SetLabel(QString("%1 clients, %2").arg(clients).arg(s.link.description()).toStdString());
 }
 BENCHMARK(ClientsPosting)
     ->ArgNames({"clients", "delay_ms"})

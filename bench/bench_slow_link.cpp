@@ -144,8 +144,7 @@ void SlowLink(benchmark::State& state) {
     }
     state.counters["round_trips"] = roundTrips;
     state.counters["median_ms"] = bench::median(ms);
-    state.SetLabel(
-        QString("%1, %2 ms one way by %3").arg(ActionNames[action]).arg(delay).arg(s.link.method()).toStdString());
+    state.SetLabel((ActionNames[action] + QString(", ") + s.link.description()).toStdString());
 }
 BENCHMARK(SlowLink)
     ->ArgNames({"action", "delay_ms"})

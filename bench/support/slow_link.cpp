@@ -40,6 +40,11 @@ void SlowLink::setDelayMs(int oneWay) {
     delayMs_ = oneWay;
 }
 
+QString SlowLink::description() const {
+    if (delayMs_ == 0) return QStringLiteral("0 ms: plain loopback");
+    return QString("%1 ms one way by %2").arg(delayMs_).arg(method());
+}
+
 ServerSettings SlowLink::settings() const {
     ServerSettings s = cluster_->settings();
     if (proxy_ && delayMs_ > 0) s.port = proxy_->port();

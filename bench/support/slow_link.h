@@ -22,6 +22,8 @@ public:
     // "netem" or "proxy": how the delay is made.
     QString method() const { return proxy_ ? QStringLiteral("proxy") : QStringLiteral("netem"); }
     void setDelayMs(int oneWay);
+    // "10 ms one way by proxy", "0 ms: plain loopback".
+    QString description() const;
     int delayMs() const { return delayMs_; }
     // Where to connect through the link at its current delay (a connection made at delay 0 is
     // a plain loopback one and stays so: connect again after changing the delay).
