@@ -11,12 +11,13 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 #include <thread>
 
 #include "data/db.h"
 #include "data/transaction.h"
+#include "support/scratch_cluster.h"
 
 using namespace fv;
 
@@ -34,22 +35,6 @@ bool inPrivateNetwork() {
 }
 
 void setLink(bool up) { QProcess::execute("ip", {"link", "set", "lo", up ? "up" : "down"}); }
-
-class Server {
-public:
-    Server() {
-        setLink(true);
-        ok_ = QProcess::execute("bash", {script(), "start", dir_.path(), QString::number(Port)}) == 0;
-    }
-    ~Server() { QProcess::execute("bash", {script(), "stop", dir_.path()}); }
-    bool ok() const { return ok_; }
-    static ServerSettings settings() { return {"127.0.0.1", Port, "postgres", "postgres", ""}; }
-
-private:
-    static QString script() { return QStringLiteral(FLORVANE_SOURCE_DIR "/scripts/pg-cluster.sh"); }
-    QTemporaryDir dir_;
-    bool ok_ = false;
-};
 
 // Milliseconds from the cut (made `delayMs` after the start, from another thread) to the end of
 // `work`, which must fail; -1 when it succeeded.
@@ -77,13 +62,17 @@ void BM_LostServer(benchmark::State& state) {
         state.SkipWithError("run it as: unshare -n bench_lost_server (a network namespace of its own)");
         return;
     }
-    Server server;
-    if (!server.ok()) {
-        state.SkipWithError("the throwaway PostgreSQL server did not start");
+    setLink(true);
+    std::optional<bench::ScratchCluster> server;
+    try {
+        server.emplace(Port);
+    } catch (const DbError& e) {
+        state.SkipWithError(e.what());
         return;
     }
+    const ServerSettings settings = server->settings();
     for (auto _ : state) {
-        Db db = Db::openPostgres(Server::settings());
+        Db db = Db::openPostgres(settings);
         db.exec("CREATE TABLE IF NOT EXISTS saves (id INTEGER PRIMARY KEY)");
         db.run("DELETE FROM saves");
 
@@ -102,7 +91,7 @@ void BM_LostServer(benchmark::State& state) {
         // Connecting while the network is away.
         const qint64 connecting = msUntilFailure(0, [&] {
             QThread::msleep(100);
-            Db::openPostgres(Server::settings(), "bench_lost_server_new");
+            Db::openPostgres(settings, "bench_lost_server_new");
         });
         // The link is back: the same connection saves again.
         bool saved = false;

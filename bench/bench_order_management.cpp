@@ -42,6 +42,7 @@
 #include "orders/posting.h"
 #include "session/session.h"
 #include "support/large_db.h"
+#include "support/screens/screen_actions.h"
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_query.h"
 #include "ui/orders/order_reminders.h"
@@ -283,10 +284,6 @@ void setOneYear(TfrmDD_Q& screen) {
     screen.findChild<QCheckBox*>("chkmyDate")->setChecked(true);
 }
 
-void waitForTotals(const ui::QueryScreen& screen) {
-    while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // "查询" until the grid has its first screenful (and the first order's lines); the totals still
 // run meanwhile and are let finish, untimed, before the next "查询".
 void OrderQueryFirstScreenful(benchmark::State& state) {
@@ -296,10 +293,9 @@ void OrderQueryFirstScreenful(benchmark::State& state) {
     setOneYear(screen);
     auto* grid = screen.findChild<QTableView*>("grid");
     for (auto _ : state) {
-        screen.runQuery();
-        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        bench::listFirstScreenful(screen);
         state.PauseTiming();
-        waitForTotals(screen);
+        bench::waitForTotals(screen);
         state.ResumeTiming();
     }
     state.SetLabel("one year");
@@ -315,7 +311,7 @@ void OrderQueryTotals(benchmark::State& state) {
     setOneYear(screen);
     for (auto _ : state) {
         screen.runQuery();
-        waitForTotals(screen);
+        bench::waitForTotals(screen);
     }
     state.SetLabel("one year");
     state.counters["rows"] = double(screen.rowCount());
@@ -330,10 +326,9 @@ void FirstScreenful(benchmark::State& state) {
     Screen screen(db);
     auto* grid = screen.template findChild<QTableView*>("grid");
     for (auto _ : state) {
-        screen.runQuery();
-        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        bench::listFirstScreenful(screen);
         state.PauseTiming();
-        waitForTotals(screen);
+        bench::waitForTotals(screen);
         state.ResumeTiming();
     }
     state.SetLabel(screen.windowTitle().toStdString());

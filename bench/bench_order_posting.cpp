@@ -34,7 +34,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -42,68 +41,30 @@
 #include <thread>
 
 #include "data/schema/upgrade.h"
-#include "data/transaction.h"
-#include "members/stored_value.h"
-#include "orders/posting.h"
 #include "support/large_db.h"
+#include "support/shop_actions.h"
 
 using namespace fv;
 
 namespace {
 
-const QDate WorkDay(2026, 12, 13);
-const Actor Clerk{WorkDay.toString(Qt::ISODate), "系统管理员", "总店"};
-const QString Warehouse = "总店仓库";
-constexpr int BillParts = 5;
-constexpr int MembersUsed = 1000;  // members the orders go to, each with a large balance
+using bench::ShopSizes;
 
-struct Sizes {
-    int orders, persons, materials;
-    QString name() const { return QString("%1_%2_%3").arg(orders).arg(persons).arg(materials); }
-};
-
-Sizes sqliteSizes() {
+ShopSizes sqliteSizes() {
     const QStringList parts = qEnvironmentVariable("FLORVANE_BENCH_SIZES").split(u':');
     if (parts.size() == 3) return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
     return {5000000, 1000000, 100000};
 }
-const Sizes PostgresSizes{200000, 200000, 20000};
-
-// The whole shop: orders, persons, materials and arrangements with stock, bills of materials.
-// An SQLite file is written without a journal and a large cache (it is a new file, and a failed
-// generation is simply made again), then given the program's WAL journal.
-void generate(Db& db, const Sizes& sizes) {
-    const bool sqlite = db.engine() == Engine::SQLite;
-    if (sqlite) {
-        db.exec("PRAGMA journal_mode = OFF");
-        db.exec("PRAGMA synchronous = OFF");
-        db.exec("PRAGMA cache_size = -1000000");
-    }
-    QElapsedTimer timer;
-    timer.start();
-    auto step = [&](const char* what, const std::function<void()>& work) {
-        const qint64 t0 = timer.elapsed();
-        work();
-        std::fprintf(stderr, "  %s: %.1f s\n", what, (timer.elapsed() - t0) / 1000.0);
-    };
-    step("orders", [&] { bench::addShopOrders(db, sizes.orders, WorkDay); });
-    step("persons", [&] { bench::addShopPersons(db, sizes.persons, WorkDay); });
-    step("materials and arrangements", [&] { bench::addStock(db, sizes.materials); });
-    step("bills of materials", [&] { bench::addArrangementBills(db, BillParts); });
-    step("ANALYZE", [&] { db.exec("ANALYZE"); });
-    if (sqlite) db.exec("PRAGMA journal_mode = WAL");
-    std::fprintf(stderr, "generated %s on %s in %.1f s\n", qPrintable(sizes.name()), qPrintable(db.engineName()),
-                 timer.elapsed() / 1000.0);
-}
+const ShopSizes PostgresSizes{200000, 200000, 20000};
 
 // The SQLite file of these sizes, generated once and kept under the temporary folder.
-QString sqliteFile(const Sizes& sizes) {
+QString sqliteFile(const ShopSizes& sizes) {
     const QString file = QDir::tempPath() + "/florvane-bench-order-posting-" + sizes.name() + ".ehb";
     if (QFile::exists(file)) return file;
     const QString part = file + ".part";
     {
         Db db = bench::newShopDatabase(part);
-        generate(db, sizes);
+        bench::generateShop(db, sizes);
     }
     if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
     return file;
@@ -130,117 +91,17 @@ void preparePostgresShop() {
         db.exec("CREATE SCHEMA " + schema);
         db.exec("SET search_path TO " + schema);
         schema::ensureSchema(db);
-        generate(db, PostgresSizes);
+        bench::generateShop(db, PostgresSizes);
         db.exec("CREATE TABLE bench_ready (done INT)");
         return true;
     }();
     (void)ready;
 }
 
-struct Member {
-    qint64 id;
-    QString card, type;
-};
-struct Item {
-    qint64 id;
-    QString code, name;
-};
-
-// What the orders are made of, read once from a shop.
-struct Shop {
-    QList<Member> members;
-    QList<Item> materials, arrangements;
-};
-
-QList<Item> items(Db& db, const QString& table) {
-    QList<Item> list;
-    QSqlQuery q = db.exec("SELECT ID, theNum, theName FROM " + table + " WHERE theDel = '否' ORDER BY ID");
-    while (q.next()) list.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-    return list;
-}
-
-// Reads the members and items, and gives the members used a balance no run can spend.
-Shop readShop(Db& db) {
-    Shop shop;
-    const int members = db.rowCount("SELECT CID FROM BCustom WHERE theType = '会员' AND theDel = '否'");
-    QSqlQuery q = db.exec("SELECT CID, CNum, CType FROM BCustom WHERE theType = '会员' AND theDel = '否' ORDER BY CID");
-    const int step = std::max(1, members / MembersUsed);
-    for (int i = 0; q.next(); ++i)
-        if (i % step == 0) shop.members.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-    q.finish();
-    shop.materials = items(db, "BHC");
-    shop.arrangements = items(db, "BSP");
-    Transaction tx(db);
-    for (const Member& m : shop.members)
-        db.run("UPDATE BCustom SET AMoney = ? WHERE CID = ?", {Money::yuan(100000000).toVariant(), m.id});
-    tx.commit();
-    return shop;
-}
-
-// A person's name and phone, new to the shop (or nearly so).
-QString randomName(std::mt19937& random) {
-    const QStringList& surnames = bench::personSurnames();
-    const QStringList& given = bench::personGivenNames();
-    return surnames[random() % surnames.size()] + given[random() % given.size()] + given[random() % given.size()];
-}
-QString randomPhone(std::mt19937& random) { return "139" + QString::number(random() % 100000000).rightJustified(8, u'0'); }
-
-orders::Order makeOrder(const Shop& shop, const Member& member, std::mt19937& random) {
-    orders::Order o;
-    o.orderDate = Clerk.workDate;
-    o.memberId = member.id;
-    o.cardNumber = member.card;
-    o.memberType = member.type;
-    o.discount = "95";
-    o.pointsRatio = "1";
-    o.DName = randomName(random);
-    o.DSex = "女士";
-    o.DPhone = randomPhone(random);
-    o.SName = randomName(random);
-    o.SSex = "先生";
-    o.SPhone = randomPhone(random);
-    o.SArea = "城区";
-    o.SAdd = "幸福路8号";
-    o.YYt = "生日";
-    o.YWP = "朋友";
-    o.YDate = Clerk.workDate;
-    o.timeSlot = "上午";
-    o.YLY = "生日快乐";
-    o.deliveryFee = "20";
-    o.orderTaker = "小李";
-    o.florist = "小王";
-    o.deliverer = "小张";
-    o.BType = "电话订单";
-    o.state = orders::Delivered;
-    o.warehouse = Warehouse;
-    o.takeStock = true;
-    auto line = [&](const QString& kind, const Item& item, int count, Money price) {
-        o.lines.append({kind, item.id, item.name, kind == orders::ArrangementLine ? "束" : "枝", count, price, "",
-                        price - Money::yuan(1), kind == orders::ArrangementLine ? "花束" : "主花", Warehouse, item.code,
-                        "小王"});
-    };
-    for (int i = 0; i < 2; ++i)
-        line(orders::ArrangementLine, shop.arrangements[random() % shop.arrangements.size()], 1, Money::yuan(199));
-    for (int i = 0; i < 3; ++i)
-        line(orders::MaterialLine, shop.materials[random() % shop.materials.size()], 3 + i, Money::fen(550));
-    const Money sum = orders::total(o);
-    const Money byCard = Money::yuan(100);
-    o.received = sum.toString();
-    o.receipts = {{0, members::CardMethod, byCard, "", ""}, {0, "现金", sum - byCard, "", ""}};
-    return o;
-}
-
-orders::PostingContext context() {
-    orders::PostingContext ctx;
-    ctx.actor = Clerk;
-    ctx.terms = {"100", "1"};
-    return ctx;
-}
-
 // Posts one order; an error stops the benchmark with its message.
 bool postOne(benchmark::State& state, Db& db, const orders::Order& o) {
     try {
-        const orders::PostResult result = orders::post(db, o, context());
+        const orders::PostResult result = orders::post(db, o, bench::postingContext());
         if (result.saved()) return true;
         state.SkipWithError(result.problem.message.toStdString().c_str());
     } catch (const DbError& e) {
@@ -324,7 +185,7 @@ void PostSideBySide(benchmark::State& state) {
     const bool durable = state.range(0) == 1;
     const QString file = sqliteFile(sqliteSizes());
     Db db = Db::openSqlite(file);
-    const Shop shop = readShop(db);
+    const bench::OrderShop shop = bench::readOrderShop(db);
     if (!durable) db.exec("PRAGMA synchronous = OFF");
     const int synchronous = db.scalar("PRAGMA synchronous").toInt();
     RawFloor raw(file, synchronous);
@@ -334,7 +195,7 @@ void PostSideBySide(benchmark::State& state) {
     double postSeconds = 0;
     int statements = 0;
     for (auto _ : state) {
-        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        const orders::Order o = bench::shopOrder(shop, shop.members[random() % shop.members.size()], random);
         db.failStatement(0);  // restarts the statement count; nothing is armed
         const auto t0 = Clock::now();
         if (!postOne(state, db, o)) break;
@@ -367,7 +228,7 @@ void PostPagesWritten(benchmark::State& state) {
     const bool without = state.range(0) == 1;
     const QString file = sqliteFile(sqliteSizes());
     Db db = Db::openSqlite(file);
-    const Shop shop = readShop(db);
+    const bench::OrderShop shop = bench::readOrderShop(db);
     const QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid", "ix_ualist_thedate_id"};
     const QString earlierLedgerIndex = "ix_ualist_thedate";
     if (without) {
@@ -381,7 +242,7 @@ void PostPagesWritten(benchmark::State& state) {
     std::mt19937 random(5);
     double pages = 0;
     for (auto _ : state) {
-        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        const orders::Order o = bench::shopOrder(shop, shop.members[random() % shop.members.size()], random);
         state.PauseTiming();
         db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         state.ResumeTiming();
@@ -412,10 +273,10 @@ void PostgresPost(benchmark::State& state) {
     }
     preparePostgresShop();
     Db db = openPostgresShop();
-    const Shop shop = readShop(db);
+    const bench::OrderShop shop = bench::readOrderShop(db);
     std::mt19937 random(5);
     for (auto _ : state) {
-        const orders::Order o = makeOrder(shop, shop.members[random() % shop.members.size()], random);
+        const orders::Order o = bench::shopOrder(shop, shop.members[random() % shop.members.size()], random);
         if (!postOne(state, db, o)) break;
     }
     state.SetLabel(QString("%1 orders, ").arg(PostgresSizes.orders).toStdString() + serverDurability(db));
@@ -432,11 +293,11 @@ void PostgresClients(benchmark::State& state) {
     const int clients = int(state.range(0));
     constexpr int OrdersPerClient = 150;
     preparePostgresShop();
-    Shop shop;
+    bench::OrderShop shop;
     std::string durability;
     {
         Db db = openPostgresShop();
-        shop = readShop(db);
+        shop = bench::readOrderShop(db);
         durability = serverDurability(db);
     }
     std::atomic<int> failures{0};
@@ -452,9 +313,11 @@ void PostgresClients(benchmark::State& state) {
                     Db db = openPostgresShop("client" + QString::number(c) + QUuid::createUuid().toString());
                     std::mt19937 random(100 + c);
                     for (int i = 0; i < OrdersPerClient; ++i) {
-                        const Member& m = shop.members[(c + clients * (random() % (shop.members.size() / clients))) %
-                                                       shop.members.size()];
-                        const orders::PostResult r = orders::post(db, makeOrder(shop, m, random), context());
+                        const bench::ShopMember& m =
+                            shop.members[(c + clients * (random() % (shop.members.size() / clients))) %
+                                         shop.members.size()];
+                        const orders::PostResult r =
+                            orders::post(db, bench::shopOrder(shop, m, random), bench::postingContext());
                         if (r.saved()) ++posted;
                         else ++failures;
                     }

@@ -4,6 +4,7 @@
 
 #include "documents/documents.h"
 #include "support/large_db.h"
+#include "support/shop_actions.h"
 
 using namespace fv;
 
@@ -18,7 +19,7 @@ Db& shopDatabase() {
     static Db db = [] {
         Db d = bench::newShopDatabase(bench::scratchFolder() + "/purchases.ehb");
         bench::addStock(d, Materials);
-        d.run("INSERT INTO Units (UName, MDName, theDel, theYS, theYF) VALUES ('花卉批发', '总店', '否', 0, 0)");
+        bench::addSupplier(d);
         // Past purchases: 50,000 headers of 20 lines each, spread over the year's days.
         Transaction fill(d);
         d.exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -46,10 +47,7 @@ void PurchaseSave20Lines(benchmark::State& state) {
     const QString warehouse = db.scalar("SELECT MIN(HName) FROM HCKC").toString();
     qint64 k = 0;
     for (auto _ : state) {
-        documents::Document d{Clerk.workDate, supplier, "50", "现金", "小王", warehouse, "", {}};
-        for (int i = 0; i < LinesPerPurchase; ++i)
-            d.lines.append({(k * 7919 + i * 4999) % Materials + 1, 5, Money::yuan(2), Money::yuan(10), ""});
-        ++k;
+        const documents::Document d = bench::materialPurchase(supplier, warehouse, k++, Materials, LinesPerPurchase);
         const documents::SaveResult r = documents::saveDocument(db, documents::materialPurchase(), d, true, Clerk);
         if (r.problem) {
             const std::string message = r.problem.message.toStdString();

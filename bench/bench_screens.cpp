@@ -16,6 +16,7 @@
 
 #include "session/session.h"
 #include "support/large_db.h"
+#include "support/screens/screen_actions.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/members/member_query.h"
 #include "ui/orders/order_entry.h"
@@ -69,10 +70,6 @@ void setLabel(benchmark::State& state, Filter filter) {
     state.SetLabel(names[filter]);
 }
 
-void waitForTotals(const TfrmA_List& screen) {
-    while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // "查询" until the grid has its first screenful; the totals still run meanwhile, and are let
 // finish, untimed, before the next "查询" so that they do not share the machine with it.
 void MoneyLedgerListFirstScreenful(benchmark::State& state) {
@@ -83,10 +80,9 @@ void MoneyLedgerListFirstScreenful(benchmark::State& state) {
     setFilter(screen, filter);
     auto* grid = screen.findChild<QTableView*>("grid");
     for (auto _ : state) {
-        screen.runQuery();
-        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        bench::listFirstScreenful(screen);
         state.PauseTiming();
-        waitForTotals(screen);
+        bench::waitForTotals(screen);
         state.ResumeTiming();
     }
     setLabel(state, filter);
@@ -103,7 +99,7 @@ void MoneyLedgerListTotals(benchmark::State& state) {
     setFilter(screen, filter);
     for (auto _ : state) {
         screen.runQuery();
-        waitForTotals(screen);
+        bench::waitForTotals(screen);
     }
     setLabel(state, filter);
     state.counters["rows"] = double(screen.rowCount());
@@ -137,10 +133,9 @@ void MemberQueryFirstScreenful(benchmark::State& state) {
     TfrmCustom_Q screen(db);
     auto* grid = screen.findChild<QTableView*>("grid");
     for (auto _ : state) {
-        screen.runQuery();
-        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        bench::listFirstScreenful(screen);
         state.PauseTiming();
-        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::waitForTotals(screen);
         state.ResumeTiming();
     }
     state.SetLabel("one month");
@@ -155,7 +150,7 @@ void MemberQueryTotals(benchmark::State& state) {
     TfrmCustom_Q screen(db);
     for (auto _ : state) {
         screen.runQuery();
-        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::waitForTotals(screen);
     }
     state.SetLabel("one month");
     state.counters["rows"] = double(screen.rowCount());
@@ -170,11 +165,8 @@ void OrderEntryOpening(benchmark::State& state) {
     Session() = loadSession(db, "系统管理员", QString(), LastDay, bench::scratchFolder() + "/");
     QString focused;
     for (auto _ : state) {
-        auto screen = std::make_unique<TfrmF_In>(db);
-        screen->show();
-        QCoreApplication::processEvents();
-        QWidget* first = screen->focusWidget();
-        focused = first ? first->objectName() : QString();
+        auto screen = bench::openOrderEntry(db);
+        focused = bench::focusedBox(*screen);
         state.PauseTiming();
         screen.reset();
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "data/transaction.h"
 #include "members/stored_value.h"
 #include "support/large_db.h"
+#include "support/shop_actions.h"
 
 using namespace fv;
 
@@ -74,8 +75,7 @@ void TopUp(benchmark::State& state) {
     const QVariant synchronous = s.db.scalar("PRAGMA synchronous");
     if (state.range(0) == 0) s.db.exec("PRAGMA synchronous = OFF");
     for (auto _ : state) {
-        const members::TopUpSaved saved = members::topUp(
-            s.db, {s.members[member(random)], Clerk.workDate, "500", "50", "现金", "小李", ""}, Clerk);
+        const members::TopUpSaved saved = members::topUp(s.db, bench::topUpOf(s.members[member(random)]), Clerk);
         if (saved.problem) state.SkipWithError(saved.problem.message.toStdString().c_str());
     }
     state.SetLabel(QString("synchronous=%1").arg(s.db.scalar("PRAGMA synchronous").toInt()).toStdString());

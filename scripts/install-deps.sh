@@ -12,6 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev unicode-data
   postgresql
+  iproute2  # benchmarks only: ip and tc for the slow-link and lost-server benchmarks' network namespace
   python3-openpyxl poppler-utils zbar-tools unrtf
   fonts-wqy-microhei xvfb xauth xdg-utils openbox xdotool x11-apps
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: every test on SQLite, then the
-# data-layer, application-core, domain and kit suites again on a throwaway PostgreSQL cluster
+# data-layer, application-core, domain, kit and print suites again on a throwaway PostgreSQL cluster
 # started here and stopped afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 echo "== tests on SQLite"
 ctest --test-dir build --output-on-failure
 
-echo "== data, application-core, domain and kit tests on PostgreSQL"
+echo "== data, application-core, domain, kit and print tests on PostgreSQL"
 pgdir=$(mktemp -d /tmp/florvane-pg.XXXXXX)
 port=$((20000 + RANDOM % 20000))
 trap 'bash scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
@@ -21,5 +21,6 @@ export FLORVANE_TEST_PG="127.0.0.1:$port:postgres"
 [ ! -x ./build/tests/app_tests ] || ./build/tests/app_tests
 [ ! -x ./build/tests/domain_tests ] || ./build/tests/domain_tests
 ./build/tests/kit_tests
+./build/tests/print_tests
 # Eight clients writing on the same member, items and partner units at once, then the check.
 ./build/tests/pg_clients --clients 8 --seconds 10
