@@ -19,10 +19,15 @@ TfrmBPrint::TfrmBPrint(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmBPrint");
     setWindowTitle("打印设置");
 
+    // This computer's printers beside the shop's switches, so that the screen fits a small one.
     auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    layout->addLayout(columns);
     printers_ = new LocalPrintersBox(this);
     printers_->showSettings(print::readPrinterSettings(Session().AppDir));
-    layout->addWidget(printers_);
+    columns->addWidget(printers_, 0, Qt::AlignTop);
+    auto* switches = new QVBoxLayout;
+    columns->addLayout(switches);
     for (const QString& groupCaption : settings::printSwitchGroups()) {
         auto* group = new QGroupBox(groupCaption, this);
         auto* grid = new QGridLayout(group);
@@ -35,8 +40,9 @@ TfrmBPrint::TfrmBPrint(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
             boxes_.insert(s.column, box);
             ++n;
         }
-        layout->addWidget(group);
+        switches->addWidget(group);
     }
+    switches->addStretch();
 
     auto* buttons = ui::dialogButtons(this, "保存", "saveButton", [this] { save(); });
     layout->addLayout(buttons);
