@@ -106,8 +106,13 @@ QString nextAtCommit(Db& db, const Series& s, const QList<Place>& places, const 
                 s.column + " >= ? AND " + s.column + " < ?) h), 0)) "
                 "WHERE NOT EXISTS (SELECT 1 FROM SNumber WHERE theKey = ?) ON CONFLICT (theKey) DO NOTHING",
                 QVariantList{key} + s.scopeValues + QVariantList{stand, s.seedPrefix, s.seedPrefix + "~", key});
-    // The update locks the counter row until the commit that follows it in the same round trip.
-    db.atCommit("UPDATE SNumber SET theValue = (WITH RECURSIVE f(n) AS (SELECT SNumber.theValue + 1 UNION ALL "
+    // The first update locks the counter row until the commit that follows it in the same round
+    // trip. It is a plain increment because a draw that waited for another client's commit is
+    // worked out again from the row that client left only for the row's own columns: a subquery
+    // would still count from the value read before the wait and hand out that client's number.
+    // The second one, on the row now held, passes over numbers already stored.
+    db.atCommit("UPDATE SNumber SET theValue = theValue + 1 WHERE theKey = ?", {key});
+    db.atCommit("UPDATE SNumber SET theValue = (WITH RECURSIVE f(n) AS (SELECT SNumber.theValue UNION ALL "
                 "SELECT n + 1 FROM f WHERE EXISTS (SELECT 1 FROM " + s.table + " WHERE " + s.column + " = ? || " +
                 counterText("n") + ")) SELECT MAX(n) FROM f) WHERE theKey = ? RETURNING theValue",
                 {s.prefix, s.width, s.width, key}, [s, drawn](const QList<QVariantList>& rows) {

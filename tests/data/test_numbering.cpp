@@ -111,25 +111,42 @@ TEST_F(NumberingTest, ANumberTakenInARolledBackSaveIsHandedOutAgain) {
 
 TEST_F(NumberingTest, TwoClientsSavingAtOnceGetDifferentNumbers) {
     constexpr int perClient = 40;
-    auto client = [this](QStringList* out) {
-        Db mine = connect();
-        for (int i = 0; i < perClient; ++i) {
-            Transaction tx(mine);
-            const QString n = NewDDNum(mine, day);
-            insertRow(mine, "UOrder", {{"theDate", "2024-04-05"}, {"theNum", n}});
-            tx.commit();
-            out->append(n);
-        }
-    };
-    QStringList a, b;
-    std::thread first(client, &a), second(client, &b);
-    first.join();
-    second.join();
-    const QSet<QString> all(a.begin(), a.end());
-    EXPECT_EQ(all.size() + QSet<QString>(b.begin(), b.end()).size(), 2 * perClient);
-    EXPECT_EQ((all & QSet<QString>(b.begin(), b.end())).size(), 0);
-    EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT theNum) FROM UOrder").toInt(), 2 * perClient);
-    EXPECT_EQ(db->scalar("SELECT MAX(theNum) FROM UOrder").toString(), QString("240405%1").arg(2 * perClient, 5, 10, QChar('0')));
+    // Drawn at once, and drawn with the commit (where the second client's draw waits for the
+    // first one's commit and must then count on from its number).
+    for (const bool atCommit : {false, true}) {
+        db->exec("DELETE FROM UOrder");
+        db->exec("DELETE FROM SNumber");
+        auto client = [this, atCommit](QStringList* out) {
+            Db mine = connect();
+            for (int i = 0; i < perClient; ++i) {
+                QString drawn;
+                Transaction tx(mine);
+                const QString n = atCommit ? NewDDNumAtCommit(mine, day, {{"UOrder", {"theNum"}}},
+                                                              [&](const QString& d) { drawn = d; })
+                                           : NewDDNum(mine, day);
+                insertRow(mine, "UOrder", {{"theDate", "2024-04-05"}, {"theNum", n}});
+                try {
+                    tx.commit();
+                } catch (const DbError& e) {
+                    out->append("refused: " + e.message());
+                    continue;
+                }
+                out->append(drawn.isEmpty() ? n : drawn);
+            }
+        };
+        QStringList a, b;
+        std::thread first(client, &a), second(client, &b);
+        first.join();
+        second.join();
+        const QSet<QString> all(a.begin(), a.end());
+        const std::string how = atCommit ? "with the commit" : "at once";
+        EXPECT_EQ(all.size() + QSet<QString>(b.begin(), b.end()).size(), 2 * perClient) << how;
+        EXPECT_EQ((all & QSet<QString>(b.begin(), b.end())).size(), 0) << how;
+        EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT theNum) FROM UOrder").toInt(), 2 * perClient) << how;
+        EXPECT_EQ(db->scalar("SELECT MAX(theNum) FROM UOrder").toString(),
+                  QString("240405%1").arg(2 * perClient, 5, 10, QChar('0')))
+            << how;
+    }
 }
 
 // A number drawn with the commit: the rows carry a placeholder until then, and the number is the
