@@ -374,19 +374,19 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     const QString& table = SearchTable;
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
-    if (text.isEmpty() || indexed.isEmpty()) return {table, plain};
+    if (text.isEmpty() || indexed.isEmpty()) return {table, plain, std::nullopt};
     std::optional<SqlFragment> rows;
     if (db.engine() == Engine::SQLite) {
-        if (!hasSearchIndex(db)) return {table, plain};
+        if (!hasSearchIndex(db)) return {table, plain, std::nullopt};
         rows = indexedRows(db, indexed, text);
     } else {
         // Three characters or more: the trigram indexes serve the plain LIKE itself.
-        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain};
+        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain, std::nullopt};
         rows = characterRows(db, indexed, text);
         // A name holds the text at its beginning or among its later characters: always split.
         if (indexed.contains("CName")) {
             const QString after = afterBeginning(text);
-            if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain};
+            if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain, std::nullopt};
             PersonSearch::Split split = splitAtBeginning(text, after, table, *rows, plain);
             split.mergeKeys = true;
             return {table, plain, split};
@@ -395,14 +395,14 @@ PersonSearch personsContaining(Db& db, const QStringList& columns, const QString
     if (!rows && db.engine() == Engine::SQLite) {
         if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, *split};
     }
-    if (!rows) return {table, plain};
+    if (!rows) return {table, plain, std::nullopt};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
     SqlFragment condition{"(", {}};
     condition += *rows;
     condition.sql += " AND ";
     condition += plain;
     condition.sql += ")";
-    return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition};
+    return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition, std::nullopt};
 }
 
 SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filter, bool ordered) const {
