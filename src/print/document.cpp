@@ -89,13 +89,19 @@ Font pixelFont(double pixels, bool bold) {
     return font;
 }
 
+void Document::append(const Document& other) {
+    const size_t first = bands.size();
+    bands.insert(bands.end(), other.bands.begin(), other.bands.end());
+    if (first < bands.size()) bands[first].startsPage = true;
+}
+
 std::vector<std::vector<int>> paginate(const Document& doc) {
     const double room = doc.page.height() - doc.margins.top() - doc.margins.bottom();
     std::vector<std::vector<int>> pages;
     double used = 0;
     for (int i = 0; i < int(doc.bands.size()); ++i) {
         const double height = doc.bands[i].height;
-        if (pages.empty() || (used > 0 && used + height > room)) {
+        if (pages.empty() || (used > 0 && (used + height > room || doc.bands[i].startsPage))) {
             pages.emplace_back();
             used = 0;
         }

@@ -64,6 +64,7 @@ using Item = std::variant<Text, Line, Image, Barcode>;
 struct Band {
     double height = 0;
     std::vector<Item> items;
+    bool startsPage = false;  // begins a new page unless it would be the first band of one anyway
 };
 
 struct Document {
@@ -76,6 +77,10 @@ struct Document {
     void repeat(const Rows& rows, MakeBand&& makeBand) {
         for (const auto& row : rows) bands.push_back(makeBand(row));
     }
+
+    // Appends the other document's bands, starting on a new page: several documents of the same
+    // paper in one preview. The other document's page size and margins are not looked at.
+    void append(const Document& other);
 };
 
 // The bands of each page, as indexes into Document::bands. A band taller than the printable

@@ -122,3 +122,17 @@ TEST(Document, BandsFlowOntoNewPages) {
         EXPECT_EQ(paginate(doc), c.pages) << c.what;
     }
 }
+
+TEST(Document, AppendedDocumentsStartOnNewPages) {
+    Document doc, small, empty;
+    doc.page = small.page = {100, 100};
+    doc.bands = {Band{.height = 10, .items = {}}};
+    small.bands = {Band{.height = 10, .items = {}}, Band{.height = 10, .items = {}}};
+    doc.append(small);
+    doc.append(empty);
+    doc.append(small);
+    EXPECT_EQ(paginate(doc), (std::vector<std::vector<int>>{{0}, {1, 2}, {3, 4}}));
+    Document first;
+    first.append(small);  // nothing before it: no blank first page
+    EXPECT_EQ(paginate(first), (std::vector<std::vector<int>>{{0, 1}}));
+}

@@ -18,14 +18,16 @@ void addOptions(QCommandLineParser& cli) {
                               "后面跟单号（花艺为花艺编号）；只读数据库，不锁定主目录",
                    "KIND"});
     cli.addOption({"raw", "与 --receipt 一起：写入的文件", "FILE"});
-    cli.addOption({"work-date", "与 --receipt 一起：小票上的工作日期（yyyy-MM-dd），默认今天", "DATE"});
-    cli.addPositionalArgument("args", "--set-server 的参数，或 --receipt 的单号");
+    cli.addOption({"print", "把单据写成 PDF（--pdf 指定文件）：KIND 后面跟单号；只读数据库，不锁定主目录", "KIND"});
+    cli.addOption({"pdf", "与 --print 一起：写入的 PDF 文件", "FILE"});
+    cli.addOption({"work-date", "与 --receipt 或 --print 一起：打印的工作日期（yyyy-MM-dd），默认今天", "DATE"});
+    cli.addPositionalArgument("args", "--set-server 的参数，或 --receipt、--print 的单号");
 }
 
 bool wantsMaintenance(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
-             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--help", "-h", "--help-all"})
+             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--print", "--help", "-h", "--help-all"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "app/startup/maintenance.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTime>
@@ -9,6 +10,7 @@
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
+#include "print/printed_documents.h"
 #include "print/printer_settings.h"
 #include "print/receipt_output.h"
 
@@ -76,6 +78,15 @@ int setServer(const QString& home, const QStringList& args, QTextStream& out, QT
 // --receipt: the bytes a receipt printer of this home folder would get (the receipt, then the cut
 // when the home folder's settings cut), with the document's own store in the heading and the work
 // date given (today by default). Reads only: no lock, no log, nothing written but the file.
+// The work date of --receipt and --print: --work-date, or today. Invalid: nothing.
+std::optional<QDate> workDateOf(const QCommandLineParser& cli, QTextStream& err) {
+    const QDate workDate =
+        cli.isSet("work-date") ? QDate::fromString(cli.value("work-date"), "yyyy-MM-dd") : QDate::currentDate();
+    if (workDate.isValid()) return workDate;
+    err << QString("工作日期“%1”无效：请写成 yyyy-MM-dd。\n").arg(cli.value("work-date"));
+    return std::nullopt;
+}
+
 int writeReceipt(const QString& home, const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const std::optional<print::ReceiptKind> kind = print::receiptKindNamed(cli.value("receipt"));
     const QStringList args = cli.positionalArguments();
@@ -84,16 +95,12 @@ int writeReceipt(const QString& home, const QCommandLineParser& cli, QTextStream
                "[--work-date yyyy-MM-dd]\n";
         return 2;
     }
-    const QDate workDate =
-        cli.isSet("work-date") ? QDate::fromString(cli.value("work-date"), "yyyy-MM-dd") : QDate::currentDate();
-    if (!workDate.isValid()) {
-        err << QString("工作日期“%1”无效：请写成 yyyy-MM-dd。\n").arg(cli.value("work-date"));
-        return 2;
-    }
+    const std::optional<QDate> workDate = workDateOf(cli, err);
+    if (!workDate) return 2;
     if (!hasDatabase(home, err)) return 1;
     Db db = openHomeDatabase(home);
     print::ReceiptShop shop = print::readReceiptShop(db);
-    shop.workDate = workDate.toString("yyyy-MM-dd");
+    shop.workDate = workDate->toString("yyyy-MM-dd");
     shop.time = QTime::currentTime().toString("HH:mm:ss");
     const QString number = args[0];
     const auto lines = print::readReceiptLines(db, *kind, number, shop, print::HeadingStore::Document);
@@ -112,9 +119,37 @@ int writeReceipt(const QString& home, const QCommandLineParser& cli, QTextStream
     return 0;
 }
 
+// --print: one document as the shop prints it, written to a PDF file. Reads only, as --receipt.
+int writePrintedDocument(const QString& home, const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
+    const print::PrintedKind* kind = print::printedKindNamed(cli.value("print"));
+    const QStringList args = cli.positionalArguments();
+    if (!kind || args.size() != 1 || cli.value("pdf").isEmpty()) {
+        err << "用法：florvane --home DIR --print " << print::printedKindNames()
+            << " 单号 --pdf 文件 [--work-date yyyy-MM-dd]\n";
+        return 2;
+    }
+    const std::optional<QDate> workDate = workDateOf(cli, err);
+    if (!workDate) return 2;
+    if (!hasDatabase(home, err)) return 1;
+    Db db = openHomeDatabase(home);
+    const QString number = args[0];
+    const auto doc = kind->read(db, number, print::PrintMoment{QDateTime::currentDateTime(), *workDate});
+    if (!doc) {
+        err << print::receiptMissing(number) << "\n";
+        return 1;
+    }
+    if (!print::writePdf(*doc, cli.value("pdf"))) {
+        err << QString("无法写入 %1。\n").arg(cli.value("pdf"));
+        return 1;
+    }
+    out << QString("%1已写入 %2。\n").arg(kind->caption, cli.value("pdf"));
+    return 0;
+}
+
 int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const QString home = resolveHome(cli.value("home"));
     if (cli.isSet("receipt")) return writeReceipt(home, cli, out, err);
+    if (cli.isSet("print")) return writePrintedDocument(home, cli, out, err);
     if (cli.isSet("status")) return status(home, out, err);
     if (cli.isSet("check")) return check(home, cli.isSet("full"), out, err);
     if (cli.isSet("use-local")) return useLocal(home, out);
