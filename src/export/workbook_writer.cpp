@@ -1,9 +1,12 @@
 #include "export/workbook_writer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <xlsxwriter.h>
 
 #include "export/number_text.h"
@@ -42,13 +45,14 @@ private:
 };
 
 // The open workbook with its one worksheet. Freed without writing anything unless closed; in
-// constant-memory mode the worksheet's rows wait in a temporary file, which the library's own
-// free leaves open, so it is closed here.
+// constant-memory mode (a list's rows, written top to bottom) the worksheet's rows wait in a
+// temporary file, which the library's own free leaves open, so it is closed here.
 class OpenWorkbook {
 public:
-    explicit OpenWorkbook(const QString& path) {
+    enum class Memory { Constant, Whole };
+    OpenWorkbook(const QString& path, Memory memory) {
         lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
+        options.constant_memory = memory == Memory::Constant ? LXW_TRUE : LXW_FALSE;
         book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (book_) sheet_ = workbook_add_worksheet(book_, nullptr);
         if (!book_ || !sheet_) throw WriteFailure{"无法创建电子表格（临时文件不可用）"};
@@ -220,6 +224,13 @@ private:
     std::map<int, lxw_format*> numberFormats_;
 };
 
+void setTitle(lxw_workbook* book, const QString& title) {
+    const QByteArray utf8 = title.toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>(utf8.constData());
+    check(workbook_set_properties(book, &properties));
+}
+
 ExportResult failed(const QString& text, qint64 rows = 0) {
     ExportResult r;
     r.status = ExportResult::Status::Failed;
@@ -228,27 +239,124 @@ ExportResult failed(const QString& text, qint64 rows = 0) {
     return r;
 }
 
+// '' when the file can be written (it is then there, empty), otherwise why not.
+QString claimFile(const QString& path) {
+    QFile probe(path);
+    if (probe.open(QIODevice::WriteOnly)) return {};
+    return QString("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), probe.errorString());
+}
+
+// Writes a form: its cells (each format made once per distinct style), merges, sizes, picture and
+// page set-up. Merges come first: the library fills a merged range with the top left cell's format,
+// and each cell's own is then written over it.
+class DocumentWriter {
+public:
+    DocumentWriter(lxw_workbook* book, lxw_worksheet* sheet) : book_(book), sheet_(sheet) {}
+
+    void write(const SheetDocument& d) {
+        for (const auto& [column, width] : d.columnWidths())
+            check(worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+        for (const auto& [row, height] : d.rowHeights()) check(worksheet_set_row(sheet_, lxw_row_t(row), height, nullptr));
+        for (const CellRange& r : d.merges())
+            check(worksheet_merge_range(sheet_, lxw_row_t(r.firstRow), lxw_col_t(r.firstColumn), lxw_row_t(r.lastRow),
+                                        lxw_col_t(r.lastColumn), "", nullptr));
+        for (const auto& [place, cell] : d.cells()) writeCell(lxw_row_t(place.first), lxw_col_t(place.second), cell);
+        if (d.picture) insertPicture(*d.picture);
+        if (!d.footerCentre.isEmpty()) check(worksheet_set_footer(sheet_, ("&C" + d.footerCentre).toUtf8().constData()));
+        if (d.bottomMargin) worksheet_set_margins(sheet_, -1, -1, -1, *d.bottomMargin / kPointsPerInch);
+    }
+
+private:
+    static constexpr double kPointsPerInch = 72;
+    static constexpr double kPixelsPerPoint = 96.0 / 72;
+    static constexpr int kDotsPerMeter = 3780;  // 96 dpi, what the library takes as 1:1
+
+    void writeCell(lxw_row_t row, lxw_col_t column, const DocumentCell& cell) {
+        lxw_format* format = formatOf(cell.style);
+        if (cell.value.typeId() == QMetaType::QString && !cell.value.toString().isEmpty()) {
+            const QString text = cell.value.toString().left(kMaxCellChars);
+            check(worksheet_write_string(sheet_, row, column, text.toUtf8().constData(), format));
+        } else if (cell.value.isValid() && cell.value.typeId() != QMetaType::QString) {
+            check(worksheet_write_number(sheet_, row, column, cell.value.toDouble(), format));
+        } else {
+            check(worksheet_write_blank(sheet_, row, column, format));
+        }
+    }
+
+    lxw_format* formatOf(const CellStyle& s) {
+        const auto key = std::make_tuple(s.fontSize, s.bold, int(s.horizontal), s.verticalCenter, s.border);
+        if (const auto it = formats_.find(key); it != formats_.end()) return it->second;
+        lxw_format* f = workbook_add_format(book_);
+        format_set_font_name(f, kFontName);
+        format_set_font_size(f, s.fontSize);
+        if (s.bold) format_set_bold(f);
+        if (s.horizontal == HorizontalAlign::Left) format_set_align(f, LXW_ALIGN_LEFT);
+        if (s.horizontal == HorizontalAlign::Center) format_set_align(f, LXW_ALIGN_CENTER);
+        if (s.verticalCenter) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (s.border) format_set_border(f, LXW_BORDER_THIN);
+        formats_.emplace(key, f);
+        return f;
+    }
+
+    // Placed from the top left cell by offsets; scaled from the picture's pixels (stored at 96 dpi)
+    // to the size asked for.
+    void insertPicture(const DocumentPicture& p) {
+        if (p.image.isNull()) return;
+        QImage image = p.image;
+        image.setDotsPerMeterX(kDotsPerMeter);
+        image.setDotsPerMeterY(kDotsPerMeter);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) throw WriteFailure{"写入电子表格失败：图片无法转换"};
+        // The library reads the stored resolution back as dots per inch and sizes by it.
+        const double dpiFactor = 96.0 / (kDotsPerMeter * 0.0254);
+        lxw_image_options options{};
+        options.x_offset = int32_t(std::lround(p.left * kPixelsPerPoint));
+        options.y_offset = int32_t(std::lround(p.top * kPixelsPerPoint));
+        options.x_scale = p.width * kPixelsPerPoint / (image.width() * dpiFactor);
+        options.y_scale = p.height * kPixelsPerPoint / (image.height() * dpiFactor);
+        check(worksheet_insert_image_buffer_opt(sheet_, 0, 0, reinterpret_cast<const unsigned char*>(png.constData()),
+                                                size_t(png.size()), &options));
+    }
+
+    lxw_workbook* book_;
+    lxw_worksheet* sheet_;
+    std::map<std::tuple<double, bool, int, bool, bool>, lxw_format*> formats_;
+};
+
 }  // namespace
+
+ExportResult writeDocument(const QString& path, const SheetDocument& document) {
+    if (const QString problem = claimFile(path); !problem.isEmpty()) return failed(problem);
+    PartialFile file(path);
+    try {
+        OpenWorkbook book(path, OpenWorkbook::Memory::Whole);
+        setTitle(book.book(), document.title);
+        DocumentWriter(book.book(), book.sheet()).write(document);
+        book.close();
+    } catch (const WriteFailure& f) {
+        return failed(f.text);
+    }
+    file.keep();
+    ExportResult r;
+    r.status = ExportResult::Status::Written;
+    r.rows = document.cells().empty() ? 0 : document.cells().rbegin()->first.first + 1;
+    return r;
+}
 
 ExportResult writeWorkbook(const QString& path, const ExportRequest& request, RowSource& rows,
                            const Progress& progress) {
     if (request.columns.size() + 1 > LXW_COL_MAX)
         return failed(QString("导出的列数超过电子表格的上限（%1 列）").arg(LXW_COL_MAX));
-    {
-        // Claim the file first, so that a folder that cannot be written fails before any row is read.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return failed(QString("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), probe.errorString()));
-    }
+    // Claim the file first, so that a folder that cannot be written fails before any row is read.
+    if (const QString problem = claimFile(path); !problem.isEmpty()) return failed(problem);
     PartialFile file(path);
 
     qint64 done = 0;
     try {
-        OpenWorkbook book(path);
-        const QByteArray title = request.sheetTitle().toUtf8();
-        lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.constData());
-        check(workbook_set_properties(book.book(), &properties));
+        OpenWorkbook book(path, OpenWorkbook::Memory::Constant);
+        setTitle(book.book(), request.sheetTitle());
 
         SheetWriter sheet(book.book(), book.sheet(), request);
         sheet.begin();

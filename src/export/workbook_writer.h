@@ -1,6 +1,7 @@
 // Writes an export to an .xlsx file, streaming: rows are read from the source and written one
 // after the other in constant memory, so a result of any size costs the same few megabytes.
-// The same entry point serves the "Excel" buttons and sheets made without any window.
+// The same entry point serves the "Excel" buttons and sheets made without any window; forms laid
+// out cell by cell (sheet_document.h) have an entry of their own.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include "export/export_request.h"
 #include "export/row_source.h"
+#include "export/sheet_document.h"
 
 namespace fv::spreadsheet {
 
@@ -34,5 +36,9 @@ struct ExportResult {
 // row source pass through after the partial file is removed.
 ExportResult writeWorkbook(const QString& path, const ExportRequest& request, RowSource& rows,
                            const Progress& progress = {});
+
+// Writes the form to `path` (replacing a file there), its cells in 宋体; rows counts the rows up to
+// the last one used. On failure nothing is left at `path`.
+ExportResult writeDocument(const QString& path, const SheetDocument& document);
 
 }  // namespace fv::spreadsheet

@@ -95,6 +95,29 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+// The Export folder, made when missing (a failure shows up as a file that cannot be written).
+QString preparedFolder() {
+    const QString folder = exportFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Opens a finished export; a failed one is reported (the writer has left nothing behind), and a
+// written one nothing opens is kept with its place named.
+ExportOutcome handOver(QWidget* parent, const QString& path, const spreadsheet::ExportResult& result) {
+    if (!result.written()) {
+        logLine("Excel 导出失败：" + result.error);
+        message(parent, kExportFailedMessage, {}, Icon::Warning);
+        return ExportOutcome::Failed;
+    }
+    if (opener()(path)) return ExportOutcome::Opened;
+
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (messageWithAction(parent, QString(kExportKeptMessage).arg(shown), kOpenFolderButton))
+        opener()(QFileInfo(path).absolutePath());
+    return ExportOutcome::Kept;
+}
+
 }  // namespace
 
 void setSpreadsheetOpener(SpreadsheetOpener replacement) {
@@ -111,10 +134,7 @@ QString exportFolder() {
 ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, spreadsheet::RowSource& rows) {
     if (Session().RightE == "否") return ExportOutcome::NotAllowed;
     request.shopName = Session().DName;
-
-    const QString folder = exportFolder();
-    QDir().mkpath(folder);  // a failure shows up as a file that cannot be written
-    const QString path = newExportPath(folder, request.title);
+    const QString path = newExportPath(preparedFolder(), request.title);
 
     spreadsheet::ExportResult result;
     {
@@ -124,18 +144,13 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
         });
     }
     if (result.cancelled()) return ExportOutcome::Cancelled;
-    if (!result.written()) {
-        // The writer has left nothing behind.
-        logLine("Excel 导出失败：" + result.error);
-        message(parent, kExportFailedMessage, {}, Icon::Warning);
-        return ExportOutcome::Failed;
-    }
-    if (opener()(path)) return ExportOutcome::Opened;
+    return handOver(parent, path, result);
+}
 
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (messageWithAction(parent, QString(kExportKeptMessage).arg(shown), kOpenFolderButton))
-        opener()(QFileInfo(path).absolutePath());
-    return ExportOutcome::Kept;
+ExportOutcome exportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle) {
+    if (Session().RightE == "否") return ExportOutcome::NotAllowed;
+    const QString path = newExportPath(preparedFolder(), fileTitle);
+    return handOver(parent, path, spreadsheet::writeDocument(path, document));
 }
 
 }  // namespace fv::ui

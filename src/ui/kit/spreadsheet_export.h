@@ -1,6 +1,7 @@
 // The "Excel" button of every list, query and report screen: checks the export right, writes the
 // rows to an .xlsx file in the home folder's "Export" folder (with a cancel-able progress dialog
-// for long results) and opens it with the desktop's spreadsheet application. A written file is
+// for long results) and opens it with the desktop's spreadsheet application. Forms laid out cell
+// by cell (an order's sign-off sheet) go the same way. A written file is
 // never deleted: when nothing can open it, it stays in the folder and the message says where,
 // with a button that opens the folder.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "export/export_request.h"
 #include "export/row_source.h"
+#include "export/sheet_document.h"
 
 class QWidget;
 
@@ -46,5 +48,9 @@ QString exportFolder();
 // name in front of the title is always the logged-in shop's (Session().DName). The file is named
 // after the screen's title and the current time.
 ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, spreadsheet::RowSource& rows);
+
+// Writes a form laid out cell by cell into the same folder, with the same right, messages and
+// opening; the file is named after `fileTitle` and the current time.
+ExportOutcome exportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle);
 
 }  // namespace fv::ui

@@ -12,6 +12,7 @@
 #include "ui/orders/order_columns.h"
 #include "ui/orders/order_lists.h"
 #include "ui/orders/order_picture_list.h"
+#include "ui/orders/order_sheets.h"
 #include "ui/orders/order_view.h"
 #include "ui/pictures/picture_upload.h"
 #include "ui/pictures/picture_viewer.h"
@@ -51,8 +52,10 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
     addUnavailablePopupAction("打印签收单 &S", "actPrintSignOff", PrintsLater);
     addPopupAction("打印小票 &P", "actPrintReceipt", Right::None, [this] { printReceipt(); });
     addUnavailablePopupAction("打印80订单", "actPrint80", PrintsLater);
-    addUnavailablePopupAction("生成EXCEL签收单", "actSignOffSheet", PrintsLater);
-    addUnavailablePopupAction("生成EXCLE商品明细单", "actGoodsSheet", PrintsLater);
+    addPopupAction("生成EXCEL签收单", "actSignOffSheet", Right::None,
+                   [this] { ui::exportSignOffSheet(this->db(), orderNumber(), this); });
+    addPopupAction("生成EXCLE商品明细单", "actGoodsSheet", Right::None,
+                   [this] { ui::exportGoodsList(this->db(), orderNumber(), this); });
     addPopupAction("注销订单 &Z", "actVoid", Right::Delete, [this] { voidOrder(); });
     addPopupAction("查看订单图片 &C", "actPicture", Right::None, [this] { showPicture(); });
     addPopupAction("订单图片列表 &L", "actPictureList", Right::None, [this] { listPictures(); });
