@@ -1,11 +1,19 @@
 #!/usr/bin/python3
 """Describes the first worksheet of an .xlsx file as JSON, read with openpyxl, so that the export
 tests compare what an independent reader sees: cell values and types, fonts, alignment, borders,
-number formats, merged ranges, column widths, page orientation and footer."""
+number formats, merged ranges, column widths and custom row heights, page orientation, footer and
+bottom margin, and the pictures (their place and size, read from the drawing without decoding
+them)."""
 import json
 import sys
+from zipfile import ZipFile
 
 import openpyxl
+from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing
+from openpyxl.packaging.relationship import get_dependents, get_rels_path
+from openpyxl.xml.functions import fromstring
+
+EMU_PER_POINT = 12700
 
 
 def border_of(cell):
@@ -31,6 +39,31 @@ def describe(cell):
     }
 
 
+def pictures_of(path, sheet_path="xl/worksheets/sheet1.xml"):
+    """Each picture's top left cell (from 1) and its place and size in points."""
+    archive = ZipFile(path)
+    rels_path = get_rels_path(sheet_path)
+    if rels_path not in archive.namelist():
+        return []
+    pictures = []
+    for rel in get_dependents(archive, rels_path).find(SpreadsheetDrawing._rel_type):
+        drawing = SpreadsheetDrawing.from_tree(fromstring(archive.read(rel.target)))
+        for anchor in drawing.twoCellAnchor + drawing.oneCellAnchor + drawing.absoluteAnchor:
+            if anchor.pic is None:
+                continue
+            xfrm = anchor.pic.spPr.xfrm
+            start = getattr(anchor, "_from", None)
+            pictures.append({
+                "row": start.row + 1 if start else None,
+                "column": start.col + 1 if start else None,
+                "left": xfrm.off.x / EMU_PER_POINT,
+                "top": xfrm.off.y / EMU_PER_POINT,
+                "width": xfrm.ext.width / EMU_PER_POINT,
+                "height": xfrm.ext.height / EMU_PER_POINT,
+            })
+    return pictures
+
+
 def main(path):
     book = openpyxl.load_workbook(path)
     sheet = book.worksheets[0]
@@ -44,6 +77,9 @@ def main(path):
         "orientation": sheet.page_setup.orientation,
         "footer_center": sheet.oddFooter.center.text,
         "widths": widths,
+        "heights": {str(key): dim.height for key, dim in sheet.row_dimensions.items() if dim.customHeight},
+        "margin_bottom": sheet.page_margins.bottom,
+        "pictures": pictures_of(path),
         "rows": [[describe(c) for c in row] for row in sheet.iter_rows()],
     }, ensure_ascii=False))
 
