@@ -1,7 +1,7 @@
 // 订单管理 as the shop uses it: nothing listed before "查询", the store's live orders newest first
 // with the current order's lines, the pop-up's rights, a void that gives stock and stored value
-// back, the invoice flag, the picture deletion that asks first, and the order picture list of
-// the current filter.
+// back, the invoice flag, the picture deletion that asks first, the order picture list of the
+// current filter, and the current order's two spreadsheet documents behind the export right.
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -21,11 +21,14 @@
 #include "orders/posting.h"
 #include "pictures/pictures.h"
 #include "modal_answers.h"
+#include "sheet_rows.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_picture_list.h"
+#include "ui/orders/order_sheets.h"
 
 using fv::Money;
 
@@ -131,7 +134,7 @@ private slots:
         home->receiptsToFile();
         child<QAction>(&s, "actPrintReceipt")->trigger();
         QVERIFY2(home->printedReceipts().contains("单号：" + first + "\n"), qPrintable(home->printedReceipts()));
-        for (const char* name : {"actPrintOrder", "actSignOffSheet"}) {
+        for (const char* name : {"actPrintOrder"}) {
             QVERIFY(!child<QAction>(&s, name)->isEnabled());
             QVERIFY(!child<QAction>(&s, name)->toolTip().isEmpty());
         }
@@ -246,6 +249,40 @@ private slots:
         QAbstractItemModel* tiles = list.view()->model();
         QCOMPARE(tiles->rowCount(), 1);
         QCOMPARE(tiles->index(0, 0).data().toString(), kept);  // captioned with the number
+    }
+
+    void spreadsheetItemsWriteTheCurrentOrdersSheets() {
+        const QString first = post("李四", "未送", false, "现金");
+        post("王五", "未送", false, "现金");
+        QStringList opened;
+        fv::ui::setSpreadsheetOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDDGL s(*home->db);
+        query(s);
+        auto* grid = child<QTableView>(&s, "grid");
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+
+        // Each of the current order, into the Export folder, handed to the opener.
+        child<QAction>(&s, "actSignOffSheet")->trigger();
+        child<QAction>(&s, "actGoodsSheet")->trigger();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.join("\n")));
+        for (const QString& path : opened)
+            QCOMPARE(QFileInfo(path).absolutePath(), QDir(fv::ui::exportFolder()).absolutePath());
+        QVERIFY(QFileInfo(opened[0]).fileName().contains("鲜花签收单_" + first));
+        QCOMPARE(fv::test::sheetRows(opened[0]).value(2).value(1), first);  // 订单编号
+        QCOMPARE(fv::test::sheetRows(opened[1]).value(3), (QStringList{"花材", "红玫瑰", "支", "5", "-"}));
+
+        // Without the export right: the reason, and no file.
+        fv::Session().RightE = "否";
+        child<QAction>(&s, "actSignOffSheet")->trigger();
+        QCOMPARE(rec.messages, QStringList{fv::ui::kNoExportRightMessage});
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(QDir(fv::ui::exportFolder()).entryList(QDir::Files).size(), 2);
+        fv::ui::setSpreadsheetOpener({});
     }
 };
 
