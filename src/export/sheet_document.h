@@ -22,7 +22,7 @@ namespace fv::spreadsheet {
 enum class HorizontalAlign { General, Left, Center };
 
 struct CellStyle {
-    double fontSize = 11;
+    double fontSize = 11;  // points
     bool bold = false;
     HorizontalAlign horizontal = HorizontalAlign::General;
     bool verticalCenter = false;
@@ -31,7 +31,6 @@ struct CellStyle {
 
 struct CellRange {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-
 };
 
 struct DocumentCell {

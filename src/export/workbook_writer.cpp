@@ -256,13 +256,15 @@ public:
     void write(const SheetDocument& d) {
         for (const auto& [column, width] : d.columnWidths())
             check(worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr));
-        for (const auto& [row, height] : d.rowHeights()) check(worksheet_set_row(sheet_, lxw_row_t(row), height, nullptr));
+        for (const auto& [row, height] : d.rowHeights())
+            check(worksheet_set_row(sheet_, lxw_row_t(row), height, nullptr));
         for (const CellRange& r : d.merges())
             check(worksheet_merge_range(sheet_, lxw_row_t(r.firstRow), lxw_col_t(r.firstColumn), lxw_row_t(r.lastRow),
                                         lxw_col_t(r.lastColumn), "", nullptr));
         for (const auto& [place, cell] : d.cells()) writeCell(lxw_row_t(place.first), lxw_col_t(place.second), cell);
         if (d.picture) insertPicture(*d.picture);
-        if (!d.footerCentre.isEmpty()) check(worksheet_set_footer(sheet_, ("&C" + d.footerCentre).toUtf8().constData()));
+        if (!d.footerCentre.isEmpty())
+            check(worksheet_set_footer(sheet_, ("&C" + d.footerCentre).toUtf8().constData()));
         if (d.bottomMargin) worksheet_set_margins(sheet_, -1, -1, -1, *d.bottomMargin / kPointsPerInch);
     }
 

@@ -236,7 +236,7 @@ bool QueryScreen::list() {
         if (width > 0) grid_->setColumnWidth(i, width);
     }
     fitAmounts(0, model_->rowCount() - 1);
-    excel_->setEnabled(Session().RightE != "否");  // without the export right it would do nothing
+    excel_->setEnabled(holdsExportRight());  // without the export right it would do nothing
     enablePopupActions();
     totalsLine_->setText(TotalsPending);
     emit currentRowChanged();  // the run left no current row

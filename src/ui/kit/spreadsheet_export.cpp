@@ -124,6 +124,8 @@ void setSpreadsheetOpener(SpreadsheetOpener replacement) {
     opener() = replacement ? std::move(replacement) : SpreadsheetOpener(openWithDesktop);
 }
 
+bool holdsExportRight() { return Session().RightE != "否"; }
+
 QString exportFolder() {
     const QString home = Session().AppDir.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
@@ -132,7 +134,7 @@ QString exportFolder() {
 }
 
 ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, spreadsheet::RowSource& rows) {
-    if (Session().RightE == "否") return ExportOutcome::NotAllowed;
+    if (!holdsExportRight()) return ExportOutcome::NotAllowed;
     request.shopName = Session().DName;
     const QString path = newExportPath(preparedFolder(), request.title);
 
@@ -148,7 +150,7 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
 }
 
 ExportOutcome exportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle) {
-    if (Session().RightE == "否") return ExportOutcome::NotAllowed;
+    if (!holdsExportRight()) return ExportOutcome::NotAllowed;
     const QString path = newExportPath(preparedFolder(), fileTitle);
     return handOver(parent, path, spreadsheet::writeDocument(path, document));
 }

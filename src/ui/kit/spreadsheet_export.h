@@ -41,6 +41,9 @@ enum class ExportOutcome {
     Failed       // not written: the message was shown; no file is left
 };
 
+// The logged-in user may export (Session().RightE is not "否").
+bool holdsExportRight();
+
 // The folder exports are written to: "Export" in the home folder.
 QString exportFolder();
 

@@ -20,7 +20,7 @@ using Build = std::function<std::optional<spreadsheet::SheetDocument>()>;
 // meanwhile is named as missing.
 void exportOrderSheet(const QString& number, QWidget* parent, const Build& build) {
     if (number.isEmpty()) return;
-    if (Session().RightE == "否") {
+    if (!holdsExportRight()) {
         message(parent, kNoExportRightMessage, {}, Icon::Warning);
         return;
     }
