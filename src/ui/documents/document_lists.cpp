@@ -6,8 +6,8 @@
 #include "documents/documents.h"
 #include "print/document_sheets.h"
 #include "session/session.h"
-#include "ui/kit/form_helpers.h"
 #include "ui/kit/document_printing.h"
+#include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
 namespace fv::ui {
