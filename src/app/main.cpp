@@ -10,13 +10,16 @@
 // A start that is refused says why on standard error too; under the probe it shows no box, which
 // would wait for a click.
 //
-// The maintenance options need no display.
+// The maintenance options need no display; --print draws its PDF with the fonts of a GUI
+// application on the offscreen platform unless another one is named.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <memory>
 
 #include "app/login_dialog.h"
 #include "app/main_window.h"
@@ -31,12 +34,24 @@
 
 namespace {
 
+bool writesDocument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--print") return true;
+    return false;
+}
+
 int maintain(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (writesDocument(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("Florvane");
     QCommandLineParser cli;
     fv::addOptions(cli);
-    cli.process(app);
+    cli.process(*app);
     return fv::runMaintenance(cli);
 }
 

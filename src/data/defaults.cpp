@@ -40,13 +40,28 @@ void seedMaterialUnits(Db& db) {
 }
 void seedArrangementUnits(Db& db) { insertNames(db, "SSPUnit", {"束", "个", "盆", "对", "组", "副", "次"}); }
 
-void seedDocumentTitles(Db& db) {
-    const QList<QPair<QString, QString>> titles = {
+namespace {
+
+// The title each document kind prints when the shop has not renamed it.
+const QList<QPair<QString, QString>>& documentTitles() {
+    static const QList<QPair<QString, QString>> titles = {
         {"HC_In", "花材进货单"}, {"HC_XS", "花材销售单"}, {"HC_DB", "花材调拨单"}, {"HC_BS", "花材报损单"},
         {"HC_BY", "花材报溢单"}, {"BSP", "花艺单"},       {"SP_XS", "花艺销售单"}, {"SP_ZZ", "花艺制作单"},
         {"SP_JH", "花艺进货单"}, {"SP_DB", "花艺调拨单"}, {"SP_BS", "花艺报损单"}, {"SP_BY", "花艺报溢单"},
         {"UA_In", "收款单"},     {"UA_Out", "付款单"},    {"HC_BZ", "花材摆租单"}};
-    for (const auto& [kind, title] : titles) insertRow(db, "SDJ", {{"theT", kind}, {"theName", title}});
+    return titles;
+}
+
+}  // namespace
+
+void seedDocumentTitles(Db& db) {
+    for (const auto& [kind, title] : documentTitles()) insertRow(db, "SDJ", {{"theT", kind}, {"theName", title}});
+}
+
+QString defaultDocumentTitle(const QString& kind) {
+    for (const auto& [k, title] : documentTitles())
+        if (k == kind) return title;
+    return {};
 }
 
 void seedPrintCaptions(Db& db) {

@@ -33,4 +33,8 @@ void seedArrangementUnits(Db& db);  // SSPUnit
 void seedDocumentTitles(Db& db);    // SDJ
 void seedPrintCaptions(Db& db);     // SZD
 
+// The title a new database gives the document kind (SDJ.theT, "HC_In" → "花材进货单"); "" for a
+// kind it has none for.
+QString defaultDocumentTitle(const QString& kind);
+
 }  // namespace fv

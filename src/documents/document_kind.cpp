@@ -32,6 +32,7 @@ const DocumentKind& materialPurchase() {
         .linesVerb = "进货",
         .methodCaption = "付款方式",
         .voidedNote = "花材的进货价格保持不变。",
+        .printSwitch = "HC_JH",
     };
     return kind;
 }

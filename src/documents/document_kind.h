@@ -41,6 +41,7 @@ struct DocumentKind {
     QString linesVerb;       // "进货": the entry frame "进货明细", the manage pop-up "打印进货单"
     QString methodCaption;   // "付款方式"
     QString voidedNote;      // added to the void's message (what the void does not undo)
+    QString printSwitch;     // "HC_JH": the print switch (BPrint) that prints its sheet after a save
 
     QString lineTable() const { return table + "_List"; }
     // Asked before saving a paid amount above the total: the excess lowers what the partner

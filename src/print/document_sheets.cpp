@@ -2,6 +2,105 @@
 
 namespace fv::print {
 
-std::vector<PrintedKind> documentSheetKinds() { return {}; }
+namespace {
+
+const QString Live = QStringLiteral(" AND H.theDel = '否'");
+
+// 收款单 and 付款单: the ruled grid of the partner, date and number, the amount, method, handler
+// and store, the remark and the moment of printing; no line table.
+SheetDeclaration partnerMoneySheet(const QString& name, const QString& table, const QString& partner,
+                                   const QString& verb) {
+    return {.name = name,
+            .caption = verb + "单",
+            .table = table,
+            .titleKind = table,
+            .headerSql = "SELECT U.UName AS partner, H.myDate AS docdate, H.theNum AS num, H.theMoney AS amount, "
+                         "H.ACName AS method, H.theJSR AS handler, H.MDName AS store, H.Remark AS remark FROM " +
+                         table + " H LEFT JOIN Units U ON U.ID = H.CID WHERE H.theNum = ?" + Live,
+            .header = {{{partner, "partner", false, 2}, {verb + "日期", "docdate"}, {verb + "单号", "num"}},
+                       {{verb + "金额", "amount", true}, {verb + "方式", "method"}, {"经手人员", "handler"},
+                        {"门店名称", "store"}},
+                       {{verb + "备注", "remark", false, 2}, {"制单时间", PrintedAt, false, 2}}},
+            .ruled = true};
+}
+
+std::vector<SheetDeclaration> declarations() {
+    using Kind = SheetColumn::Kind;
+    return {
+        {.name = "purchase",
+         .caption = "花材进货单",
+         .table = "HC_In",
+         .titleKind = "HC_In",
+         .headerSql = "SELECT U.UName AS partner, H.myDate AS docdate, H.theNum AS num, H.theHJ AS total, "
+                      "H.theMoney AS paid, H.theYE AS owed, H.ACName AS method, H.theJSR AS handler, "
+                      "H.HName AS warehouse, H.Remark AS remark FROM HC_In H LEFT JOIN Units U ON U.ID = H.CID "
+                      "WHERE H.theNum = ?" + Live,
+         .header = {{{"供货商：", "partner"}, {"进货日期：", "docdate"}, {"单号：", "num"}}},
+         .linesSql = "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.HCCount, L.HCPrice, L.HCSum, L.Remark "
+                     "FROM HC_In_List L LEFT JOIN BHC M ON M.ID = L.HCID WHERE L.theNum = ? ORDER BY L.theBH, L.ID",
+         .columns = pricedLineColumns("花材"),
+         .footer = {{{"合计金额：", "total", true}, {"实付金额：", "paid", true}, {"应付金额：", "owed", true},
+                     {"付款方式：", "method"}},
+                    {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
+                    {{"制单时间：", PrintedAt}}}},
+        partnerMoneySheet("receipt-voucher", "UA_In", "客户名称", "收款"),
+        partnerMoneySheet("payment-voucher", "UA_Out", "供货商家", "付款"),
+        // The arrangement's bill of materials, without prices.
+        {.name = "arrangement",
+         .caption = "花艺单",
+         .table = "BSP",
+         .titleKind = "BSP",
+         .headerSql = "SELECT theType AS category, theName AS name, theUnit AS unit, theMoney AS price, "
+                      "theNum AS code, theHY AS meaning, Remark AS remark FROM BSP H WHERE theNum = ?" + Live +
+                      " ORDER BY ID",
+         .header = {{{"分类：", "category"}, {"名称：", "name"}, {"单位：", "unit"}, {"单价：", "price", true},
+                     {"编号：", "code"}}},
+         .linesSql = "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.HCCount, L.Remark FROM SPList L "
+                     "LEFT JOIN BHC M ON M.ID = L.HCID WHERE L.theNum = ? ORDER BY L.theBH, L.ID",
+         .columns = {{"序号", 10, Kind::Count}, {"花材编号", 30}, {"花材名称", 50}, {"单位", 10},
+                     {"数量", 20, Kind::Count}, {"备注", 70}},
+         .footer = {{{"花语：", "meaning"}}, {{"备注：", "remark"}}, {{"制单时间：", PrintedAt}}}},
+        // The member's stored-value document: the top-up in a ruled grid with the balance after
+        // it and a box for the member's signature, and the shop's address and phone under it.
+        {.name = "stored-value",
+         .caption = "会员储值单",
+         .table = "UAddMeony",
+         .title = "会员储值单",
+         .headerSql = "SELECT c.CNum AS card, c.CName AS member, H.theNum AS num, H.myDate AS docdate, "
+                      "H.AMoney AS amount, H.ZMoney AS bonus, H.ZType AS method, H.UName AS handler, "
+                      "H.Remark AS remark, c.AMoney AS balance, H.MDName AS store, d.DAdd AS address, "
+                      "d.DPhone AS phone FROM UAddMeony H JOIN BCustom c ON c.CID = H.CID "
+                      "LEFT JOIN BDept d ON d.ID = 1 WHERE H.theNum = ?" + Live,
+         .header = {{{"会员卡号", "card"}, {"会员姓名", "member"}, {"储值单号", "num"}, {"储值日期", "docdate"}},
+                    {{"储值金额", "amount", true}, {"赠送金额", "bonus", true}, {"收款方式", "method"},
+                     {"卡内余额", "balance", true}},
+                    {{"经手人员", "handler"}, {"门店名称", "store"}, {"储值备注", "remark", false, 2}},
+                    {{"制单时间", PrintedAt, false, 2}, {"会员签名", "", false, 2}}},
+         .ruled = true,
+         .footer = {{{"地址：", "address", false, 2}, {"电话：", "phone"}}}},
+    };
+}
+
+}  // namespace
+
+const std::vector<SheetDeclaration>& documentSheets() {
+    static const std::vector<SheetDeclaration> sheets = declarations();
+    return sheets;
+}
+
+QString sheetKindOfTable(const QString& table) {
+    for (const SheetDeclaration& sheet : documentSheets())
+        if (sheet.table == table) return sheet.name;
+    return {};
+}
+
+std::vector<PrintedKind> documentSheetKinds() {
+    std::vector<PrintedKind> kinds;
+    for (const SheetDeclaration& sheet : documentSheets())
+        kinds.push_back({sheet.name, sheet.caption, [&sheet](Db& db, const QString& number, const PrintMoment& moment) {
+                             return readDocumentSheet(db, sheet, number, moment);
+                         }});
+    return kinds;
+}
 
 }  // namespace fv::print

@@ -189,6 +189,31 @@ TEST_F(CommandLine, AReceiptIsWrittenAsItsPrinterBytesAndChangesNothing) {
     EXPECT_EQ(contentOf(database()), before);
 }
 
+// A document sheet from the command line: a PDF of a live document, and nothing for a voided one,
+// an unknown kind or missing arguments; the database stays as it was.
+TEST_F(CommandLine, ADocumentSheetIsWrittenAsAPdfAndChangesNothing) {
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    {
+        Db db = Db::openSqlite(database());
+        test::addReceiptDocuments(db);
+    }
+    const QByteArray before = contentOf(database());
+    const QString pdf = dir.filePath("sheet.pdf");
+    Outcome r = florvane({"--home", home, "--print", "stored-value", "241205-003", "--pdf", pdf});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("会员储值单")) << r.out.toStdString();
+    EXPECT_TRUE(contentOf(pdf).startsWith("%PDF"));
+
+    QFile::remove(pdf);
+    r = florvane({"--home", home, "--print", "arrangement", "HY0002", "--pdf", pdf});  // voided
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("单号 HY0002 不存在")) << r.err.toStdString();
+    EXPECT_EQ(florvane({"--home", home, "--print", "voucher", "241205-003", "--pdf", pdf}).code, 2);
+    EXPECT_EQ(florvane({"--home", home, "--print", "stored-value", "241205-003"}).code, 2);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(contentOf(database()), before);
+}
+
 TEST_F(CommandLine, SetServerWritesOnlyAServerThatAnswers) {
     struct Case { const char* port; const char* named; };
     const Case cases[] = {{"abc", "abc"}, {"0", "“0”"}, {"65536", "65536"}, {"1", "127.0.0.1:1"}};  // 1: closed

@@ -2,38 +2,20 @@
 // pdfinfo and pdftotext, the barcode by zbarimg on a rasterised page.
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "pdf_reading.h"
 #include "print/labels.h"
 #include "ui/kit/print_preview.h"
 
 using namespace fv;
 using namespace fv::print;
+using fv::test::pageText;
+using fv::test::run;
 
 namespace {
-
-// Runs a tool and returns what it wrote, or fails the test when it cannot run or fails.
-QString run(const QString& tool, const QStringList& args) {
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed (scripts/install-deps.sh installs it)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page) {
-    const QString n = QString::number(page);
-    return run("pdftotext", {"-f", n, "-l", n, "-layout", pdf, "-"});
-}
 
 QString decodedBarcode(const QString& pdf, int page, const QString& scratch) {
     const QString n = QString::number(page);

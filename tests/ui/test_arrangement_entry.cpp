@@ -14,6 +14,7 @@
 
 #include "data/money.h"
 #include "pictures/pictures.h"
+#include "preview_catcher.h"
 #include "shell_fixture.h"
 #include "stock/arrangements.h"
 #include "stock/materials.h"
@@ -99,11 +100,9 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(text(&dialog, "theNum"), QString("2240300001"));
-        // Production and the sheet are shown, not open yet; the receipt prints.
-        for (const char* name : {"chkProduction", "chkPrintSheet"}) {
-            QWidget* box = dialog.findChild<QWidget*>(name);
-            QVERIFY2(box && box->isVisible() && !box->isEnabled() && !box->toolTip().isEmpty(), name);
-        }
+        // Production is shown, not open yet; the sheet and the receipt print.
+        QWidget* production = dialog.findChild<QWidget*>("chkProduction");
+        QVERIFY(production && production->isVisible() && !production->isEnabled() && !production->toolTip().isEmpty());
 
         fillHead(&dialog);
         const QString picture = jpeg("rose.jpg");
@@ -130,7 +129,10 @@ private slots:
 
         home->receiptsToFile();
         dialog.findChild<QCheckBox*>("chkPrintReceipt")->setChecked(true);
+        dialog.findChild<QCheckBox*>("chkPrintSheet")->setChecked(true);
+        fv::test::PreviewCatcher previews;
         save(&dialog);
+        QCOMPARE(previews.pages, QList<int>{1});
         QCOMPARE(rec.messages, QStringList{"花艺 保存成功！"});
         QVERIFY2(home->printedReceipts().contains("编号：2240300001  分类：花束\n"), qPrintable(home->printedReceipts()));
         QVERIFY(!dialog.isVisible());

@@ -15,6 +15,7 @@
 #include "funds/partner_money.h"
 #include "funds/partners.h"
 #include "modal_answers.h"
+#include "preview_catcher.h"
 #include "session/session.h"
 #include "sheet_rows.h"
 #include "shell_fixture.h"
@@ -65,6 +66,8 @@ private slots:
         home = std::make_unique<fv::test::ShellHome>();
         fv::Db& db = *home->db;
         fv::insertRow(db, "BArtificer", {{"AName", "小王"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        // Saves print no document unless a test switches it on: its preview waits to be closed.
+        QCOMPARE(db.run("UPDATE BPrint SET SKD = 0, FKD = 0 WHERE ID = 1"), 1);
         home->logIn("系统管理员");
         fv::Session().theSK = "现金";
         fv::Session().theJSR = "小王";
@@ -157,9 +160,13 @@ private slots:
         QCOMPARE(balances(db, ours), QString("100|80"));
         QCOMPARE(s.result(), int(QDialog::Rejected));
 
+        // Yes saves; with 付款单 (FKD) switched on, the saved payment's voucher opens.
+        QCOMPARE(db.run("UPDATE BPrint SET FKD = 1 WHERE ID = 1"), 1);
+        fv::test::PreviewCatcher previews;
         rec.answer = [](const QString&) { return true; };
         s.save();
         QCOMPARE(rec.messages.last(), QString("付款 240307-001 保存成功！"));
+        QCOMPARE(previews.pages, QList<int>{1});
         QCOMPARE(balances(db, ours), QString("100|-20"));
     }
 
@@ -192,8 +199,6 @@ private slots:
         fv::ui::MessageRecorder rec;
         fv::TfrmA_In_GL s(db);
         QCOMPARE(s.findChild<QTableView*>("grid")->model()->rowCount(), 0);  // opens empty
-        auto* print = s.findChild<QAction*>("actPrint");
-        QVERIFY(!print->isEnabled() && !print->toolTip().isEmpty());
         auto* voidAction = s.findChild<QAction*>("actVoid");
 
         fv::Session().RightD = "否";
@@ -209,6 +214,12 @@ private slots:
         QVERIFY(query(s));
         grid->setCurrentIndex(grid->model()->index(0, 2));
         QCOMPARE(s.selectedValue("ID").toLongLong(), saved.id);
+        {
+            fv::test::PreviewCatcher previews;  // 打印收款单: the selected receipt's voucher
+            s.findChild<QAction*>("actPrint")->trigger();
+            QCOMPARE(previews.pages, QList<int>{1});
+            QVERIFY(rec.messages.isEmpty());
+        }
         rec.answer = [](const QString&) { return false; };
         voidAction->trigger();
         QCOMPARE(rec.questions, QStringList{"确认要注销吗？该注销将不可恢复！"});

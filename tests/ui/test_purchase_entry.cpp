@@ -14,6 +14,7 @@
 #include "data/money.h"
 #include "funds/partners.h"
 #include "modal_answers.h"
+#include "preview_catcher.h"
 #include "shell_fixture.h"
 #include "stock/materials.h"
 #include "stock/stock_ledger.h"
@@ -82,6 +83,8 @@ private slots:
     void init() {
         home = std::make_unique<fv::test::ShellHome>();
         fv::insertRow(db(), "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        // Saves print no document unless a test switches it on: its preview waits to be closed.
+        QCOMPARE(db().run("UPDATE BPrint SET HC_JH = 0 WHERE ID = 1"), 1);
         home->logIn("系统管理员");
         fv::SessionData& s = fv::Session();
         s.theCK = Warehouse;
@@ -260,7 +263,8 @@ private slots:
     }
 
     // Paying more than the total asks first: No returns to the paid amount with nothing written;
-    // Yes saves, and the excess comes off the supplier's payable.
+    // Yes saves, and the excess comes off the supplier's payable; with 花材进货单 (HC_JH) switched on,
+    // the saved purchase's sheet opens.
     void overpaidPurchaseAsksFirst() {
         fv::ui::MessageRecorder rec;
         rec.answer = [](const QString&) { return false; };
@@ -282,10 +286,13 @@ private slots:
             QCOMPARE(db().scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
         QCOMPARE(money("SELECT theYF FROM Units WHERE ID = ?", {supplier}), yuan("50"));
 
+        QCOMPARE(db().run("UPDATE BPrint SET HC_JH = 1 WHERE ID = 1"), 1);
+        fv::test::PreviewCatcher previews;
         rec.answer = [](const QString&) { return true; };
         save->click();
         QCOMPARE(rec.questions, (QStringList{question, question}));
         QCOMPARE(rec.messages, QStringList{"花材进货 240307-001 保存成功！"});
+        QCOMPARE(previews.pages, QList<int>{1});
         QCOMPARE(money("SELECT theYE FROM HC_In WHERE theNum = ?", {"240307-001"}), yuan("-8.2"));
         QCOMPARE(money("SELECT theYF FROM Units WHERE ID = ?", {supplier}), yuan("41.8"));
         QCOMPARE(money("SELECT OutMoney FROM UAList WHERE theNum = ?", {"240307-001"}), yuan("10"));

@@ -16,6 +16,7 @@
 
 #include "data/rows.h"
 #include "documents/documents.h"
+#include "preview_catcher.h"
 #include "shell_fixture.h"
 #include "sheet_rows.h"
 #include "stock/stock_ledger.h"
@@ -111,8 +112,12 @@ private slots:
         QCOMPARE(s.totalsText(), QString("记录：1    合计：27.5    实付：20    应付：7.5"));
         QCOMPARE(column(grid(&s), 2), QStringList{number});
         QCOMPARE(column(grid(&s, "lineGrid"), 2), (QStringList{"红玫瑰", "包装纸"}));
-        auto* print = s.findChild<QAction*>("actPrint");
-        QVERIFY(!print->isEnabled() && !print->toolTip().isEmpty());
+        {
+            fv::test::PreviewCatcher previews;  // 打印进货单: the current purchase's sheet
+            s.findChild<QAction*>("actPrint")->trigger();
+            QCOMPARE(previews.pages, QList<int>{1});
+            QVERIFY(rec.messages.isEmpty());
+        }
 
         // No keeps everything.
         rec.answer = [](const QString&) { return false; };

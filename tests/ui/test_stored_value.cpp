@@ -19,6 +19,7 @@
 #include "members/card_password.h"
 #include "members/stored_value.h"
 #include "session/session.h"
+#include "preview_catcher.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/members/add_money.h"
@@ -39,6 +40,8 @@ private slots:
     void init() {
         home = std::make_unique<fv::test::ShellHome>();
         fv::insertRow(*home->db, "BArtificer", {{"AName", "小李"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        // Saves print no document unless a test switches it on: its preview waits to be closed.
+        QCOMPARE(home->db->run("UPDATE BPrint SET C_CZ = 0 WHERE ID = 1"), 1);
         home->logIn("系统管理员", QDate(2024, 3, 7));
         cid = fv::insertRow(*home->db, "BCustom",
                             {{"CNum", "HY240300001"}, {"CName", "李四"}, {"theType", "会员"}, {"theDel", "否"},
@@ -85,11 +88,14 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(db.rowCount("SELECT ID FROM UAddMeony"), 0);
 
-        // The receipt (D_XP) cannot reach its printer: the top-up stays saved, and the message says so.
-        QCOMPARE(db.run("UPDATE BPrint SET D_XP = 1 WHERE ID = 1"), 1);
+        // The stored-value document (C_CZ) opens in the preview; the receipt (D_XP) cannot reach its
+        // printer: the top-up stays saved, and the message says so.
+        QCOMPARE(db.run("UPDATE BPrint SET D_XP = 1, C_CZ = 1 WHERE ID = 1"), 1);
         home->receiptsToFile(home->home + "no-such-folder/lp0");
         handler->setCurrentText("小李");
+        fv::test::PreviewCatcher previews;
         save->click();
+        QCOMPARE(previews.pages, QList<int>{1});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(rec.questions.isEmpty());
         QCOMPARE(db.column("SELECT theNum FROM UAddMeony"), QStringList{"240307-001"});
@@ -171,7 +177,6 @@ private slots:
         fv::TfrmAddMoney_G s(db);
         auto* grid = s.findChild<QTableView*>("grid");
         auto* act = s.findChild<QAction*>("actVoid");
-        QVERIFY(!s.findChild<QAction*>("actPrintDocument")->isEnabled());
 
         fv::Session().RightD = "否";
         s.findChild<QPushButton*>("btnQuery")->click();
@@ -186,6 +191,12 @@ private slots:
         QTRY_VERIFY(s.totalsReady());
         grid->setCurrentIndex(grid->model()->index(0, 1));
         QCOMPARE(s.selectedValue("ID").toLongLong(), saved.id);
+        {
+            fv::test::PreviewCatcher previews;  // 打印储值单: the selected top-up's document
+            s.findChild<QAction*>("actPrintDocument")->trigger();
+            QCOMPARE(previews.pages, QList<int>{1});
+            QVERIFY(rec.messages.isEmpty());
+        }
         home->receiptsToFile();
         s.findChild<QAction*>("actPrintReceipt")->trigger();
         QVERIFY2(home->printedReceipts().contains("储值单号：" + saved.number + "\n"), qPrintable(home->printedReceipts()));

@@ -9,6 +9,8 @@
 //   florvane [--home DIR] --receipt KIND NUMBER --raw FILE [--work-date yyyy-MM-dd]
 //                                          write a receipt's printer bytes (KIND order, stored-value or
 //                                          arrangement); reads only, takes no lock
+//   florvane [--home DIR] --print KIND NUMBER --pdf FILE [--work-date yyyy-MM-dd]
+//                                          write an A4 document to PDF; reads only, takes no lock
 #pragma once
 
 #include <QCommandLineParser>

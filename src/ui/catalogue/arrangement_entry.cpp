@@ -13,6 +13,7 @@
 #include "data/services.h"
 #include "session/session.h"
 #include "ui/catalogue/arrangement_form.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/receipt_printing.h"
 
@@ -53,11 +54,9 @@ QGroupBox* productionBox(Db& db, QWidget* parent) {
     return box;
 }
 
-QCheckBox* printBox(QWidget* parent, const QString& caption, const char* name, const QString& notYet) {
+QCheckBox* printBox(QWidget* parent, const QString& caption, const char* name) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->setEnabled(false);
-    box->setToolTip(notYet);
     return box;
 }
 
@@ -69,10 +68,10 @@ TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     form_ = new ArrangementForm(db_, ArrangementForm::Kind::Entry, this);
 
     auto* buttons = ui::dialogButtons(this, "保存", "btnSave", [this] { save(); });
-    receiptBox_ = new QCheckBox("打印小票", this);
-    receiptBox_->setObjectName("chkPrintReceipt");
+    receiptBox_ = printBox(this, "打印小票", "chkPrintReceipt");
+    sheetBox_ = printBox(this, "打印花艺单", "chkPrintSheet");
     buttons->insertWidget(0, receiptBox_);
-    buttons->insertWidget(1, printBox(this, "打印花艺单", "chkPrintSheet", "花艺单打印尚未开放"));
+    buttons->insertWidget(1, sheetBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form_, 1);
     layout->addWidget(productionBox(db_, this));
@@ -98,6 +97,7 @@ void TfrmSP_In::save() {
     const QString pictureProblem = form_->storeChosenPicture(added.code);
     if (!pictureProblem.isEmpty()) ui::message(this, pictureProblem, {}, ui::Icon::Warning);
     ui::message(this, "花艺 保存成功！");
+    if (sheetBox_->isChecked()) ui::previewDocuments(this, db_, {{"arrangement", added.code}}, "花艺 " + added.code);
     if (receiptBox_->isChecked())
         ui::printReceipt(db_, print::ReceiptKind::Arrangement, added.code, this, "花艺 " + added.code);
     accept();

@@ -29,6 +29,7 @@ private:
     Db& db_;
     ArrangementForm* form_;
     QCheckBox* receiptBox_;
+    QCheckBox* sheetBox_;
 };
 
 }  // namespace fv

@@ -9,6 +9,7 @@
 #include "ui/catalogue/arrangement_edit_dialog.h"
 #include "ui/catalogue/batch_price_dialog.h"
 #include "ui/catalogue/picture_list.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/receipt_printing.h"
@@ -50,7 +51,8 @@ TfrmSP_M::TfrmSP_M(Db& db, QWidget* parent)
     addPopupAction("图片列表 &L", "actPictureList", Right::None, [this] { listPictures(); });
     addPopupAction("图片管理 &U", "actPictureUpload", Right::None, [this] { managePicture(); });
     addPopupAction("删除图片 &S", "actPictureDelete", Right::None, [this] { deletePicture(); });
-    addUnavailablePopupAction("打印花艺单 &P", "actPrintSheet", "花艺单打印尚未开放");
+    addPopupAction("打印花艺单 &P", "actPrintSheet", Right::None,
+                   [this] { ui::previewDocuments(this, this->db(), {{"arrangement", selectedCode()}}); });
     addPopupAction("打印小票 &Y", "actPrintReceipt", Right::None,
                    [this] { ui::printReceipt(this->db(), print::ReceiptKind::Arrangement, selectedCode(), this); });
 }

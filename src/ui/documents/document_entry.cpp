@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include "data/services.h"
+#include "print/document_sheets.h"
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/number_field.h"
+#include "ui/kit/print_after_save.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/kit/typing_watch.h"
 
@@ -240,6 +242,8 @@ void DocumentEntry::save() {
         return;
     }
     message(this, kind_.savedMessage(saved.number));
+    if (const QString sheet = print::sheetKindOfTable(kind_.table); !sheet.isEmpty())
+        previewAfterSave(this, db_, kind_.printSwitch, {{sheet, saved.number}}, kind_.caption + " " + saved.number);
     if (screens_.closesAfterSave) accept();
     else clear();
 }

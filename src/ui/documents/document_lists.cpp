@@ -4,7 +4,9 @@
 
 #include "data/services.h"
 #include "documents/documents.h"
+#include "print/document_sheets.h"
 #include "session/session.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
@@ -185,8 +187,12 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
                            parent),
       kind_(kind) {
     addDocumentFilters(*this, db, kind, true);
-    addUnavailablePopupAction("打印" + kind.linesVerb + "单 &P", "actPrint",
-                              kind.linesVerb + "单的打印尚未开放");
+    const QString printItem = "打印" + kind.linesVerb + "单 &P";
+    if (const QString sheet = print::sheetKindOfTable(kind.table); sheet.isEmpty())
+        addUnavailablePopupAction(printItem, "actPrint", kind.linesVerb + "单的打印尚未开放");
+    else
+        addPopupAction(printItem, "actPrint", Right::None,
+                       [this, sheet] { previewDocuments(this, this->db(), {{sheet, selectedValue("单号").toString()}}); });
     addPopupAction("注销 &D", "actVoid", Right::Delete, [this] { voidCurrent(); });
 }
 

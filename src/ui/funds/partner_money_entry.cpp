@@ -12,11 +12,13 @@
 #include <utility>
 
 #include "data/services.h"
+#include "print/document_sheets.h"
 #include "session/session.h"
 #include "ui/funds/partner_lookup.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/number_field.h"
+#include "ui/kit/print_after_save.h"
 
 namespace fv {
 
@@ -166,8 +168,8 @@ void PartnerMoneyDialog::save() {
         return;
     }
     ui::message(this, kind_.savedMessage(saved.number));
-    // The voucher that the print switch (kind_.printSwitch) asks for prints with the document
-    // printouts, which are not built yet.
+    ui::previewAfterSave(this, db_, kind_.printSwitch, {{print::sheetKindOfTable(kind_.table), saved.number}},
+                         kind_.verb + " " + saved.number);
     accept();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/funds/partner_money_lists.h"
 
 #include "data/services.h"
+#include "print/document_sheets.h"
 #include "session/session.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 
@@ -66,7 +68,9 @@ PartnerMoneyManage::PartnerMoneyManage(Db& db, const funds::PartnerMoneyKind& ki
                   parent),
       kind_(kind) {
     addFilters(*this, db, kind);
-    addUnavailablePopupAction("打印" + kind.verb + "单 &P", "actPrint", kind.verb + "单随单据打印提供，尚未开放");
+    addPopupAction("打印" + kind.verb + "单 &P", "actPrint", ui::Right::None, [this] {
+        ui::previewDocuments(this, this->db(), {{print::sheetKindOfTable(kind_.table), selectedValue("单号").toString()}});
+    });
     addPopupAction("注销 &D", "actVoid", ui::Right::Delete, [this] { voidSelected(); });
 }
 

@@ -19,6 +19,7 @@
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/number_field.h"
+#include "ui/kit/print_after_save.h"
 #include "ui/kit/receipt_printing.h"
 #include "ui/members/member_pick.h"
 
@@ -161,8 +162,9 @@ void TfrmAddMoney::save() {
         return;
     }
     ui::message(this, "储值 " + saved.number + " 保存成功！");
-    // The stored-value document ("C_CZ") prints with the document sheets; the receipt goes out
-    // now. The top-up is saved whatever the printer does.
+    // The stored-value document in the preview, then the receipt straight to its printer. The
+    // top-up is saved whatever the printer does.
+    ui::previewAfterSave(this, db_, "C_CZ", {{"stored-value", saved.number}}, "储值 " + saved.number);
     try {
         if (settings::myPrintB(db_, "D_XP"))
             ui::printReceipt(db_, print::ReceiptKind::TopUp, saved.number, this, "储值 " + saved.number);

@@ -2,6 +2,7 @@
 
 #include "members/stored_value.h"
 #include "session/session.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/receipt_printing.h"
@@ -55,8 +56,9 @@ TfrmAddMoney_Q::TfrmAddMoney_Q(Db& db, QWidget* parent) : TopUpList(db, "储值�
 
 TfrmAddMoney_G::TfrmAddMoney_G(Db& db, QWidget* parent) : TopUpList(db, "会员储值管理", true, parent) {
     setObjectName("TfrmAddMoney_G");
-    // The stored-value document prints with the document sheets.
-    addUnavailablePopupAction("打印储值单 &P", "actPrintDocument", "储值单打印尚未开放");
+    addPopupAction("打印储值单 &P", "actPrintDocument", ui::Right::None, [this] {
+        ui::previewDocuments(this, this->db(), {{"stored-value", selectedValue("theNum").toString()}});
+    });
     addPopupAction("打印小票 &X", "actPrintReceipt", ui::Right::None, [this] {
         ui::printReceipt(this->db(), print::ReceiptKind::TopUp, selectedValue("theNum").toString(), this);
     });
