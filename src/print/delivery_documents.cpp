@@ -95,13 +95,10 @@ Document deliveryNote(const OrderDocumentData& o, const PrintMoment& moment) {
 
 Document deliveryList(const DeliveryListData& list, const PrintMoment& moment) {
     Document doc = a4();
-    const std::vector<TableColumn> columns = {{"区域", 18, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"收花人", 18, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"收花电话", 24, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"收花地址", 42, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"送达时间", 22, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"留言", 40, Qt::AlignLeft | Qt::AlignVCenter},
-                                              {"签收", 26, Qt::AlignLeft | Qt::AlignVCenter}};
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const std::vector<TableColumn> columns = {{"区域", 16, left},     {"收花人", 20, left}, {"收花电话", 24, left},
+                                              {"收花地址", 42, left}, {"送达时间", 28, left}, {"留言", 36, left},
+                                              {"签收", 24, left}};
     doc.pageHeader.push_back(cellBand({{0, Width, list.shop.shopName + list.store + "送货单", Qt::AlignCenter}}, 10, Title));
     doc.pageHeader.push_back(cellBand({{0, Width / 2, "共 " + QString::number(list.rows.size()) + " 单"},
                                        {Width / 2, Width / 2, madeAt(moment), Qt::AlignRight | Qt::AlignVCenter}},

@@ -200,8 +200,9 @@ Document narrowOrderForm(const OrderDocumentData& o, const PrintMoment& moment) 
     doc.margins = {0, 10, 0, 10};
     const auto line = [&](const QString& text, double height = RowHeight) {
         const double needed = std::max(height, wrappedHeight(text, Full - 2, Plain, RowHeight));
-        doc.bands.push_back(cellBand({{1, Full - 2, text}}, needed, Plain, 0,
-                                     needed > RowHeight ? Overflow::Wrap : Overflow::Shrink));
+        const bool wraps = needed > RowHeight;
+        doc.bands.push_back(cellBand({{1, Full - 2, text, wraps ? Qt::AlignLeft | Qt::AlignTop : Left}}, needed, Plain, 0,
+                                     wraps ? Overflow::Wrap : Overflow::Shrink));
     };
     const auto halves = [&](const QString& left, const QString& right) {
         doc.bands.push_back(cellBand({{1, Half - 1, left}, {Half, Half - 1, right}}, RowHeight, Plain));
