@@ -10,13 +10,17 @@
 // A start that is refused says why on standard error too; under the probe it shows no box, which
 // would wait for a click.
 //
-// The maintenance options need no display.
+// The maintenance options need no display: --print lays its document out with fonts on the
+// offscreen platform.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <cstring>
+#include <memory>
 
 #include "app/login_dialog.h"
 #include "app/main_window.h"
@@ -32,11 +36,15 @@
 namespace {
 
 int maintain(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bool laysOut = false;
+    for (int i = 1; i < argc; ++i) laysOut = laysOut || std::strcmp(argv[i], "--print") == 0;
+    if (laysOut) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        laysOut ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("Florvane");
     QCommandLineParser cli;
     fv::addOptions(cli);
-    cli.process(app);
+    cli.process(*app);
     return fv::runMaintenance(cli);
 }
 

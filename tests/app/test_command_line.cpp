@@ -15,6 +15,7 @@
 #include "app/startup/single_instance.h"
 #include "data/home.h"
 #include "data/money.h"
+#include "print/order_fixture.h"
 #include "print/receipt_fixture.h"
 #include "source_dir.h"
 #include "support/test_db.h"
@@ -186,6 +187,45 @@ TEST_F(CommandLine, AReceiptIsWrittenAsItsPrinterBytesAndChangesNothing) {
     EXPECT_EQ(florvane({"--home", home, "--receipt", "bill", "241205-001", "--raw", raw}).code, 2);
     EXPECT_EQ(florvane(receipt + QStringList{"--work-date", "12/05/2024"}).code, 2);
     EXPECT_FALSE(QFileInfo::exists(raw));
+    EXPECT_EQ(contentOf(database()), before);
+}
+
+// A document written from the command line reads as the shop prints it; a number of no live order
+// and a wrong kind are refused; nothing in the database changes.
+TEST_F(CommandLine, ADocumentIsWrittenAsPdfAndChangesNothing) {
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    {
+        Db db = Db::openSqlite(database());
+        test::addOrderDocuments(db);
+    }
+    const QByteArray before = contentOf(database());
+    const QString pdf = dir.filePath("order.pdf");
+    const struct {
+        QStringList args;
+        int code;
+        const char* said;   // in the output (code 0) or the errors
+        const char* inPdf;  // a text of the document written
+    } cases[] = {
+        {{"--print", "order-signoff", test::FullOrder, "--pdf", pdf}, 0, "订单签收单已写入", "花语签收单"},
+        {{"--print", "delivery-list", "总店", "--pdf", pdf, "--work-date", "2024-12-05"}, 0, "全部送货单已写入", "吴敏"},
+        {{"--print", "order-form", "D2412050005", "--pdf", pdf}, 1, "单号 D2412050005 不存在", ""},  // voided
+        {{"--print", "order-form", "D2499999999", "--pdf", pdf}, 1, "单号 D2499999999 不存在", ""},
+        {{"--print", "bill", test::FullOrder, "--pdf", pdf}, 2, "用法", ""},
+        {{"--print", "order-form", test::FullOrder}, 2, "用法", ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(pdf);
+        const Outcome r = florvane(QStringList{"--home", home} + c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE((c.code == 0 ? r.out : r.err).contains(QString::fromUtf8(c.said))) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.code == 0);
+        if (c.code != 0) continue;
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromUtf8(c.inPdf)));
+    }
     EXPECT_EQ(contentOf(database()), before);
 }
 
