@@ -106,6 +106,7 @@ Document deliveryList(const DeliveryListData& list, const PrintMoment& moment) {
     doc.pageHeader.push_back(tableHeading(columns, Small, 7));
     doc.pageFooter.push_back(
         cellBand({{0, Width, "第 " + PageNumber + " 页 共 " + PageCount + " 页", Qt::AlignCenter}}, 6, Small));
+    if (list.rows.empty()) doc.bands.push_back(cellBand({{1, Width - 1, "没有未送的订单"}}, 9, Plain));
     QString area;
     for (size_t i = 0; i < list.rows.size(); ++i) {
         const DeliveryListRow& r = list.rows[i];

@@ -14,6 +14,7 @@ Document signOffNote(const OrderDocumentData& order, const PrintMoment& moment);
 // For the deliverer: the delivery block, the orderer, the deliverer and what is left to collect.
 Document deliveryNote(const OrderDocumentData& order, const PrintMoment& moment);
 // The list: area, recipient, phone, address, delivery date and time, message, a signature column.
+// No orders: one page that says so under the heading.
 Document deliveryList(const DeliveryListData& list, const PrintMoment& moment);
 
 }  // namespace fv::print

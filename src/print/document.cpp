@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <optional>
 
 #include "print/barcode.h"
 
@@ -38,18 +39,20 @@ QFont qfont(const Font& f, const QPaintDevice& device) {
     return QFont(font, &device);
 }
 
-// The page's number and count in place of their placeholders.
+// The page's number and count, for the placeholders of the heading's and footer's texts; none for
+// the bands, whose texts print as they are.
 struct PageOf {
     int number = 1, count = 1;
 };
+using Numbering = std::optional<PageOf>;
 
-QString withPage(const QString& text, PageOf page) {
-    if (!text.contains('{')) return text;
+QString withPage(const QString& text, const Numbering& page) {
+    if (!page || !text.contains('{')) return text;
     QString out = text;
-    return out.replace(PageNumber, QString::number(page.number)).replace(PageCount, QString::number(page.count));
+    return out.replace(PageNumber, QString::number(page->number)).replace(PageCount, QString::number(page->count));
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& given, PageOf page) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& given, const Numbering& page) {
     Text t = given;
     t.text = withPage(given.text, page);
     const QRectF box = mm(t.box.translated(origin));
@@ -72,14 +75,14 @@ void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& given, PageOf p
     p.restore();
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Line& l, PageOf) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Line& l, const Numbering&) {
     p.save();
     p.setPen(QPen(Qt::black, mm.length(l.width)));
     p.drawLine(mm(l.from + origin), mm(l.to + origin));
     p.restore();
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i, PageOf) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i, const Numbering&) {
     if (i.image.isNull()) return;
     const QRectF box = mm(i.box.translated(origin));
     QSizeF size = i.image.size();
@@ -89,7 +92,7 @@ void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i, PageOf) {
     p.drawImage(target, i.image);
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Barcode& b, PageOf) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Barcode& b, const Numbering&) {
     drawCode128(p, mm(b.box.translated(origin)), b.data);
 }
 
@@ -118,7 +121,7 @@ double heightOf(const std::vector<Band>& bands) {
 
 // Paints the bands one under the other from `origin`.
 void paintBands(const std::vector<Band>& bands, const std::vector<int>& which, QPainter& painter, QPointF origin,
-                PageOf page) {
+                const Numbering& page) {
     const Mm mm(*painter.device());
     for (int i : which) {
         for (const Item& item : bands[i].items)
@@ -156,7 +159,7 @@ void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPaint
     const PageOf page{number, count};
     const QPointF top(doc.margins.left(), doc.margins.top());
     paintBands(doc.pageHeader, allOf(doc.pageHeader), painter, top, page);
-    paintBands(doc.bands, bandsOfPage, painter, top + QPointF(0, heightOf(doc.pageHeader)), page);
+    paintBands(doc.bands, bandsOfPage, painter, top + QPointF(0, heightOf(doc.pageHeader)), std::nullopt);
     const double footerTop = doc.page.height() - doc.margins.bottom() - heightOf(doc.pageFooter);
     paintBands(doc.pageFooter, allOf(doc.pageFooter), painter, QPointF(doc.margins.left(), footerTop), page);
 }

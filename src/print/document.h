@@ -63,7 +63,8 @@ struct Barcode {
 
 using Item = std::variant<Text, Line, Image, Barcode>;
 
-// Placeholders in a text, replaced when a page is painted: the page's number and the page count.
+// Placeholders in a text of the page heading or footer, replaced when a page is painted: the
+// page's number and the page count.
 inline const QString PageNumber = QStringLiteral("{page}");
 inline const QString PageCount = QStringLiteral("{pages}");
 

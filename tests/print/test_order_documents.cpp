@@ -151,6 +151,10 @@ TEST_F(OrderDocuments, NumbersOfNoLiveOrderPrintNothing) {
         for (const char* number : {"D2412050005", "D2499999999", ""})  // voided, unknown, empty
             EXPECT_FALSE(printedKindNamed(kind)->read(*db, number, Moment)) << kind.toStdString() << " " << number;
     EXPECT_FALSE(printedKindNamed(DeliveryListKind)->read(*db, "没有的店", Moment));
+    db->run("INSERT INTO BStore (theName) VALUES ('新店')");
+    const QStringList empty = pageTexts(pdfOf(DeliveryListKind, "新店"));
+    ASSERT_EQ(empty.size(), 1) << "a store with nothing to deliver still gets its page";
+    EXPECT_TRUE(empty[0].contains("花语新店送货单") && empty[0].contains("没有未送的订单")) << empty[0].toStdString();
 }
 
 // Only the store's live undelivered orders that match every criterion given, by area, then

@@ -138,6 +138,8 @@ void TfrmWS::printDeliveryList() {
     ui::runGuarded(this, [&] {
         if (const auto list = print::readDeliveryListDocument(db(), criteria_, ui::printMoment()))
             ui::showPrintPreview(this, *list);
+        else
+            ui::message(this, "门店 " + criteria_.store + " 不存在", {}, ui::Icon::Warning);
     });
 }
 
