@@ -64,15 +64,22 @@ QString defaultDocumentTitle(const QString& kind) {
     return {};
 }
 
+const QStringList& orderPrintCaptions() {
+    static const QStringList captions = [] {
+        QStringList c = {"订  花  人", "订花性别", "订花电话", "会员卡号", "收  花  人", "收花性别", "收花电话",
+                         "收花区域", "收花地址", "订花用途", "订花对象", "送达日期", "送达时间", "订花留言",
+                         "送花要求", "商品金额", "礼仪速递", "其它费用", "折让金额", "合计金额", "接  单  人",
+                         "花艺技师", "递  送  人", "订单类型", "订单状态", "仓库名称", "备      注", "开  发  票",
+                         "花器回收", "送达通知", "送达结款", "合计大写", "订单", "签收单"};
+        while (c.size() < 39) c << QString();
+        return c;
+    }();
+    return captions;
+}
+
 void seedPrintCaptions(Db& db) {
-    static const char* const captions[] = {
-        "订  花  人", "订花性别", "订花电话", "会员卡号", "收  花  人", "收花性别", "收花电话", "收花区域", "收花地址",
-        "订花用途", "订花对象", "送达日期", "送达时间", "订花留言", "送花要求", "商品金额", "礼仪速递", "其它费用",
-        "折让金额", "合计金额", "接  单  人", "花艺技师", "递  送  人", "订单类型", "订单状态", "仓库名称",
-        "备      注", "开  发  票", "花器回收", "送达通知", "送达结款", "合计大写", "订单", "签收单"};
     Fields row = {{"theType", "订单"}};
-    for (int i = 1; i <= 39; ++i)
-        row.append({QString("F%1").arg(i, 2, 10, QChar('0')), i <= 34 ? QString(captions[i - 1]) : QString("")});
+    for (int i = 1; i <= 39; ++i) row.append({QString("F%1").arg(i, 2, 10, QChar('0')), orderPrintCaptions()[i - 1]});
     insertRow(db, "SZD", row);
 }
 

@@ -1,6 +1,8 @@
 // The default rows of a new database, and the fixed lists the schema upgrade also seeds.
 #pragma once
 
+#include <QStringList>
+
 #include "data/db.h"
 
 namespace fv {
@@ -32,6 +34,8 @@ void seedMaterialUnits(Db& db);  // SHCUnit
 void seedArrangementUnits(Db& db);  // SSPUnit
 void seedDocumentTitles(Db& db);    // SDJ
 void seedPrintCaptions(Db& db);     // SZD
+// The captions F01 … F39 of the SZD row "订单" as a new database gets them (F35 … F39 empty).
+const QStringList& orderPrintCaptions();
 
 // The title a new database gives the document kind (SDJ.theT, "HC_In" → "花材进货单"); "" for a
 // kind it has none for.

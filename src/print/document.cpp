@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <optional>
 
 #include "print/barcode.h"
 
@@ -38,7 +39,22 @@ QFont qfont(const Font& f, const QPaintDevice& device) {
     return QFont(font, &device);
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& t) {
+// The page's number and count, for the placeholders of the heading's and footer's texts; none for
+// the bands, whose texts print as they are.
+struct PageOf {
+    int number = 1, count = 1;
+};
+using Numbering = std::optional<PageOf>;
+
+QString withPage(const QString& text, const Numbering& page) {
+    if (!page || !text.contains('{')) return text;
+    QString out = text;
+    return out.replace(PageNumber, QString::number(page->number)).replace(PageCount, QString::number(page->count));
+}
+
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& given, const Numbering& page) {
+    Text t = given;
+    t.text = withPage(given.text, page);
     const QRectF box = mm(t.box.translated(origin));
     QFont font = qfont(t.font, *p.device());
     int flags = int(t.align);
@@ -59,14 +75,14 @@ void draw(QPainter& p, const Mm& mm, QPointF origin, const Text& t) {
     p.restore();
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Line& l) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Line& l, const Numbering&) {
     p.save();
     p.setPen(QPen(Qt::black, mm.length(l.width)));
     p.drawLine(mm(l.from + origin), mm(l.to + origin));
     p.restore();
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i, const Numbering&) {
     if (i.image.isNull()) return;
     const QRectF box = mm(i.box.translated(origin));
     QSizeF size = i.image.size();
@@ -76,7 +92,7 @@ void draw(QPainter& p, const Mm& mm, QPointF origin, const Image& i) {
     p.drawImage(target, i.image);
 }
 
-void draw(QPainter& p, const Mm& mm, QPointF origin, const Barcode& b) {
+void draw(QPainter& p, const Mm& mm, QPointF origin, const Barcode& b, const Numbering&) {
     drawCode128(p, mm(b.box.translated(origin)), b.data);
 }
 
@@ -95,8 +111,36 @@ void Document::append(const Document& other) {
     if (first < bands.size()) bands[first].startsPage = true;
 }
 
+namespace {
+
+double heightOf(const std::vector<Band>& bands) {
+    double height = 0;
+    for (const Band& b : bands) height += b.height;
+    return height;
+}
+
+// Paints the bands one under the other from `origin`.
+void paintBands(const std::vector<Band>& bands, const std::vector<int>& which, QPainter& painter, QPointF origin,
+                const Numbering& page) {
+    const Mm mm(*painter.device());
+    for (int i : which) {
+        for (const Item& item : bands[i].items)
+            std::visit([&](const auto& it) { draw(painter, mm, origin, it, page); }, item);
+        origin.ry() += bands[i].height;
+    }
+}
+
+std::vector<int> allOf(const std::vector<Band>& bands) {
+    std::vector<int> all(bands.size());
+    for (int i = 0; i < int(all.size()); ++i) all[i] = i;
+    return all;
+}
+
+}  // namespace
+
 std::vector<std::vector<int>> paginate(const Document& doc) {
-    const double room = doc.page.height() - doc.margins.top() - doc.margins.bottom();
+    const double room = doc.page.height() - doc.margins.top() - doc.margins.bottom() - heightOf(doc.pageHeader) -
+                        heightOf(doc.pageFooter);
     std::vector<std::vector<int>> pages;
     double used = 0;
     for (int i = 0; i < int(doc.bands.size()); ++i) {
@@ -111,15 +155,13 @@ std::vector<std::vector<int>> paginate(const Document& doc) {
     return pages;
 }
 
-void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPainter& painter) {
-    const Mm mm(*painter.device());
-    QPointF origin(doc.margins.left(), doc.margins.top());
-    for (int i : bandsOfPage) {
-        const Band& band = doc.bands[i];
-        for (const Item& item : band.items)
-            std::visit([&](const auto& it) { draw(painter, mm, origin, it); }, item);
-        origin.ry() += band.height;
-    }
+void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPainter& painter, int number, int count) {
+    const PageOf page{number, count};
+    const QPointF top(doc.margins.left(), doc.margins.top());
+    paintBands(doc.pageHeader, allOf(doc.pageHeader), painter, top, page);
+    paintBands(doc.bands, bandsOfPage, painter, top + QPointF(0, heightOf(doc.pageHeader)), std::nullopt);
+    const double footerTop = doc.page.height() - doc.margins.bottom() - heightOf(doc.pageFooter);
+    paintBands(doc.pageFooter, allOf(doc.pageFooter), painter, QPointF(doc.margins.left(), footerTop), page);
 }
 
 bool render(const Document& doc, QPagedPaintDevice& device) {
@@ -131,7 +173,7 @@ bool render(const Document& doc, QPagedPaintDevice& device) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) device.newPage();
-        renderPage(doc, pages[i], painter);
+        renderPage(doc, pages[i], painter, int(i) + 1, int(pages.size()));
     }
     return painter.end();
 }

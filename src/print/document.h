@@ -2,6 +2,8 @@
 // bands (a heading, one band per data row, a footer) placed top to bottom inside the margins,
 // continuing on a new page when the next band does not fit. A band holds text boxes, lines,
 // images and barcodes at millimetre positions relative to its own top-left corner.
+// A document may also have a heading and a footer repeated on every page (a list's column titles,
+// "第 n 页 共 m 页"): their texts may hold the placeholders of the page's number and the count.
 // The same document renders to any page device: a PDF file, a printer, a print preview.
 #pragma once
 
@@ -61,6 +63,11 @@ struct Barcode {
 
 using Item = std::variant<Text, Line, Image, Barcode>;
 
+// Placeholders in a text of the page heading or footer, replaced when a page is painted: the
+// page's number and the page count.
+inline const QString PageNumber = QStringLiteral("{page}");
+inline const QString PageCount = QStringLiteral("{pages}");
+
 struct Band {
     double height = 0;
     std::vector<Item> items;
@@ -71,6 +78,10 @@ struct Document {
     QSizeF page{210, 297};
     QMarginsF margins;
     std::vector<Band> bands;
+    // Painted on every page: the heading above the bands, the footer at the bottom of the
+    // printable area. The bands flow in the room between them.
+    std::vector<Band> pageHeader;
+    std::vector<Band> pageFooter;
 
     // Appends one band per row, made by the given function.
     template <class Rows, class MakeBand>
@@ -79,7 +90,8 @@ struct Document {
     }
 
     // Appends the other document's bands, starting on a new page: several documents of the same
-    // paper in one preview. The other document's page size and margins are not looked at.
+    // paper in one preview. The other document's page size, margins, heading and footer are not
+    // looked at.
     void append(const Document& other);
 };
 
@@ -88,8 +100,9 @@ struct Document {
 std::vector<std::vector<int>> paginate(const Document& doc);
 
 // Paints one page of the document with a painter that is active on a device whose origin is the
-// paper's top-left corner.
-void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPainter& painter);
+// paper's top-left corner: the page `number` (from 1) of `count`, for the placeholders.
+void renderPage(const Document& doc, const std::vector<int>& bandsOfPage, QPainter& painter, int number = 1,
+                int count = 1);
 
 // Sets the device's page size to the document's (no device margins), then paints every page.
 // Returns false when the painter could not start on the device. A document without pages

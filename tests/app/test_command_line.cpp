@@ -15,6 +15,7 @@
 #include "app/startup/single_instance.h"
 #include "data/home.h"
 #include "data/money.h"
+#include "print/order_fixture.h"
 #include "print/receipt_fixture.h"
 #include "source_dir.h"
 #include "support/test_db.h"
@@ -189,28 +190,46 @@ TEST_F(CommandLine, AReceiptIsWrittenAsItsPrinterBytesAndChangesNothing) {
     EXPECT_EQ(contentOf(database()), before);
 }
 
-// A document sheet from the command line: a PDF of a live document, and nothing for a voided one,
-// an unknown kind or missing arguments; the database stays as it was.
-TEST_F(CommandLine, ADocumentSheetIsWrittenAsAPdfAndChangesNothing) {
+// A document written from the command line (an order document or a document sheet) reads as the
+// shop prints it; a number of no live document and a wrong kind are refused; nothing in the
+// database changes.
+TEST_F(CommandLine, ADocumentIsWrittenAsPdfAndChangesNothing) {
     ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
     {
         Db db = Db::openSqlite(database());
+        test::addOrderDocuments(db);
         test::addReceiptDocuments(db);
     }
     const QByteArray before = contentOf(database());
-    const QString pdf = dir.filePath("sheet.pdf");
-    Outcome r = florvane({"--home", home, "--print", "stored-value", "241205-003", "--pdf", pdf});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("会员储值单")) << r.out.toStdString();
-    EXPECT_TRUE(contentOf(pdf).startsWith("%PDF"));
-
-    QFile::remove(pdf);
-    r = florvane({"--home", home, "--print", "arrangement", "HY0002", "--pdf", pdf});  // voided
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("单号 HY0002 不存在")) << r.err.toStdString();
-    EXPECT_EQ(florvane({"--home", home, "--print", "voucher", "241205-003", "--pdf", pdf}).code, 2);
-    EXPECT_EQ(florvane({"--home", home, "--print", "stored-value", "241205-003"}).code, 2);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    const QString pdf = dir.filePath("order.pdf");
+    const struct {
+        QStringList args;
+        int code;
+        const char* said;   // in the output (code 0) or the errors
+        const char* inPdf;  // a text of the document written
+    } cases[] = {
+        {{"--print", "order-signoff", test::FullOrder, "--pdf", pdf}, 0, "订单签收单已写入", "花语签收单"},
+        {{"--print", "delivery-list", "总店", "--pdf", pdf, "--work-date", "2024-12-05"}, 0, "全部送货单已写入", "吴敏"},
+        {{"--print", "stored-value", "241205-003", "--pdf", pdf}, 0, "会员储值单已写入", "会员储值单"},
+        {{"--print", "order-form", "D2412050005", "--pdf", pdf}, 1, "单号 D2412050005 不存在", ""},  // voided
+        {{"--print", "order-form", "D2499999999", "--pdf", pdf}, 1, "单号 D2499999999 不存在", ""},
+        {{"--print", "arrangement", "HY0002", "--pdf", pdf}, 1, "单号 HY0002 不存在", ""},  // voided
+        {{"--print", "bill", test::FullOrder, "--pdf", pdf}, 2, "用法", ""},
+        {{"--print", "order-form", test::FullOrder}, 2, "用法", ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(pdf);
+        const Outcome r = florvane(QStringList{"--home", home} + c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE((c.code == 0 ? r.out : r.err).contains(QString::fromUtf8(c.said))) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.code == 0);
+        if (c.code != 0) continue;
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromUtf8(c.inPdf)));
+    }
     EXPECT_EQ(contentOf(database()), before);
 }
 

@@ -118,3 +118,13 @@ TEST(Document, AppendedDocumentsStartOnNewPages) {
     first.append(small);  // nothing before it: no blank first page
     EXPECT_EQ(paginate(first), (std::vector<std::vector<int>>{{0, 1}}));
 }
+
+TEST(Document, AHeadingAndAFooterTakeTheirRoomOnEveryPage) {
+    Document doc;
+    doc.page = {100, 100};
+    doc.margins = {5, 10, 5, 10};  // 80 mm, less 15 for the heading and 5 for the footer
+    doc.pageHeader = {Band{.height = 10, .items = {}}, Band{.height = 5, .items = {}}};
+    doc.pageFooter = {Band{.height = 5, .items = {}}};
+    for (int i = 0; i < 7; ++i) doc.bands.push_back(Band{.height = 20, .items = {}});
+    EXPECT_EQ(paginate(doc), (std::vector<std::vector<int>>{{0, 1, 2}, {3, 4, 5}, {6}}));
+}

@@ -114,6 +114,7 @@ private slots:
         for (const bool on : {false, true}) {
             fv::settings::PrintSettings switches = fv::settings::loadPrintSwitches(*home->db);
             switches["D_LY"] = on;
+            switches["D_A"] = false;  // no order document: these numbers name no order
             fv::settings::savePrintSwitches(*home->db, switches);
             const QString pdf = home->dir.filePath(on ? "on.pdf" : "off.pdf");
             {
@@ -139,6 +140,7 @@ private slots:
 
         fv::settings::PrintSettings switches = fv::settings::loadPrintSwitches(*home->db);
         switches["D_LY"] = true;
+        switches["D_A"] = false;
         fv::settings::savePrintSwitches(*home->db, switches);
         const QString pdf = home->dir.filePath("lost.pdf");
         {

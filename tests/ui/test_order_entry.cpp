@@ -31,6 +31,7 @@
 #include "shell_fixture.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/message.h"
+#include "ui/kit/print_preview.h"
 #include "ui/orders/order_entry.h"
 #include "ui/pictures/picture_area.h"
 
@@ -336,6 +337,7 @@ private slots:
         QCOMPARE(db.rowCount("SELECT theKey FROM SNumber WHERE theKey LIKE 'UOrder|%'"), 0);
 
         fv::ui::MessageRecorder rec;
+        fv::ui::PreviewRecorder previews;  // the order sign-off sheet (D_A) of the save
         auto s = openScreen();
         QCOMPARE(child<QLineEdit>(s.get(), "theNum")->text(), first);
         auto* card = child<QLineEdit>(s.get(), "CNum");
@@ -478,6 +480,7 @@ private slots:
     void keyboardOnlyOrder() {
         fv::Db& db = *home->db;
         fv::ui::MessageRecorder rec;
+        fv::ui::PreviewRecorder previews;
         auto s = openScreen();
         const QString jpg = home->home + "rose.jpg";
         QImage rose(8, 8, QImage::Format_RGB32);
@@ -536,6 +539,7 @@ private slots:
         // The day's first order, under the number the screen showed.
         const QString number = "24030700001";
         QCOMPARE(rec.messages, (QStringList{"会员信息 不能为空！请选择或新增会员！", "订单 " + number + " 保存成功！"}));
+        QCOMPARE(previews.shown.size(), size_t(1));  // a new shop prints the order sign-off sheet (D_A)
         QCOMPARE(s->result(), int(QDialog::Accepted));
 
         const Money total = yuan("151.2");  // 168 × 90%

@@ -18,17 +18,22 @@
 #include "data/money.h"
 #include "data/rows.h"
 #include "members/stored_value.h"
+#include "orders/order_actions.h"
 #include "orders/posting.h"
 #include "pictures/pictures.h"
+#include "print/order_documents.h"
+#include "settings/print_switches.h"
 #include "modal_answers.h"
 #include "sheet_rows.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
+#include "ui/kit/print_preview.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_picture_list.h"
 #include "ui/orders/order_sheets.h"
+#include "ui/orders/order_prints.h"
 
 using fv::Money;
 
@@ -134,10 +139,6 @@ private slots:
         home->receiptsToFile();
         child<QAction>(&s, "actPrintReceipt")->trigger();
         QVERIFY2(home->printedReceipts().contains("单号：" + first + "\n"), qPrintable(home->printedReceipts()));
-        for (const char* name : {"actPrintOrder"}) {
-            QVERIFY(!child<QAction>(&s, name)->isEnabled());
-            QVERIFY(!child<QAction>(&s, name)->toolTip().isEmpty());
-        }
         auto* ret = child<QAction>(&s, "actReturn");
         QVERIFY(!ret->isEnabled() && !ret->toolTip().isEmpty());
 
@@ -161,6 +162,83 @@ private slots:
         emit grid->doubleClicked(grid->currentIndex());
         QCOMPARE(answers.shown, QStringList{"TfrmDDGL_V"});
         QVERIFY(editable);
+    }
+
+    // Each print item previews its document of the current order; an order voided meanwhile is
+    // named instead.
+    void printItemsPreviewTheCurrentOrdersDocuments() {
+        const QString number = post("李四", "未送", false, "现金");
+        fv::TfrmDDGL s(*home->db);
+        query(s);
+        fv::ui::PreviewRecorder previews;
+        fv::ui::MessageRecorder rec;
+        const std::pair<const char*, QString> items[] = {
+            {"actPrintOrder", fv::print::OrderFormKind},
+            {"actPrintOrderSignOff", fv::print::OrderSignOffKind},
+            {"actPrintAnonymousSignOff", fv::print::AnonymousSignOffKind},
+            {"actPrintSignOff", fv::print::SignOffNoteKind},
+            {"actPrint80", fv::print::NarrowOrderKind}};
+        for (const auto& [item, kind] : items) {
+            auto* action = child<QAction>(&s, item);
+            QVERIFY2(action->isEnabled(), item);
+            action->trigger();
+            const auto expected = fv::print::printedKindNamed(kind)->read(*home->db, number, {});
+            QVERIFY(expected);
+            QCOMPARE(previews.shown.back().page, expected->page);
+            QCOMPARE(previews.shown.back().bands.size(), expected->bands.size());
+        }
+        QCOMPARE(previews.shown.size(), std::size(items));
+        QVERIFY(rec.messages.isEmpty());
+
+        QVERIFY(!fv::orders::voidOrder(*home->db, s.selectedValue("ID").toLongLong(), fv::currentActor()));
+        child<QAction>(&s, "actPrintOrder")->trigger();
+        QCOMPARE(previews.shown.size(), std::size(items));
+        QCOMPARE(rec.messages, QStringList{"订单：单号 " + number + " 不存在"});
+    }
+
+    // The switches D_A, D_DD and D_QSD (undelivered orders only) ask for their documents in that
+    // order, shown in one preview; a document that cannot be read is said, the order saved.
+    void aSaveShowsItsDocumentsInTheSwitchesOrder() {
+        const QString number = post("李四", "未送", false, "现金");
+        const QString signOff = fv::print::OrderSignOffKind, form = fv::print::OrderFormKind,
+                      anonymous = fv::print::AnonymousSignOffKind;
+        const struct {
+            bool a, dd, qsd;
+            QString state;
+            QStringList kinds;
+        } cases[] = {
+            {true, true, true, "未送", {signOff, form, anonymous}},
+            {true, true, true, "已送", {signOff, form}},
+            {false, true, true, "未取", {form}},
+            {false, false, true, "未送", {anonymous}},
+            {false, false, false, "未送", {}},
+        };
+        for (const auto& c : cases) {
+            fv::settings::PrintSettings switches = fv::settings::loadPrintSwitches(*home->db);
+            switches["D_A"] = c.a, switches["D_DD"] = c.dd, switches["D_QSD"] = c.qsd;
+            fv::settings::savePrintSwitches(*home->db, switches);
+            QStringList kinds;
+            for (const fv::ui::PrintRequest& r : fv::documentsAfterSave(*home->db, number, c.state)) {
+                QCOMPARE(r.number, number);
+                kinds << r.kind;
+            }
+            QCOMPARE(kinds, c.kinds);
+        }
+
+        fv::settings::PrintSettings all = fv::settings::loadPrintSwitches(*home->db);
+        all["D_A"] = all["D_DD"] = all["D_QSD"] = true;
+        fv::settings::savePrintSwitches(*home->db, all);
+        fv::ui::PreviewRecorder previews;
+        fv::ui::MessageRecorder rec;
+        fv::printAfterSave(*home->db, number, "未送", nullptr);
+        QCOMPARE(previews.shown.size(), size_t(1));
+        QCOMPARE(fv::print::paginate(previews.shown[0]).size(), size_t(3));  // each document from a page of its own
+        QVERIFY(rec.messages.isEmpty());
+
+        fv::printAfterSave(*home->db, "D2499999999", "未送", nullptr);
+        QCOMPARE(previews.shown.size(), size_t(1));
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY2(rec.messages[0].startsWith("订单 D2499999999 已保存，但以下单据没有打印："), qPrintable(rec.messages[0]));
     }
 
     void voidGivesStockAndStoredValueBack() {

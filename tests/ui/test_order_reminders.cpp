@@ -18,10 +18,12 @@
 #include "modal_answers.h"
 #include "orders/order_actions.h"
 #include "orders/posting.h"
+#include "print/order_documents.h"
 #include "session/reminders.h"
 #include "shell_fixture.h"
 #include "sheet_rows.h"
 #include "ui/kit/message.h"
+#include "ui/kit/print_preview.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/collection_dialog.h"
 #include "ui/orders/order_entry.h"
@@ -189,6 +191,52 @@ private slots:
         QCOMPARE(db.scalar("SELECT theState || PSName FROM UOrder WHERE ID = ?", {id}).toString(), QString("已送小李"));
         QCOMPARE(bouquetsInStock(), 8);
         QTRY_COMPARE(list.totalsText(), QString("记录数：0"));
+    }
+
+    // The delivery list takes the orders the last "查询" listed, from its criteria as values; the
+    // current order's delivery note and sign-off note print as well.
+    void theDeliveryListPrintsWhatIsListed() {
+        Db& db = *home->db;
+        postOrder({orders::ToDeliver, "200", false, "王五"});
+        postOrder({orders::ToDeliver, "200", false, "钱七"});
+        postOrder({orders::Delivered, "200", false, "钱八"});
+        TfrmWS list(db);
+        list.show();
+        QTRY_VERIFY(list.totalsReady());
+        const auto listed = [&] {
+            QStringList numbers;
+            for (const qint64 id : list.listedIds("ID")) numbers << orders::readStoredOrder(db, id)->number;
+            numbers.sort();
+            return numbers;
+        };
+        const auto printed = [&] {
+            QStringList numbers;
+            const auto rows = print::readDeliveryList(db, list.deliveryCriteria());
+            for (const print::DeliveryListRow& row : rows.value().rows) numbers << row.number;
+            numbers.sort();
+            return numbers;
+        };
+        QCOMPARE(printed(), listed());
+        QCOMPARE(listed().size(), 2);
+
+        list.findChild<QLineEdit*>("edDName")->setText("钱");
+        list.findChild<QCheckBox*>("chkDName")->setChecked(true);
+        list.findChild<QCheckBox*>("chkYDate")->setChecked(true);  // a month up to the work date
+        list.findChild<QLineEdit*>("edSName")->setText("赵");       // typed, not ticked: no criterion
+        list.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(list.totalsReady());
+        QCOMPARE(listed().size(), 1);
+        QCOMPARE(printed(), listed());
+
+        ui::PreviewRecorder previews;
+        for (const char* item : {"actPrintDeliveryList", "actPrintDeliveryNote", "actPrintSignOff"})
+            list.findChild<QAction*>(item)->trigger();
+        QCOMPARE(previews.shown.size(), size_t(3));
+        QVERIFY(!previews.shown[0].pageFooter.empty());  // the list numbers its pages
+        const QString number = listed().first();
+        const print::PrintMoment moment;
+        for (const auto& [shown, kind] : {std::pair{1, print::DeliveryNoteKind}, {2, print::SignOffNoteKind}})
+            QCOMPARE(previews.shown[shown].bands.size(), print::printedKindNamed(kind)->read(db, number, moment)->bands.size());
     }
 
     // "Excel": each order's lines, the order's own columns on its first line only; "合并导出": what

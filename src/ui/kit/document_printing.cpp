@@ -11,10 +11,15 @@
 
 namespace fv::ui {
 
-bool previewDocuments(QWidget* parent, Db& db, const std::vector<PrintRequest>& requests, const QString& saved) {
+print::PrintMoment printMoment() {
     print::PrintMoment moment;
     if (const QDate workDate = QDate::fromString(Session().WorkDate, "yyyy-MM-dd"); workDate.isValid())
         moment.workDate = workDate;
+    return moment;
+}
+
+bool previewDocuments(QWidget* parent, Db& db, const std::vector<PrintRequest>& requests, const QString& saved) {
+    const print::PrintMoment moment = printMoment();
     std::optional<print::Document> shown;
     QStringList problems;
     for (const PrintRequest& request : requests) {

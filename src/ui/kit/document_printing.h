@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/db.h"
+#include "print/printed_documents.h"
 
 class QWidget;
 
@@ -15,6 +16,9 @@ struct PrintRequest {
     QString kind;    // a name of print::printedKinds()
     QString number;  // the document's number (an arrangement's code)
 };
+
+// The moment of printing now, with the session's work date (today when it has none).
+print::PrintMoment printMoment();
 
 // Reads the documents and shows them in one preview, each starting on a new page. A number that
 // names no live document, or a database that cannot be read, is said (after a save, `saved`

@@ -25,6 +25,8 @@ public:
     void setOn(bool on);
     // The condition of a ticked row; that of a clear one (usually none).
     SqlFragment fragment() const;
+    // The column the row's condition is over.
+    const QString& column() const { return column_; }
 
 protected:
     FilterRow(const QString& caption, const QString& column, bool autoTick);

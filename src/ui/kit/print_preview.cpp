@@ -9,6 +9,17 @@
 
 namespace fv::ui {
 
+namespace {
+
+PreviewRecorder* g_previews = nullptr;
+
+}  // namespace
+
+PreviewRecorder::PreviewRecorder() { g_previews = this; }
+PreviewRecorder::~PreviewRecorder() {
+    if (g_previews == this) g_previews = nullptr;
+}
+
 std::unique_ptr<QPrintPreviewDialog> printPreview(QWidget* parent, const print::Document& doc) {
     auto dialog = std::make_unique<QPrintPreviewDialog>(&sharedPrinter(), parent);
     dialog->setWindowTitle(QStringLiteral("打印预览"));
@@ -19,6 +30,10 @@ std::unique_ptr<QPrintPreviewDialog> printPreview(QWidget* parent, const print::
 }
 
 void showPrintPreview(QWidget* parent, const print::Document& doc) {
+    if (g_previews) {
+        g_previews->shown.push_back(doc);
+        return;
+    }
     const auto dialog = printPreview(parent, doc);
     dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
     dialog->exec();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "print/document.h"
 
@@ -17,6 +18,15 @@ namespace fv::ui {
 std::unique_ptr<QPrintPreviewDialog> printPreview(QWidget* parent, const print::Document& doc);
 // Shows that preview maximised and waits until it is closed.
 void showPrintPreview(QWidget* parent, const print::Document& doc);
+// For tests: while one lives, showPrintPreview records each document instead of showing it.
+struct PreviewRecorder {
+    std::vector<print::Document> shown;  // in the order shown
+    PreviewRecorder();
+    ~PreviewRecorder();
+    PreviewRecorder(const PreviewRecorder&) = delete;
+    PreviewRecorder& operator=(const PreviewRecorder&) = delete;
+};
+
 // Prints the document on the shared printer without a preview. Returns false when the printer
 // could not be started.
 bool printDocument(const print::Document& doc);

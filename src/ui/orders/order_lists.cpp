@@ -8,15 +8,17 @@ namespace fv::ui {
 
 SqlFragment liveOrdersOfOwnStore() { return {" AND theDel = '否' AND MDName = ?", {Session().StoreName}}; }
 
-void addCustomerFilters(QueryScreen& screen, bool autoTick) {
+CustomerFilters addCustomerFilters(QueryScreen& screen, bool autoTick) {
     const auto contains = TextFilter::Match::Contains;
-    screen.addFilter(new ChoiceFilter("客户类型", "DDType", {orders::MemberOrder, orders::WalkInOrder}, autoTick));
-    screen.addFilter(new TextFilter("会员卡号", "CNum", contains, autoTick));
-    screen.addFilter(new TextFilter("订  花  人", "DName", contains, autoTick));
-    screen.addFilter(new TextFilter("订花电话", "DPhone", contains, autoTick));
-    screen.addFilter(new TextFilter("收  花  人", "SName", contains, autoTick));
-    screen.addFilter(new TextFilter("收花电话", "SPhone", contains, autoTick));
-    screen.addFilter(new TextFilter("收花地址", "SAdd", contains, autoTick));
+    CustomerFilters added;
+    added.kind = screen.addFilter(new ChoiceFilter("客户类型", "DDType", {orders::MemberOrder, orders::WalkInOrder}, autoTick));
+    added.texts << screen.addFilter(new TextFilter("会员卡号", "CNum", contains, autoTick));
+    added.texts << screen.addFilter(new TextFilter("订  花  人", "DName", contains, autoTick));
+    added.texts << screen.addFilter(new TextFilter("订花电话", "DPhone", contains, autoTick));
+    added.texts << screen.addFilter(new TextFilter("收  花  人", "SName", contains, autoTick));
+    added.texts << screen.addFilter(new TextFilter("收花电话", "SPhone", contains, autoTick));
+    added.texts << screen.addFilter(new TextFilter("收花地址", "SAdd", contains, autoTick));
+    return added;
 }
 
 ListQuery orderLines(bool warehouseShown) {

@@ -4,7 +4,9 @@
 
 #include "orders/order_actions.h"
 #include "pictures/pictures.h"
+#include "print/order_documents.h"
 #include "session/session.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
 #include "ui/kit/receipt_printing.h"
@@ -21,7 +23,6 @@ namespace fv {
 
 namespace {
 
-const QString PrintsLater = QStringLiteral("订单打印尚未开放");
 
 }  // namespace
 
@@ -46,12 +47,15 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
     using ui::Right;
     QAction* view = addPopupAction("查看订单 &V", "actView", Right::None, [this] { viewOrder(); });
     setDoubleClickAction(view);
-    addUnavailablePopupAction("打印订单 &D", "actPrintOrder", PrintsLater);
-    addUnavailablePopupAction("打印订单签收单 &A", "actPrintOrderSignOff", PrintsLater);
-    addUnavailablePopupAction("打印签收单（匿名） &N", "actPrintAnonymousSignOff", PrintsLater);
-    addUnavailablePopupAction("打印签收单 &S", "actPrintSignOff", PrintsLater);
+    const auto printItem = [this](const QString& text, const QString& name, const QString& kind) {
+        addPopupAction(text, name, Right::None, [this, kind] { printOrderDocument(kind); });
+    };
+    printItem("打印订单 &D", "actPrintOrder", print::OrderFormKind);
+    printItem("打印订单签收单 &A", "actPrintOrderSignOff", print::OrderSignOffKind);
+    printItem("打印签收单（匿名） &N", "actPrintAnonymousSignOff", print::AnonymousSignOffKind);
+    printItem("打印签收单 &S", "actPrintSignOff", print::SignOffNoteKind);
     addPopupAction("打印小票 &P", "actPrintReceipt", Right::None, [this] { printReceipt(); });
-    addUnavailablePopupAction("打印80订单", "actPrint80", PrintsLater);
+    printItem("打印80订单", "actPrint80", print::NarrowOrderKind);
     addPopupAction("生成EXCEL签收单", "actSignOffSheet", Right::None,
                    [this] { ui::exportSignOffSheet(this->db(), orderNumber(), this); });
     addPopupAction("生成EXCLE商品明细单", "actGoodsSheet", Right::None,
@@ -76,6 +80,8 @@ void TfrmDDGL::viewOrder() {
 void TfrmDDGL::printReceipt() {
     ui::printReceipt(db(), print::ReceiptKind::Order, currentDocument().toString(), this);
 }
+
+void TfrmDDGL::printOrderDocument(const QString& kind) { ui::previewDocuments(this, db(), {{kind, orderNumber()}}); }
 
 void TfrmDDGL::voidOrder() {
     if (!ui::ask(this, "确认要注销吗？该注销将不可恢复！", "注销")) return;

@@ -5,6 +5,8 @@
 
 #include "orders/message_document.h"
 #include "orders/message_recovery.h"
+#include "orders/order.h"
+#include "print/order_documents.h"
 #include "session/session.h"
 #include "settings/print_switches.h"
 #include "ui/kit/message.h"
@@ -13,13 +15,21 @@
 
 namespace fv {
 
+std::vector<ui::PrintRequest> documentsAfterSave(Db& db, const QString& number, const QString& state) {
+    std::vector<ui::PrintRequest> documents;
+    if (settings::myPrintB(db, "D_A")) documents.push_back({print::OrderSignOffKind, number});
+    if (settings::myPrintB(db, "D_DD")) documents.push_back({print::OrderFormKind, number});
+    if (state == orders::ToDeliver && settings::myPrintB(db, "D_QSD")) documents.push_back({print::AnonymousSignOffKind, number});
+    return documents;
+}
+
 void printAfterSave(Db& db, const QString& number, const QString& state, QWidget* parent) {
-    Q_UNUSED(state);  // D_QSD prints only for an order in state 未送
+    const QString saved = "订单 " + number;
     try {
-        // D_A (the order sign-off sheet), D_DD (the order form) and D_QSD (the anonymous sign-off
-        // sheet) come with the printed order documents.
+        if (const auto documents = documentsAfterSave(db, number, state); !documents.empty())
+            ui::previewDocuments(parent, db, documents, saved);
         if (settings::myPrintB(db, "D_XP"))
-            ui::printReceipt(db, print::ReceiptKind::Order, number, parent, "订单 " + number);
+            ui::printReceipt(db, print::ReceiptKind::Order, number, parent, saved);
         if (settings::myPrintB(db, "D_LY")) {
             if (const QString problem = orders::restoreMessageDocument(db, Session().AppDir, number); !problem.isEmpty())
                 logLine("订单 " + number + " 的留言文件无法重新写入: " + problem);
@@ -28,7 +38,7 @@ void printAfterSave(Db& db, const QString& number, const QString& state, QWidget
         }
     } catch (const DbError& e) {
         logLine("订单 " + number + " 的打印设置无法读取: " + e.message());
-        ui::message(parent, "订单 " + number + " 已保存，但打印设置无法读取，没有打印：\n" + e.message(), {},
+        ui::message(parent, saved + " 已保存，但打印设置无法读取，没有打印：\n" + e.message(), {},
                     ui::Icon::Warning);
     }
 }

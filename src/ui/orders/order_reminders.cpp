@@ -1,16 +1,22 @@
 #include "ui/orders/order_reminders.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 
 #include "export/row_source.h"
 #include "orders/order_actions.h"
 #include "pictures/pictures.h"
+#include "print/order_documents.h"
 #include "session/session.h"
+#include "ui/kit/document_printing.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/message.h"
+#include "ui/kit/print_preview.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/kit/spreadsheet_export.h"
 #include "ui/orders/collection_dialog.h"
@@ -25,7 +31,6 @@ namespace {
 
 using ui::Right;
 
-const QString PrintsLater = QStringLiteral("订单打印尚未开放");
 const QString OwedSumLabel = QStringLiteral("应收合计：");
 
 // The order columns every reminder list shows, then the list's own extra ones (by alias from the
@@ -64,10 +69,12 @@ ui::DocumentManageDef reminderDef(const QString& caption, ListQuery query) {
 }
 
 // The filter group: the date range (from a month before `today`), then the customer filters.
-void addReminderFilters(ui::QueryScreen& screen, const QString& dateCaption, const QString& dateColumn,
-                        const QDate& today) {
-    screen.addFilter(new ui::DateRangeFilter(dateCaption, dateColumn, today.addMonths(-1), today, false));
-    ui::addCustomerFilters(screen, false);
+ui::DateRangeFilter* addReminderFilters(ui::QueryScreen& screen, const QString& dateCaption, const QString& dateColumn,
+                                        const QDate& today, ui::CustomerFilters* customer = nullptr) {
+    auto* dates = screen.addFilter(new ui::DateRangeFilter(dateCaption, dateColumn, today.addMonths(-1), today, false));
+    const ui::CustomerFilters added = ui::addCustomerFilters(screen, false);
+    if (customer) *customer = added;
+    return dates;
 }
 
 // Shows a refusal, if there was one.
@@ -99,15 +106,41 @@ ListQuery TfrmWS::query() {
     return reminderQuery("theState = '未送'", "YDate, YTime", {"开发票", "送达通知", "送达结款", "theKC"});
 }
 
-TfrmWS::TfrmWS(Db& db, QWidget* parent) : DocumentManageScreen(db, reminderDef("未送订单提醒", query()), parent) {
+TfrmWS::TfrmWS(Db& db, QWidget* parent)
+    : DocumentManageScreen(db, reminderDef("未送订单提醒", query()), parent), criteria_{.store = Session().StoreName} {
     setObjectName("TfrmWS");
-    addReminderFilters(*this, "送达日期", "YDate", Session().workDate());
+    deliveryDates_ = addReminderFilters(*this, "送达日期", "YDate", Session().workDate(), &customer_);
     setDoubleClickAction(addPopupAction("已送 &Y", "actDeliver", Right::None, [this] { deliverOne(); }));
     addPopupAction("全部已送 &A", "actDeliverAll", Right::None, [this] { deliverAll(); });
-    addUnavailablePopupAction("打印全部送货单 &P", "actPrintDeliveryList", PrintsLater);
-    addUnavailablePopupAction("打印当前送货单 &D", "actPrintDeliveryNote", PrintsLater);
-    addUnavailablePopupAction("打印签收单 &Q", "actPrintSignOff", PrintsLater);
+    addPopupAction("打印全部送货单 &P", "actPrintDeliveryList", Right::None, [this] { printDeliveryList(); });
+    const auto printCurrent = [this](const QString& kind) {
+        ui::previewDocuments(this, this->db(), {{kind, currentDocument().toString()}});
+    };
+    addPopupAction("打印当前送货单 &D", "actPrintDeliveryNote", Right::None,
+                   [printCurrent] { printCurrent(print::DeliveryNoteKind); });
+    addPopupAction("打印签收单 &Q", "actPrintSignOff", Right::None, [printCurrent] { printCurrent(print::SignOffNoteKind); });
     addIssueLineAction(*this, db);
+}
+
+SqlFragment TfrmWS::buildFilter() {
+    print::DeliveryListCriteria criteria{.store = Session().StoreName};
+    if (deliveryDates_->isOn())
+        criteria.deliveryDates = {deliveryDates_->from()->date(), deliveryDates_->to()->date()};
+    if (customer_.kind->isOn()) criteria.customerKind = customer_.kind->combo()->currentText();
+    for (const ui::TextFilter* text : customer_.texts)
+        if (text->isOn()) criteria.contains.insert(text->column(), text->edit()->text());
+    criteria_ = criteria;
+    return DocumentManageScreen::buildFilter();
+}
+
+void TfrmWS::printDeliveryList() {
+    if (!currentDocument().isValid()) return;
+    ui::runGuarded(this, [&] {
+        if (const auto list = print::readDeliveryListDocument(db(), criteria_, ui::printMoment()))
+            ui::showPrintPreview(this, *list);
+        else
+            ui::message(this, "门店 " + criteria_.store + " 不存在", {}, ui::Icon::Warning);
+    });
 }
 
 void TfrmWS::deliverOne() {

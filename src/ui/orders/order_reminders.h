@@ -8,23 +8,39 @@
 #include <QList>
 
 #include "data/background_query.h"
+#include "print/order_document_rows.h"
 #include "ui/kit/document_manage_screen.h"
+#include "ui/orders/order_lists.h"
 
 class QLabel;
 
 namespace fv {
 
 // Orders still to deliver, by delivery date and time: 已送 (the delivery dialog, also a
-// double-click), 全部已送, and 出库 of a line.
+// double-click), 全部已送, 出库 of a line, and the prints: the delivery list of every order the
+// list's criteria take (only with a current order), the current order's delivery note and its
+// sign-off note.
 class TfrmWS : public ui::DocumentManageScreen {
     Q_OBJECT
 public:
     explicit TfrmWS(Db& db, QWidget* parent = nullptr);
     static ListQuery query();
 
+    // The criteria of the last "查询" (none before it), as values: what the delivery list reads.
+    const print::DeliveryListCriteria& deliveryCriteria() const { return criteria_; }
+
 public slots:
     void deliverOne();
     void deliverAll();
+    void printDeliveryList();
+
+protected:
+    SqlFragment buildFilter() override;
+
+private:
+    ui::DateRangeFilter* deliveryDates_;
+    ui::CustomerFilters customer_;
+    print::DeliveryListCriteria criteria_;
 };
 
 // Orders still to pick up, by delivery date and time: 已取, 全部已取, and 出库 of a line.
