@@ -12,7 +12,7 @@
 // - edit: orders::saveEdit of an order just posted and read back (untimed): a line's count, the
 //   recipient's phone and the cash receipt changed;
 // - delivery: orders::deliver of a stock-taking order posted 未送 (untimed), its lines issued;
-// - collection: orders::collect of 100 yuan by card on an order posted unpaid (untimed);
+// - collection: orders::collect of 100 yuan by card on an order posted to be paid on delivery (untimed);
 // - purchase: a 20-line material purchase saved with its stock;
 // - top-up: members::topUp of a member;
 // - 订单录入: the screen built, shown and ready for the first key;
@@ -100,7 +100,9 @@ Run runOf(Action action, Db& db, std::mt19937& random) {
                 }};
     case Collection:
         return {.prepare = [postAs, id] {
-                    *id = postAs([](orders::Order& o) { o.payOnDelivery = true, o.received = "0", o.receipts.clear(); });
+                    *id = postAs([](orders::Order& o) {
+                        o.state = orders::ToDeliver, o.payOnDelivery = true, o.received = "0", o.receipts.clear();
+                    });
                 },
                 .timed = [&db, id, &clerk] {
                     check(orders::collect(db, *id, {"100", "", true, false, "", "小李", ""}, clerk));
