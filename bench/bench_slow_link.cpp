@@ -186,7 +186,8 @@ void SlowLink(benchmark::State& state) {
 }
 BENCHMARK(SlowLink)
     ->ArgNames({"action", "delay_ms"})
-    ->ArgsProduct({{Post, Void, Edit, Delivery, Collection, Purchase, TopUp, OrderEntry, OrderManagement}, {0, 1, 10, 30}})
+    ->ArgsProduct({{Post, Void, Edit, Delivery, Collection, Purchase, TopUp, OrderEntry, OrderManagement},
+                   {0, 1, 10, 30}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -85,7 +85,8 @@ QList<QStringList> readLists(Db& db, const QList<NameList>& lists) {
     for (qsizetype i = 0; i < lists.size(); ++i) {
         if (i > 0) all.sql += " UNION ALL ";
         // The list's place among those asked is the code's own number, not a value.
-        all += listSelect(lists[i], QString::number(i) + " AS fv_list, ID AS fv_key, " + lists[i].column + " AS fv_name");
+        all += listSelect(lists[i],
+                          QString::number(i) + " AS fv_list, ID AS fv_key, " + lists[i].column + " AS fv_name");
     }
     QList<QStringList> out(lists.size());
     if (lists.isEmpty()) return out;

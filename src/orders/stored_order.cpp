@@ -88,7 +88,8 @@ QList<StoredLine> readStoredLines(Db& db, const QString& number) {
 
 QList<StoredReceipt> readStoredReceipts(Db& db, const QString& number) {
     QList<StoredReceipt> receipts;
-    for (const QVariantList& r : db.allRows("SELECT ID, theType, theMoney FROM UO_SK WHERE theNum = ? ORDER BY ID", {number}))
+    for (const QVariantList& r :
+         db.allRows("SELECT ID, theType, theMoney FROM UO_SK WHERE theNum = ? ORDER BY ID", {number}))
         receipts.append({r[0].toLongLong(), r[1].toString(), Money::fromVariant(r[2])});
     return receipts;
 }
