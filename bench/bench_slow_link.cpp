@@ -9,6 +9,10 @@
 //
 // - post: orders::post of a member's order (bench::shopOrder);
 // - void: orders::voidOrder of an order just posted (the post untimed);
+// - edit: orders::saveEdit of an order just posted and read back (untimed): a line's count, the
+//   recipient's phone and the cash receipt changed;
+// - delivery: orders::deliver of a stock-taking order posted 未送 (untimed), its lines issued;
+// - collection: orders::collect of 100 yuan by card on an order posted to be paid on delivery (untimed);
 // - purchase: a 20-line material purchase saved with its stock;
 // - top-up: members::topUp of a member;
 // - 订单录入: the screen built, shown and ready for the first key;
@@ -28,6 +32,7 @@
 #include "data/round_trips.h"
 #include "documents/documents.h"
 #include "orders/order_actions.h"
+#include "orders/order_edit.h"
 #include "session/session.h"
 #include "support/large_db.h"
 #include "support/screens/screen_actions.h"
@@ -39,8 +44,9 @@ using namespace fv;
 
 namespace {
 
-enum Action { Post, Void, Purchase, TopUp, OrderEntry, OrderManagement };
-const char* const ActionNames[] = {"post", "void", "purchase", "top-up", "订单录入", "订单管理"};
+enum Action { Post, Void, Edit, Delivery, Collection, Purchase, TopUp, OrderEntry, OrderManagement };
+const char* const ActionNames[] = {"post",     "void",   "edit",     "delivery", "collection",
+                                   "purchase", "top-up", "订单录入", "订单管理"};
 constexpr int PurchaseLines = 20;
 
 // One run of an action: `prepare` untimed, then `timed`, then `after` untimed.
@@ -56,19 +62,51 @@ Run runOf(Action action, Db& db, std::mt19937& random) {
     bench::SlowShop& s = bench::slowShop();
     const Actor& clerk = bench::shopClerk();
     auto member = [&s, &random] { return s.orders.members[random() % s.orders.members.size()]; };
-    auto post = [&db, &s, &random, member] {
-        const orders::PostResult r =
-            orders::post(db, bench::shopOrder(s.orders, member(), random), bench::postingContext());
+    // Posts the shop's order as `change` makes it.
+    auto postAs = [&db, &s, &random, member](const std::function<void(orders::Order&)>& change) {
+        orders::Order o = bench::shopOrder(s.orders, member(), random);
+        change(o);
+        const orders::PostResult r = orders::post(db, o, bench::postingContext());
         check(r.problem);
         return r.orderId;
     };
+    auto post = [postAs] { return postAs([](orders::Order&) {}); };
+    auto id = std::make_shared<qint64>();
     switch (action) {
     case Post: return {.timed = [post] { post(); }};
-    case Void: {
-        auto id = std::make_shared<qint64>();
+    case Void:
         return {.prepare = [post, id] { *id = post(); },
                 .timed = [&db, id, &clerk] { check(orders::voidOrder(db, *id, clerk)); }};
+    case Edit: {
+        auto edited = std::make_shared<orders::Order>();
+        return {.prepare = [&db, post, id, edited] {
+                    *id = post();
+                    *edited = *orders::readOrder(db, *id);
+                    orders::Order& o = *edited;
+                    o.lines.last().count += 1;
+                    o.SPhone = "139" + o.SPhone.right(8);
+                    o.receipts.removeLast();  // the cash receipt, replaced by one of the new rest
+                    o.received = orders::total(o).toString();
+                    o.receipts.append({0, "现金", orders::total(o) - orders::receiptsSum(o), "", ""});
+                },
+                .timed = [&db, id, edited] {
+                    check(orders::saveEdit(db, *id, *edited, bench::postingContext()).problem);
+                }};
     }
+    case Delivery:
+        return {.prepare = [postAs, id] { *id = postAs([](orders::Order& o) { o.state = orders::ToDeliver; }); },
+                .timed = [&db, id, &clerk] {
+                    check(orders::deliver(db, *id, {bench::shopClerk().workDate, 10, 30, "小张", "小王"}, clerk));
+                }};
+    case Collection:
+        return {.prepare = [postAs, id] {
+                    *id = postAs([](orders::Order& o) {
+                        o.state = orders::ToDeliver, o.payOnDelivery = true, o.received = "0", o.receipts.clear();
+                    });
+                },
+                .timed = [&db, id, &clerk] {
+                    check(orders::collect(db, *id, {"100", "", true, false, "", "小李", ""}, clerk));
+                }};
     case Purchase: {
         const qint64 supplier = db.scalar("SELECT MIN(ID) FROM Units").toLongLong();
         const QString warehouse = db.scalar("SELECT MIN(HName) FROM HCKC").toString();
@@ -148,7 +186,8 @@ void SlowLink(benchmark::State& state) {
 }
 BENCHMARK(SlowLink)
     ->ArgNames({"action", "delay_ms"})
-    ->ArgsProduct({{Post, Void, Purchase, TopUp, OrderEntry, OrderManagement}, {0, 1, 10, 30}})
+    ->ArgsProduct({{Post, Void, Edit, Delivery, Collection, Purchase, TopUp, OrderEntry, OrderManagement},
+                   {0, 1, 10, 30}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "data/schema/ddl.h"
+#include "data/sql_fragment.h"
 #include "data/transaction.h"
 
 namespace fv::numbering {
@@ -55,6 +56,19 @@ QString counterText(const QString& counter) {
            ")::text, ?, '0') END";
 }
 
+// usedSoFar in SQL (PostgreSQL), the rows that carry `leftOut` (the open transaction's placeholder,
+// when given) not counted.
+SqlFragment periodStart(const Series& s, const QString& leftOut) {
+    const QString digits = QString::number(s.prefix.size() + 1);
+    SqlFragment start{"GREATEST((SELECT COUNT(*) FROM " + s.table + " WHERE " + s.scopeWhere, s.scopeValues};
+    if (!leftOut.isEmpty()) start += {" AND (" + s.column + " IS NULL OR " + s.column + " <> ?)", {leftOut}};
+    start += {"), COALESCE((SELECT CASE WHEN substr(m, " + digits + ") ~ '^[0-9]{1,18}$' THEN substr(m, " + digits +
+                  ")::bigint ELSE 0 END FROM (SELECT MAX(" + s.column + ") AS m FROM " + s.table + " WHERE " +
+                  s.column + " >= ? AND " + s.column + " < ?) h), 0))",
+              {s.seedPrefix, s.seedPrefix + "~"}};
+    return start;
+}
+
 // PostgreSQL, a counter that already runs: advances it and tells whether the number is free, in one
 // statement. Empty when the period has no counter yet or the number is taken.
 QString drawInOneStatement(Db& db, const Series& s, const QString& key) {
@@ -97,15 +111,10 @@ QString nextAtCommit(Db& db, const Series& s, const QList<Place>& places, const 
     if (stand.isEmpty()) stand = placeholder();
     // A new period starts after its rows (this save's own left out, as they were not yet written
     // when the number was drawn at once) and after the highest number already stored.
-    const QString digits = QString::number(s.prefix.size() + 1);
-    db.atCommit("INSERT INTO SNumber (theKey, theValue) SELECT ?, GREATEST("
-                "(SELECT COUNT(*) FROM " + s.table + " WHERE " + s.scopeWhere + " AND (" + s.column +
-                " IS NULL OR " + s.column + " <> ?)), "
-                "COALESCE((SELECT CASE WHEN substr(m, " + digits + ") ~ '^[0-9]{1,18}$' THEN substr(m, " + digits +
-                ")::bigint ELSE 0 END FROM (SELECT MAX(" + s.column + ") AS m FROM " + s.table + " WHERE " +
-                s.column + " >= ? AND " + s.column + " < ?) h), 0)) "
-                "WHERE NOT EXISTS (SELECT 1 FROM SNumber WHERE theKey = ?) ON CONFLICT (theKey) DO NOTHING",
-                QVariantList{key} + s.scopeValues + QVariantList{stand, s.seedPrefix, s.seedPrefix + "~", key});
+    const SqlFragment start = periodStart(s, stand);
+    db.atCommit("INSERT INTO SNumber (theKey, theValue) SELECT ?, " + start.sql +
+                    " WHERE NOT EXISTS (SELECT 1 FROM SNumber WHERE theKey = ?) ON CONFLICT (theKey) DO NOTHING",
+                QVariantList{key} + start.values + QVariantList{key});
     // The first update locks the counter row until the commit that follows it in the same round
     // trip. It is a plain increment because a draw that waited for another client's commit is
     // worked out again from the row that client left only for the row's own columns: a subquery
@@ -138,6 +147,16 @@ QString nextAtCommit(Db& db, const Series& s, const QList<Place>& places, const 
 // What next() would give now, read without writing: the counter's next value (or the start of a
 // new period), past the numbers already stored.
 QString peek(Db& db, const Series& s) {
+    if (db.engine() == Engine::PostgreSQL) {
+        // One statement, so that a screen showing the proposal waits for one answer from the server.
+        const SqlFragment start = periodStart(s, {});
+        const QVariant n = db.scalar(
+            "WITH RECURSIVE f(n) AS (SELECT COALESCE((SELECT theValue FROM SNumber WHERE theKey = ?), " + start.sql +
+                ") + 1 UNION ALL SELECT n + 1 FROM f WHERE EXISTS (SELECT 1 FROM " + s.table + " WHERE " + s.column +
+                " = ? || " + counterText("n") + ")) SELECT MAX(n) FROM f",
+            QVariantList{counterKey(s)} + start.values + QVariantList{s.prefix, s.width, s.width});
+        return format(s, n.toLongLong());
+    }
     const QVariant stored = db.scalar("SELECT theValue FROM SNumber WHERE theKey = ?", {counterKey(s)});
     qint64 counter = stored.isValid() ? stored.toLongLong() : usedSoFar(db, s);
     QString number;

@@ -1,6 +1,7 @@
 #include "data/services.h"
 
 #include "data/rows.h"
+#include "data/sql_fragment.h"
 #include "data/schema/ddl.h"
 #include "data/transaction.h"
 
@@ -54,18 +55,63 @@ void mySaveDJ(Db& db, const QString& kind, const QString& title) {
 namespace lookup {
 
 namespace {
+
+SqlFragment listSelect(const NameList& list, const QString& columns) {
+    return {"SELECT " + columns + " FROM " + list.table + (list.where.isEmpty() ? "" : " WHERE " + list.where),
+            list.values};
+}
+
+// In insertion order, as the lists were always shown.
+QStringList read(Db& db, const NameList& list) {
+    const SqlFragment select = listSelect(list, list.column);
+    return db.column(select.sql + " ORDER BY ID", select.values);
+}
+
 QStringList names(Db& db, const QString& column, const QString& table, const QString& where = {},
                   const QVariantList& values = {}) {
-    // In insertion order, as the lists were always shown.
-    const QString order = column.startsWith("DISTINCT") ? "" : " ORDER BY ID";
-    return db.column("SELECT " + column + " FROM " + table + (where.isEmpty() ? "" : " WHERE " + where) + order,
-                     values);
+    const NameList list{column, table, where, values};
+    if (!column.startsWith("DISTINCT")) return read(db, list);
+    const SqlFragment select = listSelect(list, column);
+    return db.column(select.sql, select.values);
 }
-QStringList enabled(Db& db, const QString& table) { return names(db, "theName", table, "theState = ?", {"启用"}); }
+
+NameList enabledList(const QString& table) { return {"theName", table, "theState = ?", {"启用"}}; }
+QStringList enabled(Db& db, const QString& table) { return read(db, enabledList(table)); }
+
 }  // namespace
 
-QStringList DBComBWare(Db& db) { return names(db, "theName", "BWare"); }
-QStringList DBComBWareMD(Db& db, const QString& store) { return names(db, "theName", "BWare", "MDName = ?", {store}); }
+QList<QStringList> readLists(Db& db, const QList<NameList>& lists) {
+    SqlFragment all;
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        if (i > 0) all.sql += " UNION ALL ";
+        // The list's place among those asked is the code's own number, not a value.
+        all += listSelect(lists[i],
+                          QString::number(i) + " AS fv_list, ID AS fv_key, " + lists[i].column + " AS fv_name");
+    }
+    QList<QStringList> out(lists.size());
+    if (lists.isEmpty()) return out;
+    for (const QVariantList& row : db.allRows(all.sql + " ORDER BY 1, 2", all.values))
+        out[row[0].toInt()].append(row[2].toString());
+    return out;
+}
+
+namespace lists {
+NameList BWare() { return {"theName", "BWare", {}, {}}; }
+NameList BWareMD(const QString& storeName) { return {"theName", "BWare", "MDName = ?", {storeName}}; }
+NameList BSex() { return {"theName", "BSex", {}, {}}; }
+NameList SDDState() { return {"theName", "SDDState", {}, {}}; }
+NameList STime() { return {"theName", "STime", {}, {}}; }
+NameList BType() { return enabledList("BType"); }
+NameList YT() { return enabledList("BYT"); }
+NameList WP() { return enabledList("BWP"); }
+NameList Artificer(const QString& storeName) {
+    return {"AName", "BArtificer", "theState = ? AND MDName = ?", {"启用", storeName}};
+}
+NameList theArea() { return enabledList("theArea"); }
+}  // namespace lists
+
+QStringList DBComBWare(Db& db) { return read(db, lists::BWare()); }
+QStringList DBComBWareMD(Db& db, const QString& store) { return read(db, lists::BWareMD(store)); }
 QStringList DBComBWareCKMD(Db& db, const QString& store) { return DBComBWareMD(db, store); }
 QStringList DBComBStore(Db& db) { return names(db, "theName", "BStore"); }
 QStringList DBComBStoreCKMD(Db& db, const QStringList& userStores) {
@@ -86,22 +132,20 @@ QStringList DBComBOutType(Db& db) { return enabled(db, "BOutType"); }
 QStringList DBComBOutMX(Db& db, const QString& type) {
     return names(db, "theMX", "BOutMX", "theType = ? AND theState = ?", {type, "启用"});
 }
-QStringList DBComBType(Db& db) { return enabled(db, "BType"); }
+QStringList DBComBType(Db& db) { return read(db, lists::BType()); }
 QStringList DBComAType(Db& db) { return enabled(db, "AType"); }
-QStringList DBComBSex(Db& db) { return names(db, "theName", "BSex"); }
-QStringList DBComSDDState(Db& db) { return names(db, "theName", "SDDState"); }
+QStringList DBComBSex(Db& db) { return read(db, lists::BSex()); }
+QStringList DBComSDDState(Db& db) { return read(db, lists::SDDState()); }
 QStringList DBComSHCUnit(Db& db) { return names(db, "theName", "SHCUnit"); }
 QStringList DBComSSPUnit(Db& db) { return names(db, "theName", "SSPUnit"); }
-QStringList DBComSTime(Db& db) { return names(db, "theName", "STime"); }
+QStringList DBComSTime(Db& db) { return read(db, lists::STime()); }
 QStringList DBComSBZ(Db& db) { return names(db, "theName", "SBZ"); }
 QStringList DBComBS(Db& db) { return names(db, "theName", "BS"); }
-QStringList DBComYT(Db& db) { return enabled(db, "BYT"); }
-QStringList DBComWP(Db& db) { return enabled(db, "BWP"); }
+QStringList DBComYT(Db& db) { return read(db, lists::YT()); }
+QStringList DBComWP(Db& db) { return read(db, lists::WP()); }
 QStringList DBComUser(Db& db) { return names(db, "UName", "SUser", "theState = ?", {"启用"}); }
-QStringList DBComArtificer(Db& db, const QString& store) {
-    return names(db, "AName", "BArtificer", "theState = ? AND MDName = ?", {"启用", store});
-}
-QStringList DBComtheArea(Db& db) { return enabled(db, "theArea"); }
+QStringList DBComArtificer(Db& db, const QString& store) { return read(db, lists::Artificer(store)); }
+QStringList DBComtheArea(Db& db) { return read(db, lists::theArea()); }
 QStringList DBComSMS(Db& db) { return names(db, "theName", "SSMS"); }
 
 }  // namespace lookup

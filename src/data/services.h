@@ -25,6 +25,30 @@ void mySaveDJ(Db& db, const QString& kind, const QString& title);
 
 // Lookup lists: the names each drop-down offers, in the order the database returns them.
 namespace lookup {
+
+// One lookup list as a statement's parts: `column` of `table` (names from the code, never input)
+// in key order, of the rows where `where` holds.
+struct NameList {
+    QString column, table, where;
+    QVariantList values;
+};
+// Several lookup lists read by one statement, so that a screen filling many boxes waits for one
+// answer from a server; the lists come back in the order asked, each as its DBCom… function reads it.
+QList<QStringList> readLists(Db& db, const QList<NameList>& lists);
+// The lists of the DBCom… functions of the same name below.
+namespace lists {
+NameList BWare();
+NameList BWareMD(const QString& storeName);
+NameList BSex();
+NameList SDDState();
+NameList STime();
+NameList BType();
+NameList YT();
+NameList WP();
+NameList Artificer(const QString& storeName);
+NameList theArea();
+}  // namespace lists
+
 QStringList DBComBWare(Db& db);
 QStringList DBComBWareMD(Db& db, const QString& storeName);  // warehouses of the user's store
 QStringList DBComBWareCKMD(Db& db, const QString& storeName);

@@ -50,8 +50,8 @@ void deleteLedgerRow(Db& db, qint64 id) {
     inTransaction(db, [&] { db.run("DELETE FROM UAList WHERE ID = ?", {id}); });
 }
 
-int deleteReceiptRow(Db& db, qint64 receiptId) {
-    return receiptId > 0 ? db.run("DELETE FROM UAList WHERE SKID = ?", {receiptId}) : 0;
+void deleteReceiptRow(Db& db, qint64 receiptId) {
+    if (receiptId > 0) db.write("DELETE FROM UAList WHERE SKID = ?", {receiptId});
 }
 
 qint64 post(Db& db, const Actor& actor, const Posting& p) {

@@ -42,8 +42,8 @@ inline void accountDelLater(Db& db, PostingKind kind, const QString& number) {
     accountDelLater(db, documentKind(kind), number);
 }
 
-// Deletes the row that books one order receipt; returns how many there were.
-int deleteReceiptRow(Db& db, qint64 receiptId);
+// Deletes the row that books one order receipt; inside a transaction it goes with the next round trip.
+void deleteReceiptRow(Db& db, qint64 receiptId);
 
 // Deletes one row by its key (the ledger list's correction); its document is not touched.
 void deleteLedgerRow(Db& db, qint64 id);

@@ -17,29 +17,32 @@ StoredOrder liveOrder(Db& db, qint64 orderId) {
     return *o;
 }
 
-// Marks the lines not yet issued as issued on the work date and, for a stock-taking order, takes
-// their goods out of stock. The guarded update issues each line once, however many workstations
-// deliver the order at the same moment.
-void issueRemainingLines(Db& db, const StoredOrder& o, const Actor& actor) {
-    if (!o.takesStock) return;
-    QList<LineStock> out;
-    for (const StoredLine& line : readStoredLines(db, o.number)) {
-        if (line.issued) continue;
-        if (db.run("UPDATE UO_Bill SET theCK = '是', CKDate = ? WHERE ID = ? AND theCK = '否'", {actor.workDate, line.id}) == 1)
-            out.append({line.kind, line.itemId, line.warehouse, -qint64(line.count)});
+// Hands the orders over: each gets the state (and the delivery's values), then the lines of the
+// stock-taking ones not yet issued are issued and their goods leave stock, all orders' goods
+// together so that their stock rows are taken in one order.
+void handOver(Db& db, const QList<StoredOrder>& orders, const QString& state, const QVariantList& deliveryValues,
+              const Actor& actor) {
+    QVariantList stockTaking;
+    for (const StoredOrder& o : orders) {
+        if (deliveryValues.isEmpty())
+            db.write("UPDATE UOrder SET theState = ?, theVer = theVer + 1 WHERE ID = ?", {state, o.id});
+        else
+            db.write("UPDATE UOrder SET theState = ?, YDate = ?, YTime = ?, PSName = COALESCE(?, PSName), "
+                     "AName = COALESCE(?, AName), theVer = theVer + 1 WHERE ID = ?",
+                     QVariantList{state} + deliveryValues + QVariantList{o.id});
+        if (o.takesStock) stockTaking.append(o.number);
     }
+    QList<LineStock> out;
+    for (qsizetype from = 0; from < stockTaking.size(); from += ValuesPerList)
+        out += issueLines(db, oneOf("theNum", stockTaking.mid(from, ValuesPerList)), actor.workDate);
     moveStocks(db, out);
 }
 
-void handOver(Db& db, const StoredOrder& o, const QString& state, const QVariantList& deliveryValues,
-              const Actor& actor) {
-    if (deliveryValues.isEmpty())
-        db.run("UPDATE UOrder SET theState = ?, theVer = theVer + 1 WHERE ID = ?", {state, o.id});
-    else
-        db.run("UPDATE UOrder SET theState = ?, YDate = ?, YTime = ?, PSName = COALESCE(?, PSName), "
-               "AName = COALESCE(?, AName), theVer = theVer + 1 WHERE ID = ?",
-               QVariantList{state} + deliveryValues + QVariantList{o.id});
-    issueRemainingLines(db, o, actor);
+QList<StoredOrder> liveOrders(Db& db, const QList<qint64>& orderIds) {
+    QList<StoredOrder> live;
+    for (const StoredOrder& o : readStoredOrders(db, orderIds))
+        if (o.live) live.append(o);
+    return live;
 }
 
 QString deliveryTime(int hour, int minute) {
@@ -82,7 +85,7 @@ Problem deliver(Db& db, qint64 orderId, const Delivery& d, const Actor& actor) {
     if (d.deliverer.trimmed().isEmpty()) return {QStringLiteral("请选择 递送人！"), QStringLiteral("PSName")};
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
-        handOver(db, o, Delivered,
+        handOver(db, {o}, Delivered,
                  {d.date, deliveryTime(d.hour, d.minute), d.deliverer, d.florist.isEmpty() ? QVariant() : d.florist},
                  actor);
     });
@@ -90,43 +93,33 @@ Problem deliver(Db& db, qint64 orderId, const Delivery& d, const Actor& actor) {
 
 void deliverAll(Db& db, const QList<qint64>& orderIds, const Actor& actor) {
     inTransaction(db, [&] {
-        for (qint64 id : orderIds) {
-            const std::optional<StoredOrder> o = readStoredOrder(db, id);
-            if (!o || !o->live) continue;
-            handOver(db, *o, Delivered, {actor.workDate, deliveryTime(10, 0), QVariant(), QVariant()}, actor);
-        }
+        handOver(db, liveOrders(db, orderIds), Delivered, {actor.workDate, deliveryTime(10, 0), QVariant(), QVariant()},
+                 actor);
     });
 }
 
 Problem pickUp(Db& db, qint64 orderId, const Actor& actor) {
-    return refusable(db, [&] { handOver(db, liveOrder(db, orderId), PickedUp, {}, actor); });
+    return refusable(db, [&] { handOver(db, {liveOrder(db, orderId)}, PickedUp, {}, actor); });
 }
 
 void pickUpAll(Db& db, const QList<qint64>& orderIds, const Actor& actor) {
-    inTransaction(db, [&] {
-        for (qint64 id : orderIds)
-            if (const std::optional<StoredOrder> o = readStoredOrder(db, id); o && o->live)
-                handOver(db, *o, PickedUp, {}, actor);
-    });
+    inTransaction(db, [&] { handOver(db, liveOrders(db, orderIds), PickedUp, {}, actor); });
 }
 
 Problem issueLine(Db& db, qint64 lineId, const Actor& actor) {
     return refusable(db, [&] {
-        const QVariant number = db.scalar("SELECT theNum FROM UO_Bill WHERE ID = ?", {lineId});
-        const QVariant orderId = db.scalar("SELECT ID FROM UOrder WHERE theNum = ?", {number});
-        const StoredOrder o = liveOrder(db, orderId.toLongLong());
-        if (db.run("UPDATE UO_Bill SET theCK = '是', CKDate = ? WHERE ID = ? AND theCK = '否'", {actor.workDate, lineId}) != 1)
-            throw Refused{{LineAlreadyIssued, {}}};
-        db.run("UPDATE UOrder SET theVer = theVer + 1 WHERE ID = ?", {o.id});
-        if (!o.takesStock) return;
-        for (const StoredLine& line : readStoredLines(db, o.number))
-            if (line.id == lineId) moveStocks(db, {{line.kind, line.itemId, line.warehouse, -qint64(line.count)}});
+        const std::optional<StoredOrder> o = readStoredOrderOfLine(db, lineId);
+        if (!o || !o->live) throw Refused{{OrderVoided, {}}};
+        const QList<LineStock> out = issueLines(db, {"ID = ?", {lineId}}, actor.workDate);
+        if (out.isEmpty()) throw Refused{{LineAlreadyIssued, {}}};
+        db.write("UPDATE UOrder SET theVer = theVer + 1 WHERE ID = ?", {o->id});
+        if (o->takesStock) moveStocks(db, out);
     });
 }
 
 void vaseBack(Db& db, const QList<qint64>& orderIds) {
     inTransaction(db, [&] {
-        for (qint64 id : orderIds) db.run("UPDATE UOrder SET theHQ = '否', theVer = theVer + 1 WHERE ID = ?", {id});
+        for (qint64 id : orderIds) db.write("UPDATE UOrder SET theHQ = '否', theVer = theVer + 1 WHERE ID = ?", {id});
     });
 }
 
@@ -149,19 +142,22 @@ Problem collect(Db& db, qint64 orderId, const Collection& c, const Actor& actor)
         const StoredOrder o = liveOrder(db, orderId);
         if (*amount > o.owed) throw Refused{{CollectionAboveOwed, QStringLiteral("amount")}};
         const QString method = c.byCard ? members::CardMethod : c.method;
-        if (c.byCard && (o.cid <= 0 || !members::payByCard(db, o.cid, *amount)))
-            throw Refused{{members::InsufficientBalance, QStringLiteral("card")}};
+        if (c.byCard) {
+            const auto refuse = [] { throw Refused{{members::InsufficientBalance, QStringLiteral("card")}}; };
+            if (o.cid <= 0) refuse();
+            members::payByCardLater(db, o.cid, *amount, refuse);
+        }
         if (c.settle)
-            db.run("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
-                   {amount->toVariant(), o.id});
+            db.write("UPDATE UOrder SET MYE = 0, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
+                     {amount->toVariant(), o.id});
         else
-            db.run("UPDATE UOrder SET MYE = MYE - ?, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
-                   {amount->toVariant(), amount->toVariant(), o.id});
+            db.write("UPDATE UOrder SET MYE = MYE - ?, MSJ = MSJ + ?, theVer = theVer + 1 WHERE ID = ?",
+                     {amount->toVariant(), amount->toVariant(), o.id});
         SaveUO_SK(db, o.number, {0, method, *amount, c.remark, {}}, o.tempNumber, o.orderTaker, actor);
-        db.run("INSERT INTO UO_YS (theDate, theNum, MDName, theType, theMoney, InName, Remark, myDate, theJSR) "
+        db.write("INSERT INTO UO_YS (theDate, theNum, MDName, theType, theMoney, InName, Remark, myDate, theJSR) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {actor.workDate, o.number, actor.storeName, method, amount->toVariant(), actor.userName,
-                c.remark.isNull() ? QString("") : c.remark, c.date.isEmpty() ? actor.workDate : c.date, c.handler});
+                 {actor.workDate, o.number, actor.storeName, method, amount->toVariant(), actor.userName,
+                  c.remark.isNull() ? QString("") : c.remark, c.date.isEmpty() ? actor.workDate : c.date, c.handler});
     });
 }
 
@@ -169,11 +165,12 @@ Problem writeOff(Db& db, qint64 orderId, const QString& remark, const Actor& act
     return refusable(db, [&] {
         const StoredOrder o = liveOrder(db, orderId);
         if (o.owed <= Money()) throw Refused{{QStringLiteral("该订单没有应收金额！"), {}}};
-        const QVariant name = o.cid > 0 ? db.scalar("SELECT CName FROM BCustom WHERE CID = ?", {o.cid}) : QVariant();
-        db.run("UPDATE UOrder SET MYE = 0, theVer = theVer + 1 WHERE ID = ?", {o.id});
-        db.run("INSERT INTO UOrder_Bad (theDate, theNum, CNum, CName, theMoney, Remark) VALUES (?, ?, ?, ?, ?, ?)",
-               {actor.workDate, o.number, o.cardNumber, name.isValid() ? name.toString() : QString(""),
-                o.owed.toVariant(), remark.isNull() ? QString("") : remark});
+        db.write("UPDATE UOrder SET MYE = 0, theVer = theVer + 1 WHERE ID = ?", {o.id});
+        // The member's name as stored now, taken by the insert itself.
+        db.write("INSERT INTO UOrder_Bad (theDate, theNum, CNum, CName, theMoney, Remark) "
+                 "SELECT ?, ?, ?, COALESCE((SELECT CName FROM BCustom WHERE CID = ?), ''), ?, ?",
+                 {actor.workDate, o.number, o.cardNumber, o.cid > 0 ? QVariant(o.cid) : QVariant(),
+                  o.owed.toVariant(), remark.isNull() ? QString("") : remark});
     });
 }
 

@@ -64,8 +64,8 @@ void saveReceipts(Db& db, const StoredOrder& old, const Order& o, const Actor& a
     QList<qint64> kept;
     for (const Receipt& r : o.receipts)
         if (r.id > 0) kept << r.id;
-    for (const QString& id : db.column("SELECT ID FROM UO_SK WHERE theNum = ?", {old.number}))
-        if (!kept.contains(id.toLongLong())) deleteReceipt(db, id.toLongLong(), old.cid);
+    for (const StoredReceipt& stored : readStoredReceipts(db, old.number))
+        if (!kept.contains(stored.id)) deleteReceipt(db, stored, old.cid);
     for (const Receipt& r : o.receipts)
         if (r.id == 0) addReceipt(db, old.number, old.tempNumber, r, old.cid, o.orderTaker, actor);
 }
@@ -104,10 +104,10 @@ ShownFacts shownFacts(const Order& o, int issuedLines) {
 }
 
 // The header, written first: the update finds the order as the edit read it, or the edit stops
-// before anything is written and says what changed.
+// before anything else is written and says what changed. Its answer comes with the lines' read.
 void updateHeader(Db& db, const StoredOrder& old, const Order& o, Money newTotal, members::Points points,
                   const Actor& actor) {
-    const int written = db.run(
+    db.write(
         "UPDATE UOrder SET YYt = ?, YDate = ?, YTime = ?, YWP = ?, SName = ?, SSex = ?, SPhone = ?, SAdd = ?, "
         "MXh = ?, MSdf = ?, MQt = ?, MHJ = ?, MSJ = ?, MYE = ?, theState = ?, Remark = ?, AName = ?, InName = ?, "
         "YLY = ?, UName = ?, BType = ?, theHQ = ?, DDState = ?, SArea = ?, PSName = ?, MZR = ?, DName = ?, "
@@ -118,10 +118,13 @@ void updateHeader(Db& db, const StoredOrder& old, const Order& o, Money newTotal
                 actor.userName, o.YLY, o.orderTaker, o.BType, o.vaseBack ? "是" : "否",
                 o.gift ? GiftSettlement : NormalSettlement, o.SArea, o.deliverer,
                 amountOrZero(o.allowance).toVariant(), o.DName, o.DSex, o.DPhone, points.toVariant(), o.YYQ,
-                costOfGoods(o).toVariant(), NumToChar(newTotal), old.id, o.asRead->base.version}));
-    if (written == 1) return;
-    const std::optional<Order> now = readOrder(db, old.id);
-    throw Refused{staleEdit(OrderChangedMeanwhile, o.asRead->base.shown, now ? now->asRead->base.shown : ShownFacts{})};
+                costOfGoods(o).toVariant(), NumToChar(newTotal), old.id, o.asRead->base.version}),
+        [&db, &o, id = old.id](int written) {
+            if (written == 1) return;
+            const std::optional<Order> now = readOrder(db, id);
+            throw Refused{
+                staleEdit(OrderChangedMeanwhile, o.asRead->base.shown, now ? now->asRead->base.shown : ShownFacts{})};
+        });
 }
 
 // A person's count and consumption move from the stored order to the edited one, unless neither
@@ -150,7 +153,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
     if (old.takesStock)
         for (const StoredLine& s : stored)
             if (s.issued && !s.returned) delta[{s.kind, s.itemId, s.warehouse}] -= s.count;
-    db.run("DELETE FROM UO_Bill WHERE theNum = ?", {old.number});
+    db.write("DELETE FROM UO_Bill WHERE theNum = ?", {old.number});
     int n = 0;
     for (const OrderLine& line : o.lines) {
         const LineMarks m = marksFor(line, stored, handedOver(o.state), handedOver(old.state), actor.workDate);

@@ -207,13 +207,15 @@ void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QStr
 }
 
 void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId) {
-    const QVariant method = db.scalar("SELECT theType FROM UO_SK WHERE ID = ?", {receiptId});
-    if (!method.isValid()) return;
-    if (method.toString() == members::CardMethod && memberId > 0)
-        members::refundCardPayment(db, memberId,
-                                   Money::fromVariant(db.scalar("SELECT theMoney FROM UO_SK WHERE ID = ?", {receiptId})));
-    funds::deleteReceiptRow(db, receiptId);
-    db.run("DELETE FROM UO_SK WHERE ID = ?", {receiptId});
+    const QVariantList r = db.firstRow("SELECT theType, theMoney FROM UO_SK WHERE ID = ?", {receiptId});
+    if (r.isEmpty()) return;
+    deleteReceipt(db, {receiptId, r[0].toString(), Money::fromVariant(r[1])}, memberId);
+}
+
+void deleteReceipt(Db& db, const StoredReceipt& receipt, qint64 memberId) {
+    if (receipt.method == members::CardMethod && memberId > 0) members::refundCardPayment(db, memberId, receipt.amount);
+    funds::deleteReceiptRow(db, receipt.id);
+    db.write("DELETE FROM UO_SK WHERE ID = ?", {receipt.id});
 }
 
 void mySaveDD_HC(Db& db, const QString& number) {

@@ -53,6 +53,9 @@ void SaveUO_SK(Db& db, const QString& number, const Receipt& receipt, const QStr
 // Removes one receipt and its own ledger row, in the caller's transaction; a card receipt's amount
 // goes back to the member's balance (memberId, the order's CID).
 void deleteReceipt(Db& db, qint64 receiptId, qint64 memberId);
+// The same for a receipt read already (readStoredReceipts).
+struct StoredReceipt;
+void deleteReceipt(Db& db, const StoredReceipt& receipt, qint64 memberId);
 
 // Rebuilds UO_HC of the order from its stored lines: material lines as they are, arrangement
 // lines through their bills of materials (quantity × bill quantity).

@@ -1,5 +1,7 @@
 #include "orders/stored_order.h"
 
+#include <algorithm>
+
 #include "members/stored_value.h"
 #include "orders/order.h"
 #include "orders/order_checks.h"
@@ -8,12 +10,9 @@
 
 namespace fv::orders {
 
-std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId) {
-    const QVariantList r = db.firstRow(
-        "SELECT ID, CID, theNum, TNum, theState, DDType, CNum, UName, theDel, theKC, MHJ, MSJ, MYE, theJF, "
-        "DName, DPhone, SName, SPhone FROM UOrder WHERE ID = ?" + db.forUpdate(),
-        {orderId});
-    if (r.isEmpty()) return std::nullopt;
+namespace {
+
+StoredOrder storedOrderOf(const QVariantList& r) {
     StoredOrder o;
     o.id = r[0].toLongLong();
     o.cid = r[1].toLongLong();
@@ -36,6 +35,47 @@ std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId) {
     return o;
 }
 
+// The orders `which` picks (a condition on UOrder), in key order, each locked.
+QList<StoredOrder> readOrders(Db& db, const SqlFragment& which) {
+    QList<StoredOrder> orders;
+    for (const QVariantList& r : db.allRows(
+             "SELECT ID, CID, theNum, TNum, theState, DDType, CNum, UName, theDel, theKC, MHJ, MSJ, MYE, theJF, "
+             "DName, DPhone, SName, SPhone FROM UOrder WHERE " + which.sql + " ORDER BY ID" + db.forUpdate(),
+             which.values))
+        orders.append(storedOrderOf(r));
+    return orders;
+}
+
+std::optional<StoredOrder> firstOf(const QList<StoredOrder>& orders) {
+    if (orders.isEmpty()) return std::nullopt;
+    return orders.first();
+}
+
+}  // namespace
+
+std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId) {
+    return firstOf(readOrders(db, {"ID = ?", {orderId}}));
+}
+
+std::optional<StoredOrder> readStoredOrderOfLine(Db& db, qint64 lineId) {
+    return firstOf(readOrders(db, {"theNum = (SELECT theNum FROM UO_Bill WHERE ID = ?)", {lineId}}));
+}
+
+QList<StoredOrder> readStoredOrders(Db& db, const QList<qint64>& orderIds) {
+    QList<qint64> sorted = orderIds;
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList keys;
+    for (qint64 id : sorted) keys.append(id);
+    QList<StoredOrder> orders;
+    for (qsizetype from = 0; from < keys.size(); from += ValuesPerList)
+        orders += readOrders(db, oneOf("ID", keys.mid(from, ValuesPerList)));
+    return orders;
+}
+
+SqlFragment oneOf(const QString& column, const QVariantList& values) {
+    return {column + " IN (" + QStringList(values.size(), "?").join(", ") + ")", values};
+}
+
 QList<StoredLine> readStoredLines(Db& db, const QString& number) {
     QList<StoredLine> lines;
     for (const QVariantList& r : db.allRows("SELECT ID, theID, theType, theMD, theCount, theCK, theTH, CKDate, "
@@ -44,6 +84,14 @@ QList<StoredLine> readStoredLines(Db& db, const QString& number) {
         lines.append({r[0].toLongLong(), r[1].toLongLong(), r[2].toString(), r[3].toString(), r[4].toInt(),
                       r[5].toString() == "是", r[6].toString() == "是", r[7].toString(), r[8].toString()});
     return lines;
+}
+
+QList<StoredReceipt> readStoredReceipts(Db& db, const QString& number) {
+    QList<StoredReceipt> receipts;
+    for (const QVariantList& r :
+         db.allRows("SELECT ID, theType, theMoney FROM UO_SK WHERE theNum = ? ORDER BY ID", {number}))
+        receipts.append({r[0].toLongLong(), r[1].toString(), Money::fromVariant(r[2])});
+    return receipts;
 }
 
 void takeCardPayment(Db& db, const Receipt& receipt, qint64 memberId) {
@@ -82,6 +130,15 @@ void moveStocks(Db& db, const QList<LineStock>& moves) {
         (m.kind == MaterialLine ? materials : arrangements).append({m.itemId, m.warehouse, m.delta});
     if (!materials.isEmpty()) stock::moveStocks(db, stock::StockKind::Material, materials);
     if (!arrangements.isEmpty()) stock::moveStocks(db, stock::StockKind::Arrangement, arrangements);
+}
+
+QList<LineStock> issueLines(Db& db, const SqlFragment& which, const QString& issueDate) {
+    QList<LineStock> out;
+    for (const QVariantList& r : db.allRows("UPDATE UO_Bill SET theCK = '是', CKDate = ? WHERE theCK = '否' AND " +
+                                                which.sql + " RETURNING theType, theID, theMD, theCount",
+                                            QVariantList{issueDate} + which.values))
+        out.append({r[0].toString(), r[1].toLongLong(), r[2].toString(), -qint64(r[3].toInt())});
+    return out;
 }
 
 }  // namespace fv::orders

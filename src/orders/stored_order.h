@@ -9,6 +9,7 @@
 #include "data/actor.h"
 #include "data/db.h"
 #include "data/money.h"
+#include "data/sql_fragment.h"
 #include "data/transaction.h"
 #include "members/member_records.h"
 #include "members/points.h"
@@ -38,7 +39,12 @@ struct StoredOrder {
     members::Points points;
     QString DName, DPhone, SName, SPhone;
 };
+// The order, locked until the end of the transaction (see Db::forUpdate).
 std::optional<StoredOrder> readStoredOrder(Db& db, qint64 orderId);
+// The order a line (UO_Bill.ID) belongs to, locked the same way.
+std::optional<StoredOrder> readStoredOrderOfLine(Db& db, qint64 lineId);
+// The orders of the keys that exist, in key order, each locked; a long list is read a part at a time.
+QList<StoredOrder> readStoredOrders(Db& db, const QList<qint64>& orderIds);
 
 struct StoredLine {
     qint64 id = 0, itemId = 0;
@@ -48,6 +54,14 @@ struct StoredLine {
     QString issueDate, florist;
 };
 QList<StoredLine> readStoredLines(Db& db, const QString& number);
+
+struct StoredReceipt {
+    qint64 id = 0;
+    QString method;
+    Money amount;
+};
+// The order's receipts (UO_SK), in key order.
+QList<StoredReceipt> readStoredReceipts(Db& db, const QString& number);
 
 struct OrderLine;
 // Inserts line number n (from 1) of the order with its return and issue marks.
@@ -77,5 +91,15 @@ struct LineStock {
 // the stock documents do, so two actions over the same goods take their stock rows in the same
 // order and never wait on each other in a circle.
 void moveStocks(Db& db, const QList<LineStock>& moves);
+
+// Marks as issued on `issueDate` the lines `which` picks (a condition on UO_Bill) that are not
+// issued yet, and returns the goods those lines take out of stock (negative deltas). The guarded
+// update issues each line once, however many workstations issue it at the same moment.
+QList<LineStock> issueLines(Db& db, const SqlFragment& which, const QString& issueDate);
+
+// "column IN (?, …)" over the values (a column name from the code, never input). A longer list is
+// bound ValuesPerList values at a time, so that no statement passes an engine's limit of values.
+SqlFragment oneOf(const QString& column, const QVariantList& values);
+inline constexpr qsizetype ValuesPerList = 500;
 
 }  // namespace fv::orders

@@ -43,10 +43,15 @@ TEST_F(NumberingTest, AProposalTakesNothingAndIsWhatTheNextDrawGives) {
         Numbering propose, draw;
         QString table, column;
         QString first, second, third;
+        QDate later;                  // in the next period
+        QString storedLater, fromThere;  // a number stored there before its counter runs, and the next
     } cases[] = {
-        {"orders", proposedDDNum, NewDDNum, "UOrder", "theNum", "24040500001", "24040500002", "24040500003"},
-        {"materials", proposedHCNum, NewHCNum, "BHC", "theNum", "1240400001", "1240400002", "1240400003"},
-        {"arrangements", proposedSP_In, NewSP_In, "BSP", "theNum", "2240400001", "2240400002", "2240400003"},
+        {"orders", proposedDDNum, NewDDNum, "UOrder", "theNum", "24040500001", "24040500002", "24040500003",
+         QDate(2024, 4, 6), "24040600007", "24040600008"},
+        {"materials", proposedHCNum, NewHCNum, "BHC", "theNum", "1240400001", "1240400002", "1240400003",
+         QDate(2024, 5, 6), "1240500007", "1240500008"},
+        {"arrangements", proposedSP_In, NewSP_In, "BSP", "theNum", "2240400001", "2240400002", "2240400003",
+         QDate(2024, 5, 6), "2240500007", "2240500008"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.series);
@@ -59,6 +64,10 @@ TEST_F(NumberingTest, AProposalTakesNothingAndIsWhatTheNextDrawGives) {
         insertRow(*db, c.table, {{"theDate", "2024-04-05"}, {c.column, c.second}});
         EXPECT_EQ(c.propose(*db, day), c.third);
         EXPECT_EQ(c.draw(*db, day), c.third);
+        // A new period starts after the highest number stored in it.
+        insertRow(*db, c.table, {{"theDate", c.later.toString(Qt::ISODate)}, {c.column, c.storedLater}});
+        EXPECT_EQ(c.propose(*db, c.later), c.fromThere);
+        EXPECT_EQ(c.draw(*db, c.later), c.fromThere);
     }
 }
 

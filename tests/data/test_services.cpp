@@ -99,6 +99,12 @@ TEST_F(ServicesTest, LookupListsOfferEnabledNamesOnly) {
     EXPECT_EQ(lookup::DBComSTime(*db).size(), 7);
     EXPECT_TRUE(lookup::DBComHXType(*db).isEmpty());
     EXPECT_TRUE(lookup::DBComSMS(*db).isEmpty());
+
+    // Read together in one statement, each list is what it is read alone, in the order asked.
+    namespace lists = lookup::lists;
+    EXPECT_EQ(lookup::readLists(*db, {lists::Artificer("分店"), lists::BWare(), lists::BWareMD("别的店"), lists::STime(),
+                                      lists::BWareMD("分店"), lists::Artificer("分店")}),
+              QList<QStringList>({{"小王"}, lookup::DBComBWare(*db), {}, lookup::DBComSTime(*db), {"分店仓库"}, {"小王"}}));
 }
 
 TEST_F(ServicesTest, MoneyKeepsEveryDigitThroughTheDatabase) {

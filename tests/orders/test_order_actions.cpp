@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <functional>
 
+#include "data/round_trips.h"
+#include "data/transaction.h"
 #include "members/stored_value.h"
 #include "orders/order_actions.h"
 #include "orders/order_edit.h"
@@ -177,6 +179,94 @@ TEST_F(OrderActionsTest, ALineIsIssuedOnceWhoeverIssuesIt) {
     EXPECT_EQ(bouquets(), 3);
     EXPECT_EQ(db->column("SELECT theCK || CKDate FROM UO_Bill ORDER BY myBH"),
               QStringList({"是2026-02-14", "是2026-02-14"}));
+}
+
+// On PostgreSQL every action on saved orders reaches the server in a few round trips, counted at
+// the client, however many lines, receipts or listed orders it handles; each case checks that the
+// action did its work. The bound keeps a later change from adding round trips back.
+TEST_F(OrderActionsTest, EveryActionReachesTheServerInAFewRoundTrips) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "round trips are a server's";
+    const auto byCard = [](Order& o) { o.receipts = {{0, "会员卡", yuan("100"), "", ""}, {0, "现金", yuan("90"), "", ""}}; };
+    const auto payLater = [](Order& o) { o.payOnDelivery = true, o.received = "0", o.receipts.clear(); };
+    const auto fromStock = [](Order& o) { o.takeStock = true; };
+    const auto issued = [&](qint64 id) {
+        return count("SELECT COUNT(*) FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum WHERE o.ID = ? AND b.theCK = '是'",
+                     {id});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Order&)> entered;
+        std::function<void(const QList<qint64>& ids)> act;  // on three orders posted as entered
+        std::function<void(const QList<qint64>& ids)> done;
+        std::function<void(const QList<qint64>& ids)> prepare = [](const QList<qint64>&) {};  // before the count
+    };
+    Order edited;
+    qint64 row = 0;
+    // The connection knows the stock tables, as after the day's first order taken from stock.
+    Order first = memberOrder();
+    first.state = Delivered, first.takeStock = true;
+    postOrder(first);
+    const Case cases[] = {
+        {"edit: goods, recipient and receipts changed", byCard,
+         [&](const QList<qint64>& ids) { ok(saveEdit(*db, ids[0], edited, context()).problem); },
+         [&](const QList<qint64>& ids) {
+             EXPECT_EQ(order(ids[0], "SPhone || '/' || MHJ"), "13900000003/" + QString::number(yuan("195.85").raw()));
+             EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0"), 2 + 2 + 3);
+         },
+         [&](const QList<qint64>& ids) {
+             edited = *readOrder(*db, ids[0]);
+             edited.lines[1].count = 6, edited.SPhone = "13900000003", edited.received = "195.85";
+             edited.receipts.removeFirst();
+             edited.receipts << Receipt{0, "会员卡", yuan("60"), "", ""} << Receipt{0, "现金", yuan("45.85"), "", ""};
+         }},
+        {"receipt deletion", byCard,
+         [&](const QList<qint64>&) { inTransaction(*db, [&] { deleteReceipt(*db, row, OrderTest::member); }); },
+         [&](const QList<qint64>&) {
+             EXPECT_EQ(count("SELECT COUNT(*) FROM UAList WHERE SKID > 0"), 5);
+             EXPECT_EQ(money("SELECT AMoney FROM BCustom WHERE CID = ?", {OrderTest::member}), yuan("200"));
+         },
+         [&](const QList<qint64>&) { row = db->scalar("SELECT MIN(ID) FROM UO_SK WHERE theType = '会员卡'").toLongLong(); }},
+        {"delivery", fromStock,
+         [&](const QList<qint64>& ids) { ok(deliver(*db, ids[0], {"2026-02-14", 9, 5, "小赵", ""}, Clerk)); },
+         [&](const QList<qint64>& ids) { EXPECT_EQ(issued(ids[0]), 2); EXPECT_EQ(roses(), 45); }},
+        {"全部已送", fromStock, [&](const QList<qint64>& ids) { deliverAll(*db, ids, Clerk); },
+         [&](const QList<qint64>& ids) { EXPECT_EQ(issued(ids[2]), 2); EXPECT_EQ(roses(), 35); }},
+        {"pick-up", fromStock, [&](const QList<qint64>& ids) { ok(pickUp(*db, ids[1], Clerk)); },
+         [&](const QList<qint64>& ids) { EXPECT_EQ(issued(ids[1]), 2); EXPECT_EQ(bouquets(), 3); }},
+        {"全部已取", fromStock, [&](const QList<qint64>& ids) { pickUpAll(*db, ids, Clerk); },
+         [&](const QList<qint64>&) { EXPECT_EQ(roses(), 35); }},
+        {"issue of a line", fromStock, [&](const QList<qint64>&) { ok(issueLine(*db, row, Clerk)); },
+         [&](const QList<qint64>& ids) { EXPECT_EQ(issued(ids[0]), 1); EXPECT_EQ(roses(), 45); },
+         [&](const QList<qint64>&) { row = db->scalar("SELECT MIN(ID) FROM UO_Bill WHERE theType = '花材'").toLongLong(); }},
+        {"collection by card", payLater,
+         [&](const QList<qint64>& ids) { ok(collect(*db, ids[0], {"100", "", true, false, "", "小王", ""}, Clerk)); },
+         [&](const QList<qint64>& ids) {
+             EXPECT_EQ(order(ids[0], "MSJ || '/' || MYE"), QString::number(yuan("100").raw()) + "/" + QString::number(yuan("90").raw()));
+             EXPECT_EQ(money("SELECT AMoney FROM BCustom WHERE CID = ?", {OrderTest::member}), yuan("300"));
+         }},
+        {"write-off", payLater, [&](const QList<qint64>& ids) { ok(writeOff(*db, ids[0], "", Clerk)); },
+         [&](const QList<qint64>&) { EXPECT_EQ(text("SELECT CName FROM UOrder_Bad"), "张三"); }},
+        {"vases back", [](Order& o) { o.vaseBack = true; }, [&](const QList<qint64>& ids) { vaseBack(*db, ids); },
+         [&](const QList<qint64>&) { EXPECT_EQ(count("SELECT COUNT(*) FROM UOrder WHERE theHQ = '否'"), 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->run("UPDATE BCustom SET AMoney = ? WHERE CID = ?", {yuan("400").toVariant(), OrderTest::member});
+        db->run("UPDATE HCKC SET HCCount = 50 WHERE HCID = ?", {rose});
+        db->run("UPDATE SPKC SET SPCount = 5");
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad"})
+            db->run(QString("DELETE FROM %1").arg(table));
+        Order o = memberOrder();
+        o.state = ToDeliver;
+        c.entered(o);
+        const QList<qint64> ids{postOrder(o), postOrder(o), postOrder(o)};
+        c.prepare(ids);
+
+        RoundTripCount trips(*db);
+        c.act(ids);
+        EXPECT_LE(trips.count(), 6);
+        c.done(ids);
+    }
 }
 
 // A failure at any statement of a void or an edit leaves the order and every ledger as they were.

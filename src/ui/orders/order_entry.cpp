@@ -85,47 +85,49 @@ TfrmF_In::TfrmF_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     buildLayout();
     typing_ = new ui::TypingWatch(this);
     typing_->watchLines(grid_->lineModel());
-    fillLists();
+    defaultWarehouse_ = Session().theCK;
+    const std::optional<QStringList> own = fillLists(defaultWarehouse_.isEmpty());
     connectRules();
     clearPicture_->hide();
     storedAmounts_->hide();  // a new order has nothing stored yet
 
-    const SessionData& s = Session();
-    defaultWarehouse_ = s.theCK;
     if (defaultWarehouse_.isEmpty()) {
-        QStringList own;
-        if (!ui::runGuarded(this, [&] { own = lookup::DBComBWareMD(db_, s.StoreName); })) {
+        if (!own) {
             openRefused_ = true;
-        } else if (own.isEmpty()) {
+        } else if (own->isEmpty()) {
             ui::message(this, "请先 增加 仓库名称！");
             openRefused_ = true;
-        } else if (own.size() > 1) {
+        } else if (own->size() > 1) {
             ui::message(this, "请先 设置默认 仓库名称！");
             openRefused_ = true;
         } else {
-            defaultWarehouse_ = own.first();
+            defaultWarehouse_ = own->first();
         }
     }
     reset();
     card_->setFocus();
 }
 
-void TfrmF_In::fillLists() {
+std::optional<QStringList> TfrmF_In::fillLists(bool storeWarehouses) {
     const SessionData& s = Session();
-    ui::runGuarded(this, [&] {
-        use_->addItems(lookup::DBComYT(db_));
-        object_->addItems(lookup::DBComWP(db_));
-        const QStringList sexes = lookup::DBComBSex(db_);
-        ordererSex_->addItems(sexes);
-        recipientSex_->addItems(sexes);
-        const QStringList staff = lookup::DBComArtificer(db_, s.StoreName);
-        for (QComboBox* box : {orderTaker_, florist_, deliverer_}) box->addItems(staff);
-        orderType_->addItems(lookup::DBComBType(db_));
-        area_->addItems(lookup::DBComtheArea(db_));
-        state_->addItems(lookup::DBComSDDState(db_));
-        timeSlot_->addItems(lookup::DBComSTime(db_));
-        warehouse_->addItems(lookup::DBComBWare(db_));
-    });
+    namespace lists = lookup::lists;
+    QList<lookup::NameList> wanted{lists::YT(),    lists::WP(),     lists::BSex(),     lists::Artificer(s.StoreName),
+                                   lists::BType(), lists::theArea(), lists::SDDState(), lists::STime(),
+                                   lists::BWare()};
+    if (storeWarehouses) wanted << lists::BWareMD(s.StoreName);
+    QList<QStringList> read;
+    if (!ui::runGuarded(this, [&] { read = lookup::readLists(db_, wanted); })) return std::nullopt;
+    use_->addItems(read[0]);
+    object_->addItems(read[1]);
+    ordererSex_->addItems(read[2]);
+    recipientSex_->addItems(read[2]);
+    for (QComboBox* box : {orderTaker_, florist_, deliverer_}) box->addItems(read[3]);
+    orderType_->addItems(read[4]);
+    area_->addItems(read[5]);
+    state_->addItems(read[6]);
+    timeSlot_->addItems(read[7]);
+    warehouse_->addItems(read[8]);
+    return storeWarehouses ? read[9] : QStringList();
 }
 
 void TfrmF_In::buildLayout() {

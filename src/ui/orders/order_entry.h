@@ -87,7 +87,9 @@ private:
     void clearPicture();
     // Chooses the text in a list (a value no longer offered is added); empty chooses nothing.
     static void choose(QComboBox* box, const QString& text);
-    void fillLists();
+    // Fills every box's list, in one read; with `storeWarehouses`, returns the warehouses of the
+    // user's store too. Nothing when the read failed (the user has been told).
+    std::optional<QStringList> fillLists(bool storeWarehouses);
     void buildLayout();
     void connectRules();
     void takeMember(qint64 cid);

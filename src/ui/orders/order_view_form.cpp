@@ -44,7 +44,7 @@ TfrmF_In::TfrmF_In(Db& db, qint64 orderId, bool editable, QWidget* parent) : QDi
     setObjectName("TfrmDDGL_V");
     setWindowTitle("订单 查看");
     buildLayout();
-    fillLists();
+    fillLists(false);
     connectRules();
     uploadPicture_->setText("选择图片");
     showTimeInOneBox();
