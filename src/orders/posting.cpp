@@ -117,8 +117,8 @@ void remindNextYear(Db& db, qint64 cid, const QString& number, const Order& o) {
 // The orderer's and recipient's rows (added when new) and the recipient's count.
 void updateRecipient(Db& db, const Order& o, const PostingContext& ctx) {
     const Actor& actor = ctx.actor;
-    members::addPersonIfNew(db, {o.DName, o.DSex, o.DPhone, {}, {}}, members::OrdererKind, actor, ctx.terms);
-    members::addPersonIfNew(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd}, members::RecipientKind, actor,
+    members::addPersonIfNew(db, {o.DName, o.DSex, o.DPhone, {}, {}, {}}, members::OrdererKind, actor, ctx.terms);
+    members::addPersonIfNew(db, {o.SName, o.SSex, o.SPhone, o.SArea, o.SAdd, {}}, members::RecipientKind, actor,
                             ctx.terms);
     members::SDhr_Up(db, o.SName, o.SPhone, total(o), members::RecipientKind, actor.workDate);
 }

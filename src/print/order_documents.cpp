@@ -32,7 +32,8 @@ std::vector<PrintedKind> orderDocumentKinds() {
             orderKind(SignOffNoteKind, "签收单", signOffNote),
             orderKind(DeliveryNoteKind, "送货单", deliveryNote),
             {DeliveryListKind, "全部送货单", [](Db& db, const QString& store, const PrintMoment& moment) {
-                 return readDeliveryListDocument(db, {.store = store}, moment);
+                 return readDeliveryListDocument(
+                     db, {.store = store, .deliveryDates = {}, .customerKind = {}, .contains = {}}, moment);
              }}};
 }
 

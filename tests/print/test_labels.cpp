@@ -1,5 +1,6 @@
 // The label document checked by independent readers: the page size and the texts by poppler's
 // pdfinfo and pdftotext, the barcode by zbarimg on a rasterised page.
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
@@ -80,6 +81,7 @@ TEST(Labels, NoRowsGiveAnEmptyPreview) {
         const auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->pageCount(), pages);
+        EXPECT_NE(dialog->findChild<QAction*>("actSavePdf"), nullptr);
     }
 }
 

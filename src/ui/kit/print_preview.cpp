@@ -1,8 +1,10 @@
 #include "ui/kit/print_preview.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include "ui/kit/message.h"
 #include "ui/kit/printer.h"
@@ -26,6 +28,14 @@ std::unique_ptr<QPrintPreviewDialog> printPreview(QWidget* parent, const print::
     // The dialog repaints whenever the user changes its view or prints: it keeps its own copy.
     QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                      [doc](QPrinter* printer) { print::render(doc, *printer); });
+    // Beside the dialog's print button: the same pages as a PDF file, to send to a customer.
+    if (auto* bar = dialog->findChild<QToolBar*>()) {
+        QAction* pdf = bar->addAction(QStringLiteral("PDF"));
+        pdf->setObjectName(QStringLiteral("actSavePdf"));
+        pdf->setToolTip(QStringLiteral("保存为PDF文件"));
+        QObject::connect(pdf, &QAction::triggered, dialog.get(),
+                         [doc, d = dialog.get()] { savePdf(d, doc, QStringLiteral("打印.pdf")); });
+    }
     return dialog;
 }
 

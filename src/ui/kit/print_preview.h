@@ -14,7 +14,8 @@ class QWidget;
 namespace fv::ui {
 
 // The preview of the document on the shared printer, not yet shown; its print button prints
-// there. A document without pages shows an empty preview.
+// there, its PDF button writes the pages to a file. A document without pages shows an empty
+// preview.
 std::unique_ptr<QPrintPreviewDialog> printPreview(QWidget* parent, const print::Document& doc);
 // Shows that preview maximised and waits until it is closed.
 void showPrintPreview(QWidget* parent, const print::Document& doc);
