@@ -65,7 +65,8 @@ const std::vector<Table>& memberTables() {
 
         // Stored-value top-ups (the table name is spelled this way). theNum is the yymmdd-NNN
         // document number; theDate is the work date the daily counter counts by, and the order
-        // the top-up lists show them in, newest first along (theDate, ID).
+        // the top-up lists show them in, newest first along (theDate, ID) (SQLite finds a range of
+        // top-up dates, myDate, along its own index and sorts it).
         {"UAddMeony",
          {key(), text("theDate", 10), text("myDate", 10), integer("CID"), money("AMoney"),
           money("ZMoney"), text("ZType", 10), text("UName", 10), text("Remark", 50),

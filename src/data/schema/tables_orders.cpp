@@ -12,11 +12,12 @@ const std::vector<Table>& orderTables() {
         // the store-first indexes let the main window's counters read the index alone, and each
         // goes on in the order its list shows, ended by the key, so that the list's pages are read
         // along it without sorting: the undelivered and not-picked-up reminders by (YDate, YTime),
-        // the vase reminder by number. Order management (and the owed-orders reminder) reads a
-        // store's live orders newest number first along (MDName, theDel, theNum, ID). The order
-        // query reads the live orders of an order-date range along (theDel, myDate, theNum, ID),
-        // in its order, whatever stores it may see. Order entry's address lookup reads the
-        // delivery addresses of an area along (SArea, SAdd).
+        // the vase reminder by number. Order management reads a store's live orders newest number
+        // first along (MDName, theDel, theNum, ID); the owed-orders reminder may instead find a
+        // store's owed orders along (MDName, theDel, MYE) and sort them. The order query reads the
+        // live orders of an order-date range along (theDel, myDate, theNum, ID), in its order,
+        // whatever stores it may see. Order entry's address lookup reads the delivery addresses of
+        // an area along (SArea, SAdd).
         // theZK is the discount the goods were priced with (1–100); theVer counts the writes an
         // open edit must not overwrite (edits, delivery, pick-up, collections, write-offs, issue,
         // the invoice and vase marks, returns).
