@@ -5,6 +5,8 @@
 //   makes (lookupMembers). Goal: under 50 ms each. The label gives the rows of the first screenful,
 //   how the statement found them ("index": through the search index, re-checked by the plain
 //   LIKE; "scan": along the name index, when the text matches too many rows) and the plan.
+// - MemberLookupPaged: the first screenful as the member picker reads it, the lookup read as a
+//   list by keys (lookupList), its first page the size of a grid's first batch (256 rows).
 // - PlainLike: the same first screenful and decision through the plain LIKE alone, the reference
 //   of the same run.
 // - InsertPersons: 50,000 persons inserted in one transaction into the 1,000,000, with and
@@ -169,6 +171,18 @@ void MemberLookup(benchmark::State& state) {
                        .toStdString());
 }
 
+void MemberLookupPaged(benchmark::State& state) {
+    const int engine = int(state.range(1));
+    Db& db = personDatabase(engine);
+    const Case& c = cases()[state.range(0)];
+    int rows = 0;
+    for (auto _ : state) {
+        KeysetPager pager(db.engine(), members::lookupList(db, c.by, c.text));
+        rows = int(pager.next(db, 256).size());
+    }
+    state.SetLabel(QString("%1 %2 \"%3\": %4 rows").arg(engineName(engine), c.what, c.text).arg(rows).toStdString());
+}
+
 void PlainLike(benchmark::State& state) {
     const int engine = int(state.range(1));
     Db& db = personDatabase(engine);
@@ -198,6 +212,11 @@ void lookupCases(benchmark::internal::Benchmark* b) {
             for (int decision : {0, 1}) b->Args({i, engine, decision});
 }
 BENCHMARK(MemberLookup)->Apply(lookupCases);
+BENCHMARK(MemberLookupPaged)->Apply([](benchmark::internal::Benchmark* b) {
+    b->ArgNames({"case", "postgres"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int engine = 0; engine < (bench::benchServer() ? 2 : 1); ++engine)
+        for (int i = 0; i < cases().size(); ++i) b->Args({i, engine});
+});
 BENCHMARK(PlainLike)->Apply(lookupCases);
 
 void engines(benchmark::internal::Benchmark* b) {

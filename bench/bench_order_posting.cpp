@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUuid>
 #include <atomic>
@@ -40,6 +41,7 @@
 #include <string>
 #include <thread>
 
+#include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
 #include "support/large_db.h"
 #include "support/shop_actions.h"
@@ -222,22 +224,34 @@ BENCHMARK(PostSideBySide)->ArgName("durable")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 // Pages an SQLite post writes: the log is emptied before each post and its frames counted after
 // (PRAGMA wal_checkpoint answers busy, frames in the log, frames copied back). withoutListIndexes:1
-// is the reference without the indexes that follow the lists' display order (the ledger with its
-// earlier index of the date alone), changed inside this run and made again afterwards.
+// is the reference without the indexes that follow the lists' display order (the member lists'
+// indexes left out, the order, receipt, top-up and ledger lists' ones in their earlier, shorter
+// forms), changed inside this run and made again afterwards.
 void PostPagesWritten(benchmark::State& state) {
     const bool without = state.range(0) == 1;
     const QString file = sqliteFile(sqliteSizes());
     Db db = Db::openSqlite(file);
     const bench::OrderShop shop = bench::readOrderShop(db);
-    const QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid", "ix_ualist_thedate_id"};
-    const QString earlierLedgerIndex = "ix_ualist_thedate";
+    const auto nameOf = [](const QString& createIndex) { return createIndex.section(u' ', 5, 5); };
+    const QSet<QString> listTables{"UAList", "UOrder", "UO_SK", "UOrder_Bad", "UAddMeony"};
+    QStringList earlierIndexes;  // the shorter forms the list indexes replaced
+    for (const schema::RetiredIndex& r : schema::retiredIndexes())
+        if (listTables.contains(schema::toQString(r.table)))
+            earlierIndexes << schema::indexDdl(schema::toQString(r.table), r.index, false);
+    QStringList listIndexes{"ix_bcustom_thetype_thedel_mdname_cnum_cid", "ix_bcustom_thetype_thedel_mdname_cid"};
+    for (const QString& table : listTables)
+        for (const schema::Index& ix : schema::findTable(table.toStdString())->indexes)
+            if (ix.columns.back() == "ID") listIndexes << nameOf(schema::indexDdl(table, ix, false));
+    // The file as the current schema has it, whatever version generated it.
+    const auto current = [&] {
+        for (const QString& ix : earlierIndexes) db.exec("DROP INDEX IF EXISTS " + nameOf(ix));
+        schema::completeSchema(db);
+    };
     if (without) {
         for (const QString& ix : listIndexes) db.exec("DROP INDEX IF EXISTS " + ix);
-        db.exec("CREATE INDEX IF NOT EXISTS " + earlierLedgerIndex + " ON UAList (theDate)");
+        for (const QString& ix : earlierIndexes) db.exec(ix);
     } else {
-        // A file generated before the ledger's index changed.
-        db.exec("DROP INDEX IF EXISTS " + earlierLedgerIndex);
-        schema::completeSchema(db);
+        current();
     }
     std::mt19937 random(5);
     double pages = 0;
@@ -252,10 +266,7 @@ void PostPagesWritten(benchmark::State& state) {
         if (q.next()) pages += q.value(1).toDouble();
         state.ResumeTiming();
     }
-    if (without) {
-        db.exec("DROP INDEX " + earlierLedgerIndex);
-        schema::completeSchema(db);
-    }
+    if (without) current();
     state.counters["pages"] = pages / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetLabel(without ? "reference: without the list indexes" : "with the list indexes");
 }

@@ -7,8 +7,9 @@
 //   150 ms and under 50 MB more memory. Before: every member of the store went into the grid.
 // - The SQLite write-ahead log while 资金流动记录 stays open and another connection posts
 //   (goal: under 10 MB). Before: the open statement kept the log from restarting.
-// - Whether an index serves the first page of each long list in its default order (the engine
-//   sorts no rows for it): the lists whose page would be sorted are named (goal: none).
+// - Whether an index serves the first page of each long list in its default order, under the
+//   filters its screen ticks from the start (the engine sorts no rows for it): the lists whose page
+//   would be sorted are named (goal: none).
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
@@ -304,24 +305,40 @@ bool sortsRows(Db& db, const SqlFragment& statement) {
     return sorts;
 }
 
+// Each long list as its screen lists it on "查询" (or on opening) with the filters ticked from the
+// start and the user's scope, and whether its first page is read along an index. The database is
+// one of its own without rows: SQLite plans without statistics, and PostgreSQL's sorting is priced
+// out, so the plans show what the indexes allow whatever the rows.
 void ListOrdersServedByIndexes(benchmark::State& state) {
     const int engine = int(state.range(0));
-    Db& db = ledgerDatabase(engine);
-    const QList<std::pair<const char*, ListQuery>> lists = {
-        {"TfrmA_List", TfrmA_List::query()},         {"TfrmDD_Q", TfrmDD_Q::query()},
-        {"TfrmDDGL", TfrmDDGL::query()},             {"TfrmDD_SK_Q", TfrmDD_SK_Q::query()},
-        {"TfrmBad_Q", TfrmBad_Q::query()},           {"TfrmWS", TfrmWS::query()},
-        {"TfrmWQ", TfrmWQ::query()},                 {"TfrmHS", TfrmHS::query()},
-        {"TfrmWF", TfrmWF::query()},                 {"TfrmC_CZXFJL", TfrmC_CZXFJL::query()},
-        {"TopUpList", TopUpList::query(true)},       {"TfrmCustom_Q", TfrmCustom_Q::query()},
-        {"PersonQuery", PersonQuery::query()},
+    Db& db = filledDatabase(engine, "paging_plans", [](Db&) {});
+    logIn(db);
+    using Screen = std::function<std::unique_ptr<ui::QueryScreen>()>;
+    const QList<std::pair<const char*, Screen>> lists = {
+        {"TfrmA_List", [&] { return std::make_unique<TfrmA_List>(db); }},
+        {"TfrmDD_Q", [&] { return std::make_unique<TfrmDD_Q>(db); }},
+        {"TfrmDDGL", [&] { return std::make_unique<TfrmDDGL>(db); }},
+        {"TfrmDD_SK_Q", [&] { return std::make_unique<TfrmDD_SK_Q>(db); }},
+        {"TfrmBad_Q", [&] { return std::make_unique<TfrmBad_Q>(db); }},
+        {"TfrmWS", [&] { return std::make_unique<TfrmWS>(db); }},
+        {"TfrmWQ", [&] { return std::make_unique<TfrmWQ>(db); }},
+        {"TfrmHS", [&] { return std::make_unique<TfrmHS>(db); }},
+        {"TfrmWF", [&] { return std::make_unique<TfrmWF>(db); }},
+        {"TfrmC_CZXFJL", [&] { return std::make_unique<TfrmC_CZXFJL>(db); }},
+        {"TopUpList", [&] { return std::make_unique<TfrmAddMoney_G>(db); }},
+        {"TfrmCustom_Q", [&] { return std::make_unique<TfrmCustom_Q>(db); }},
+        {"PersonQuery", [&] { return std::make_unique<TfrmDhr_Q>(db); }},
     };
     QStringList sorted;
     for (auto _ : state) {
         sorted.clear();
-        for (const auto& [name, query] : lists)
-            if (sortsRows(db, KeysetPager(db.engine(), pagedSelect(query, {})).nextStatement(PageRows)))
+        for (const auto& [name, open] : lists) {
+            const std::unique_ptr<ui::QueryScreen> screen = open();
+            screen->runQuery();
+            if (sortsRows(db, KeysetPager(db.engine(), screen->listedPages()).nextStatement(PageRows)))
                 sorted << name;
+            while (!screen->totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
     state.SetLabel(QString("%1, %2 lists; sorted: %3")
                        .arg(engineName(engine))

@@ -70,7 +70,9 @@ std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, c
     q.setForwardOnly(true);
     qint64 pid = 0;
     if (db.driverName() == "QPSQL") {
-        q.prepare("SELECT set_config('search_path', ?, false)");
+        // No parallel workers: a run in the background must not take the server's other cores
+        // from the window's own reads (a list's pages while its totals are summed).
+        q.prepare("SELECT set_config('search_path', ?, false), set_config('max_parallel_workers_per_gather', '0', false)");
         q.addBindValue(searchPath);
         if (!q.exec() || !q.exec("SELECT pg_backend_pid()") || !q.next()) {
             logFailure(q.lastQuery(), q.lastError());

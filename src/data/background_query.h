@@ -2,7 +2,8 @@
 // database, so that the window never waits for it (the totals line of a long list).
 //
 // - The statement runs in a pool thread on a clone of the caller's connection; its first row
-//   comes back to the caller's thread through a callback.
+//   comes back to the caller's thread through a callback. On PostgreSQL it runs without parallel
+//   workers, so that it leaves the server's other cores to the window's own statements.
 // - Starting another run, cancelling, or destroying this object drops the earlier run: its result
 //   is never delivered, and its statement is interrupted (SQLite: sqlite3_interrupt on the run's
 //   own connection; PostgreSQL: pg_cancel_backend of the run's server process, sent over the

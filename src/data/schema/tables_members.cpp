@@ -28,11 +28,12 @@ const std::vector<Table>& memberTables() {
          // entry's lookups and their queries list them (the key completes the order, so that
          // PostgreSQL reads a range of names in the lookups' order without sorting it);
          // (theType, theDel, MDName, CNum, CID): a store's live members in card order, as 会员管理
-         // reads them a page at a time.
+         // reads them a page at a time; (theType, theDel, MDName, CID): a store's live (or voided)
+         // members newest first, as 会员查询 reads them.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName", "CID"}),
           index({"theType", "CName", "CID"}),
           index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
-          index({"theType", "theDel", "MDName", "CNum", "CID"})}},
+          index({"theType", "theDel", "MDName", "CNum", "CID"}), index({"theType", "theDel", "MDName", "CID"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the
@@ -63,13 +64,15 @@ const std::vector<Table>& memberTables() {
          {index({"CID"})}},
 
         // Stored-value top-ups (the table name is spelled this way). theNum is the yymmdd-NNN
-        // document number; theDate is the work date the daily counter counts by.
+        // document number; theDate is the work date the daily counter counts by, and the order
+        // the top-up lists show them in, newest first along (theDate, ID) (SQLite finds a range of
+        // top-up dates, myDate, along its own index and sorts it).
         {"UAddMeony",
          {key(), text("theDate", 10), text("myDate", 10), integer("CID"), money("AMoney"),
           money("ZMoney"), text("ZType", 10), text("UName", 10), text("Remark", 50),
           integer("theCount"), text("MDName", 10), text("theNum", 12), text("theDel", 2),
           text("ACName", 10)},
-         {index({"theDate"}), index({"myDate"}), index({"CID"}), index({"theNum"})}},
+         {index({"theDate", "ID"}), index({"myDate"}), index({"CID"}), index({"theNum"})}},
 
         // Points exchanges; EMoney is the number of points redeemed, fractional.
         {"UExchange",

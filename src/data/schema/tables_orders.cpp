@@ -9,11 +9,15 @@ const std::vector<Table>& orderTables() {
         // Order header. theNum is the order number every child table joins on; TNum ties the
         // receipts taken before the order row existed. Lists and counters filter live orders of
         // a store by state (undelivered, not picked up), by what is still owed and by vases out;
-        // the store-first indexes let the main window's counters read the index alone. Order
-        // management reads a store's live orders newest number first along (MDName, theDel,
-        // theNum), without sorting them. The order query reads the live orders of an order-date
-        // range along (theDel, myDate), day by day in order, whatever stores it may see. Order
-        // entry's address lookup reads the delivery addresses of an area along (SArea, SAdd).
+        // the store-first indexes let the main window's counters read the index alone, and each
+        // goes on in the order its list shows, ended by the key, so that the list's pages are read
+        // along it without sorting: the undelivered and not-picked-up reminders by (YDate, YTime),
+        // the vase reminder by number. Order management reads a store's live orders newest number
+        // first along (MDName, theDel, theNum, ID); the owed-orders reminder may instead find a
+        // store's owed orders along (MDName, theDel, MYE) and sort them. The order query reads the
+        // live orders of an order-date range along (theDel, myDate, theNum, ID), in its order,
+        // whatever stores it may see. Order entry's address lookup reads the delivery addresses of
+        // an area along (SArea, SAdd).
         // theZK is the discount the goods were priced with (1–100); theVer counts the writes an
         // open edit must not overwrite (edits, delivery, pick-up, collections, write-offs, issue,
         // the invoice and vase marks, returns).
@@ -33,10 +37,10 @@ const std::vector<Table>& orderTables() {
           text("theDel", 2), text("DelDate", 10), integer("theZK"), integer("theVer")},
          {unique({"theNum"}), index({"theDate"}), index({"myDate"}), index({"CID"}),
           index({"theState", "theDel", "YDate"}), index({"theDel", "MYE"}),
-          index({"theHQ", "theDel"}), index({"MDName", "theState", "theDel"}),
-          index({"MDName", "theDel", "MYE"}), index({"MDName", "theHQ", "theDel"}),
-          index({"MDName", "theDel", "theNum"}), index({"theDel", "myDate"}), index({"CID", "theDel"}),
-          index({"SArea", "SAdd"})}},
+          index({"theHQ", "theDel"}), index({"MDName", "theState", "theDel", "YDate", "YTime", "ID"}),
+          index({"MDName", "theDel", "MYE"}), index({"MDName", "theHQ", "theDel", "theNum", "ID"}),
+          index({"MDName", "theDel", "theNum", "ID"}), index({"theDel", "myDate", "theNum", "ID"}),
+          index({"CID", "theDel"}), index({"SArea", "SAdd"})}},
 
         // Order lines; replaced as a whole when an order is edited. theBH is the line number as
         // text, myBH the same number as an integer. HHx (category), HBz (packaging) and HSum
@@ -51,10 +55,12 @@ const std::vector<Table>& orderTables() {
          {index({"theNum"})}},
 
         // Receipts of an order, first under the temporary number, then under the order number.
+        // The receipt query lists them newest date first along (theDate, ID), the stored-value
+        // payments newest number first along (theNum, ID).
         {"UO_SK",
          {key(), text("theNum", 12), text("TNum", 12), text("theType", 10), money("theMoney"),
           text("Remark", 50), text("theDate", 10), text("UName", 10), text("theMD", 10)},
-         {index({"theNum"}), index({"TNum"}), index({"theDate"})}},
+         {index({"theNum", "ID"}), index({"TNum"}), index({"theDate", "ID"})}},
 
         // Material consumption derived from the lines; rebuilt on every save of the order.
         {"UO_HC",
@@ -76,11 +82,11 @@ const std::vector<Table>& orderTables() {
           text("myDate", 10), text("theJSR", 10)},
          {index({"theNum"}), index({"theDate"}), index({"myDate"})}},
 
-        // Bad-debt write-offs.
+        // Bad-debt write-offs, listed newest date first along (theDate, ID).
         {"UOrder_Bad",
          {key(), text("theDate", 10), text("theNum", 12), text("CNum", 12), text("CName", 20),
           money("theMoney"), text("Remark", 50)},
-         {index({"theNum"}), index({"theDate"})}},
+         {index({"theNum"}), index({"theDate", "ID"})}},
 
         // Commission settings, one row per store: percentages, minimum turnovers, the amount
         // per delivered order and the minimum number of orders.

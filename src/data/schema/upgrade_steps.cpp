@@ -45,26 +45,37 @@ void seedDefaultCardPassword(Db& db) {
     db.run("UPDATE BDept SET CPass = ? WHERE CPass IS NULL OR CPass = ''", {DefaultCardPasswordHash});
 }
 
+void dropIndexes(Db& db, std::initializer_list<const char*> indexes) {
+    for (const char* index : indexes) db.exec(QString("DROP INDEX IF EXISTS ") + index);
+}
+
 // Card passwords still in the clear: members on the shop's default get '' (the default), a
 // password of their own becomes a hash. Each distinct clear text is compared with the default
 // once, so a million members on the default cost one comparison.
 // The catalogues' index by category and name became one that also holds the searched columns
 // (see BHC in tables_stock.cpp); the narrower one would still be chosen for the same order.
-void dropNarrowCatalogueIndexes(Db& db) {
-    for (const char* index : {"ix_bhc_thetype_thename", "ix_bsp_thetype_thename"})
-        db.exec(QString("DROP INDEX IF EXISTS ") + index);
-}
+void dropNarrowCatalogueIndexes(Db& db) { dropIndexes(db, {"ix_bhc_thetype_thename", "ix_bsp_thetype_thename"}); }
 
 // The ledger's index of the date alone became one of the date and ID, the order its list reads
 // by pages (see UAList in tables_funds.cpp); the schema's completion makes the new one.
-void dropLedgerDateIndex(Db& db) { db.exec("DROP INDEX IF EXISTS ix_ualist_thedate"); }
+void dropLedgerDateIndex(Db& db) { dropIndexes(db, {"ix_ualist_thedate"}); }
 
 // The persons' indexes in name order gained the key as their last column (see BCustom in
 // tables_members.cpp); the ones without it would only cost every write.
 void dropNameIndexesWithoutKey(Db& db) {
-    for (const char* index : {"ix_bcustom_thetype_thedel_cname", "ix_bcustom_thetype_cname"})
-        db.exec(QString("DROP INDEX IF EXISTS ") + index);
+    dropIndexes(db, {"ix_bcustom_thetype_thedel_cname", "ix_bcustom_thetype_cname"});
 }
+
+// Indexes the lists read along went on to the lists' whole order, ended by the key (see the
+// tables in tables_orders.cpp and tables_members.cpp): the shorter ones they replace would only
+// cost every write. The schema's completion makes the new ones.
+void dropOrderListIndexesWithoutKey(Db& db) {
+    dropIndexes(db, {"ix_uorder_mdname_thestate_thedel", "ix_uorder_mdname_thehq_thedel",
+                     "ix_uorder_mdname_thedel_thenum", "ix_uorder_thedel_mydate"});
+}
+void dropReceiptListIndexesWithoutKey(Db& db) { dropIndexes(db, {"ix_uo_sk_thenum", "ix_uo_sk_thedate"}); }
+void dropBadDebtDateIndex(Db& db) { dropIndexes(db, {"ix_uorder_bad_thedate"}); }
+void dropTopUpDateIndex(Db& db) { dropIndexes(db, {"ix_uaddmeony_thedate"}); }
 
 // The stock documents' record of whether their save moved stock (theKC). A document saved before
 // the record existed moved stock exactly when the shop kept stock, as its void assumed: it gets the
@@ -307,6 +318,10 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {122, "BCustom", Add, "CPhoneDigits VARCHAR(30)", fillPhoneDigits},
         {123, "UAList", Add, "", dropLedgerDateIndex},
         {124, "BCustom", Add, "", dropNameIndexesWithoutKey},
+        {125, "UOrder", Add, "", dropOrderListIndexesWithoutKey},
+        {126, "UO_SK", Add, "", dropReceiptListIndexesWithoutKey},
+        {127, "UOrder_Bad", Add, "", dropBadDebtDateIndex},
+        {128, "UAddMeony", Add, "", dropTopUpDateIndex},
     };
     return steps;
 }
@@ -315,13 +330,18 @@ const std::vector<RetiredIndex>& retiredIndexes() {
     // Member birthdays and anniversaries first had indexes of the date alone, members one by name
     // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on,
     // the ledger's date index by step 123 from version 12 on, the persons' name-order indexes without
-    // the key by step 124 from version 13 on.
+    // the key by step 124 from version 13 on, the order, receipt, bad-debt and top-up list indexes
+    // without the key by steps 125–128 from version 14 on.
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
         {"BHC", index({"theType", "theName"})}, {"BSP", index({"theType", "theName"})},
         {"UAList", index({"theDate"})},
         {"BCustom", index({"theType", "theDel", "CName"})}, {"BCustom", index({"theType", "CName"})},
+        {"UOrder", index({"MDName", "theState", "theDel"})}, {"UOrder", index({"MDName", "theHQ", "theDel"})},
+        {"UOrder", index({"MDName", "theDel", "theNum"})},   {"UOrder", index({"theDel", "myDate"})},
+        {"UO_SK", index({"theNum"})},                        {"UO_SK", index({"theDate"})},
+        {"UOrder_Bad", index({"theDate"})},                  {"UAddMeony", index({"theDate"})},
     };
     return indexes;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@ namespace {
 const QString TotalsPending = QStringLiteral("统计中…");
 // The widest amount an amount column has room for from the start: ten digits, sign and cents.
 const QString WidestUsualAmount = QStringLiteral("-1234567890.00");
+// The characters an amount is written with.
+const QString AmountCharacters = QStringLiteral("0123456789.-");
 
 // A value as the totals line shows it: amounts in the general format ("100.3"), exact whatever
 // the size of the sum. A sum over no rows reads as zero: "0.00" for amounts, "0" for others.
@@ -243,18 +246,35 @@ bool QueryScreen::list() {
     return true;
 }
 
-int QueryScreen::cellWidth(const QString& text) const {
-    // The text, the margins the item delegate puts on either side of it, and the grid line.
+int QueryScreen::cellPadding() const {
+    // The margins the item delegate puts on either side of the text, and the grid line.
     const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
-    return grid_->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+    return 2 * margin + 1;
+}
+
+int QueryScreen::cellWidth(const QString& text) const {
+    return grid_->fontMetrics().horizontalAdvance(text) + cellPadding();
 }
 
 void QueryScreen::fitAmounts(int firstRow, int lastRow) {
+    // Laying out every amount of a long list costs more than reading it: an amount whose
+    // characters, each as wide as the widest of an amount's characters (and one more for the
+    // kerning), fit the column cannot need more room, and is not measured.
+    const QFontMetrics metrics = grid_->fontMetrics();
+    int widestCharacter = 0;
+    for (const QChar c : AmountCharacters) widestCharacter = std::max(widestCharacter, metrics.horizontalAdvance(c));
+    const int padding = cellPadding();
+    const auto surelyFits = [&](const QString& text, int width) {
+        if ((text.size() + 1) * widestCharacter + padding > width) return false;
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return AmountCharacters.contains(c); });
+    };
     for (int i = 0; i < def_.query.columns.size(); ++i) {
         if (def_.query.columns[i].kind != ColumnKind::Money || grid_->isColumnHidden(i)) continue;
         int widest = grid_->columnWidth(i);
-        for (int row = firstRow; row <= lastRow; ++row)
-            widest = std::max(widest, cellWidth(model_->index(row, i).data().toString()));
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const QString text = model_->index(row, i).data().toString();
+            if (!surelyFits(text, widest)) widest = std::max(widest, metrics.horizontalAdvance(text) + padding);
+        }
         grid_->setColumnWidth(i, widest);
     }
 }

@@ -162,7 +162,8 @@ private:
     void computeTotalsHere();
     // Widens the amount columns, where needed, for the amounts of these rows.
     void fitAmounts(int firstRow, int lastRow);
-    // Grid pixels a cell needs to show this text whole.
+    // Grid pixels a cell needs besides its text, and to show this text whole.
+    int cellPadding() const;
     int cellWidth(const QString& text) const;
 
     Db& db_;

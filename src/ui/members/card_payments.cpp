@@ -7,8 +7,10 @@ namespace fv {
 ListQuery TfrmC_CZXFJL::query() {
     const auto money = ColumnKind::Money;
     return {
-        // A receipt whose member row is gone is still listed.
-        .from = "UO_SK k INNER JOIN UOrder o ON o.theNum = k.theNum LEFT JOIN BCustom c ON c.CID = o.CID",
+        // A receipt whose member row is gone is still listed. The receipts lead the join (SQLite
+        // keeps the left table of a CROSS JOIN outermost), so that the first page is read along
+        // the receipts' number index rather than found among every live order and sorted.
+        .from = "UO_SK k CROSS JOIN UOrder o LEFT JOIN BCustom c ON c.CID = o.CID",
         .columns = {{"o.theDate", "消费日期"},
                     {"k.theNum", "订单编号"},
                     {"c.CNum", "卡号"},
@@ -16,7 +18,7 @@ ListQuery TfrmC_CZXFJL::query() {
                     {"c.CPhone", "电话"},
                     {"k.theMoney", "消费金额", 0, false, money},
                     {"k.Remark", "备注", 80}},
-        .where = "k.theType = '" + members::CardMethod + "' AND o.theDel = '否'",
+        .where = "o.theNum = k.theNum AND k.theType = '" + members::CardMethod + "' AND o.theDel = '否'",
         .orderBy = "k.theNum DESC, k.ID DESC",
         .key = "k.ID",
         .countLabel = "记录数：",

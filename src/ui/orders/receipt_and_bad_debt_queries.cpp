@@ -26,7 +26,10 @@ protected:
 ListQuery TfrmDD_SK_Q::query() {
     const auto money = ColumnKind::Money;
     return {
-        .from = "UO_SK INNER JOIN UOrder ON UO_SK.theNum = UOrder.theNum",
+        // The receipts lead the join (SQLite keeps the left table of a CROSS JOIN outermost), so
+        // that the first page is read along the receipts' date index rather than found among
+        // every live order and sorted.
+        .from = "UO_SK CROSS JOIN UOrder",
         .columns = {{"UOrder.MDName", "订单门店"},
                     {"UO_SK.theDate", "收款日期"},
                     {"UO_SK.theNum", "订单编号"},
@@ -41,7 +44,7 @@ ListQuery TfrmDD_SK_Q::query() {
                     {"UO_SK.UName", "录入人"},
                     {"UO_SK.Remark", "备注", 150},
                     {"UO_SK.theMD", "收款门店"}},
-        .where = "UOrder.theDel = '否'",
+        .where = "UO_SK.theNum = UOrder.theNum AND UOrder.theDel = '否'",
         .orderBy = "UO_SK.theDate DESC, UO_SK.ID DESC",
         .key = "UO_SK.ID",
         .totals = {{"金额：", "SUM(UO_SK.theMoney)", money, "金额"}},
