@@ -163,14 +163,14 @@ SqlFragment addressLookupStatement(const QString& area, const QString& text) {
 
 PersonFields personFromRow(const QVariantMap& row) {
     return {row.value("姓名").toString(), row.value("性别").toString(), row.value("电话号码").toString(),
-            row.value("区域").toString(), row.value("联系地址").toString()};
+            row.value("区域").toString(), row.value("联系地址").toString(), {}};
 }
 
 PersonLookup lookupPersons(Db& db, const QString& kind, LookupBy by, const QString& text) {
     PersonLookup r;
     r.found = firstTwo(db, personLookupSelect(db, kind, by, text, false), [&](const QSqlQuery& q) {
         r.person = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString()};
+                    q.value(4).toString(), {}};
     });
     if (r.found != 1) r.person = {};
     return r;
