@@ -45,6 +45,10 @@ PrintSettings loadPrintSwitches(Db& db) {
             if (key != PrintRow) db.exec("UPDATE BPrint SET ID = ? WHERE ID = ?", {PrintRow, key});
         });
     }
+    return readPrintSwitches(db);
+}
+
+PrintSettings readPrintSwitches(Db& db) {
     QStringList columns;
     for (const PrintSwitch& s : printSwitches()) columns << s.column;
     QSqlQuery q = db.exec("SELECT " + columns.join(", ") + " FROM BPrint WHERE ID = ?", {PrintRow});

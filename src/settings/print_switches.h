@@ -26,6 +26,8 @@ using PrintSettings = QMap<QString, bool>;  // column → on
 
 // Reads row ID 1, first writing the default row of a new database when there is none.
 PrintSettings loadPrintSwitches(Db& db);
+// Every switch of row ID 1 in one read, writing nothing; with no row every switch reads as off.
+PrintSettings readPrintSwitches(Db& db);
 
 // Writes all 21 switches of row ID 1 in one transaction; a switch the settings do not name is
 // written as off. Names that are not switches are refused (DbError).

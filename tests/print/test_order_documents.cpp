@@ -1,34 +1,21 @@
 // The order documents of the fixture shop, written to PDF and read back by poppler's pdftotext
 // (captions, values, totals, what a document must not show) and zbarimg (the order number's
 // barcode); the delivery list's choice of orders and its pages.
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "data/defaults.h"
+#include "pdf_reading.h"
 #include "print/order_documents.h"
 #include "print/order_fixture.h"
 #include "print/receipt_rows.h"
 
 using namespace fv;
 using namespace fv::print;
+using fv::test::run;
 
 namespace {
-
-QString run(const QString& tool, const QStringList& args) {
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed (scripts/install-deps.sh installs it)";
-        return {};
-    }
-    QProcess p;
-    p.start(exe, args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Each page's text with its blanks removed, so that cells read as one run of text per row.
 QStringList pageTexts(const QString& pdf) {

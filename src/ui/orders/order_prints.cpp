@@ -15,22 +15,32 @@
 
 namespace fv {
 
-std::vector<ui::PrintRequest> documentsAfterSave(Db& db, const QString& number, const QString& state) {
+namespace {
+
+std::vector<ui::PrintRequest> documentsSwitchedOn(const settings::PrintSettings& on, const QString& number,
+                                                  const QString& state) {
     std::vector<ui::PrintRequest> documents;
-    if (settings::myPrintB(db, "D_A")) documents.push_back({print::OrderSignOffKind, number});
-    if (settings::myPrintB(db, "D_DD")) documents.push_back({print::OrderFormKind, number});
-    if (state == orders::ToDeliver && settings::myPrintB(db, "D_QSD")) documents.push_back({print::AnonymousSignOffKind, number});
+    if (on.value("D_A")) documents.push_back({print::OrderSignOffKind, number});
+    if (on.value("D_DD")) documents.push_back({print::OrderFormKind, number});
+    if (state == orders::ToDeliver && on.value("D_QSD")) documents.push_back({print::AnonymousSignOffKind, number});
     return documents;
+}
+
+}  // namespace
+
+std::vector<ui::PrintRequest> documentsAfterSave(Db& db, const QString& number, const QString& state) {
+    return documentsSwitchedOn(settings::readPrintSwitches(db), number, state);
 }
 
 void printAfterSave(Db& db, const QString& number, const QString& state, QWidget* parent) {
     const QString saved = "订单 " + number;
     try {
-        if (const auto documents = documentsAfterSave(db, number, state); !documents.empty())
+        // The switches in one read: after a save on a far server each read is a round trip.
+        const settings::PrintSettings on = settings::readPrintSwitches(db);
+        if (const auto documents = documentsSwitchedOn(on, number, state); !documents.empty())
             ui::previewDocuments(parent, db, documents, saved);
-        if (settings::myPrintB(db, "D_XP"))
-            ui::printReceipt(db, print::ReceiptKind::Order, number, parent, saved);
-        if (settings::myPrintB(db, "D_LY")) {
+        if (on.value("D_XP")) ui::printReceipt(db, print::ReceiptKind::Order, number, parent, saved);
+        if (on.value("D_LY")) {
             if (const QString problem = orders::restoreMessageDocument(db, Session().AppDir, number); !problem.isEmpty())
                 logLine("订单 " + number + " 的留言文件无法重新写入: " + problem);
             QTextDocument message;
