@@ -37,6 +37,14 @@ QString charactersOf(const QString& column) {
     return "string_to_array(" + (column == "CName" ? "substr(" + value + ", 2)" : value) + ", NULL::text)";
 }
 
+// PostgreSQL: the indexes of the initials' two letters at each place (1, 2, 3), each in the
+// lookups' name order, and the one of the rows whose initials are longer than those places reach.
+// A person's initials hold a two-letter text at one of the places or, when they are longer, later.
+constexpr int InitialsPlaces = 3;
+QString initialsIndexName(int place) { return "ix_bcustom_thepy_at" + QString::number(place); }
+const QString LongInitialsIndex = "ix_bcustom_thepy_long";
+const QString LongInitials = "length(thePY) > " + QString::number(InitialsPlaces + 1);
+
 // A value as the index holds it: followed by two characters no stored text holds (the data layer
 // refuses control characters), so that its last character and its last two start a trigram too.
 QString indexedValue(const QString& value) { return value + " || char(1, 1)"; }
@@ -77,6 +85,33 @@ bool hasCharacterIndexes(Db& db) {
                          {charactersIndexName(SearchColumns.front())})
             .isValid();
     });
+}
+
+// PostgreSQL: whether the initials' indexes are there.
+bool hasInitialsIndexes(Db& db) {
+    return db.schemaFact("person initials indexes", [&] {
+        return db.scalar("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                         {LongInitialsIndex})
+            .isValid();
+    });
+}
+
+// PostgreSQL, a text of two letters in the initials: the rows holding it, one part per place of
+// its first occurrence (so that no row is in two parts), each read along its index in name order.
+// The initials of related names (a surname's) crowd together in the name order, so that neither
+// reading along the name order nor sorting the rows the character index gives is quick; these
+// parts are read in order and merged, and only the first rows are read.
+QList<PersonSearch::Part> initialsParts(const QString& text) {
+    const QString initials = asSearched("thePY", text);
+    QList<PersonSearch::Part> parts;
+    for (int place = 1; place <= InitialsPlaces; ++place) {
+        const QString at = QString::number(place);
+        parts << PersonSearch::Part{SearchTable, {"substr(thePY, " + at + ", 2) = ? AND strpos(thePY, ?) = " + at,
+                                                  {initials, initials}}};
+    }
+    parts << PersonSearch::Part{SearchTable, {LongInitials + " AND strpos(thePY, ?) > " + QString::number(InitialsPlaces),
+                                              {initials}}};
+    return parts;
 }
 
 // PostgreSQL: whether the database orders text by code point (collation C, POSIX or C.UTF-8), so
@@ -155,15 +190,15 @@ QString afterBeginning(const QString& text) {
 
 // The rows holding the text as two parts: the names beginning with it, a range of the name order
 // up to `after`, and the others among `rest` (read from `restFrom`), re-checked by `plain`.
-PersonSearch::Split splitAtBeginning(const QString& text, const QString& after, const QString& restFrom,
-                                     const SqlFragment& rest, const SqlFragment& plain) {
+QList<PersonSearch::Part> splitAtBeginning(const QString& text, const QString& after, const QString& restFrom,
+                                           const SqlFragment& rest, const SqlFragment& plain) {
     // The range holds exactly the names beginning with the text, in the code point order both
     // engines compare by here: it needs no further test.
-    PersonSearch::Split split{{"CName >= ? AND CName < ?", {text, after}}, restFrom, rest};
-    split.rest.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
-    split.rest.values << text << after;
-    split.rest += plain;
-    return split;
+    PersonSearch::Part others{restFrom, rest};
+    others.condition.sql += " AND (CName IS NULL OR CName < ? OR CName >= ?) AND ";
+    others.condition.values << text << after;
+    others.condition += plain;
+    return {{SearchTable, {"CName >= ? AND CName < ?", {text, after}}}, others};
 }
 
 // SQLite: a text found too often for the index, in a lookup of names, whose rows are mostly names
@@ -171,7 +206,7 @@ PersonSearch::Split splitAtBeginning(const QString& text, const QString& after, 
 // index, and the others are few enough to be found through the index. nullopt otherwise. Only
 // for a text without ASCII letters, which the index and SQLite's LIKE fold: for the others the
 // names beginning with the text in another case would fall outside the range.
-std::optional<PersonSearch::Split> beginningSplit(Db& db, const QStringList& columns, const QString& text,
+std::optional<QList<PersonSearch::Part>> beginningSplit(Db& db, const QStringList& columns, const QString& text,
                                                    const SqlFragment& plain) {
     if (!columns.contains("CName") || text.toUcs4().size() > 2) return std::nullopt;
     for (const QChar c : text)
@@ -351,6 +386,12 @@ QStringList characterIndexStatements() {
     QStringList statements;
     for (const QString& c : SearchColumns)
         statements << "CREATE INDEX " + charactersIndexName(c) + " ON BCustom USING gin (" + charactersOf(c) + ")";
+    for (int place = 1; place <= InitialsPlaces; ++place)
+        statements << "CREATE INDEX " + initialsIndexName(place) + " ON BCustom (theType, substr(thePY, " +
+                          QString::number(place) + ", 2), CName, CID) INCLUDE (theDel, thePY)";
+    // Last: its presence tells that the initials' indexes are all there.
+    statements << "CREATE INDEX " + LongInitialsIndex + " ON BCustom (theType, CName, CID) INCLUDE (theDel, thePY) WHERE " +
+                      LongInitials;
     return statements;
 }
 
@@ -370,76 +411,120 @@ SqlFragment containsAny(const QStringList& columns, const QString& text) {
     return f;
 }
 
+namespace {
+
+// PostgreSQL, a text of one or two characters: the parts that find it through the indexes, or
+// none when one of the columns needs the plain LIKE (the text is too common there).
+QList<PersonSearch::Part> postgresParts(Db& db, const QStringList& indexed, const QString& text) {
+    QList<PersonSearch::Part> parts;
+    QStringList others = indexed;
+    // The other columns' parts leave out the rows the initials' parts hold.
+    SqlFragment notInInitials{"1 = 1", {}};
+    if (text.toUcs4().size() == 2 && others.contains("thePY") && hasInitialsIndexes(db)) {
+        parts = initialsParts(text);
+        others.removeAll("thePY");
+        if (others.isEmpty()) return parts;
+        notInInitials = {"(thePY IS NULL OR strpos(thePY, ?) = 0)", {asSearched("thePY", text)}};
+    }
+    const std::optional<SqlFragment> rows = characterRows(db, others, text);
+    if (!rows) return {};
+    SqlFragment plain = containsAny(others, text);
+    plain.sql += " AND ";
+    plain += notInInitials;
+    if (others.contains("CName")) {
+        // A name holds the text at its beginning or among its later characters (which the
+        // character index holds): always split.
+        const QString after = afterBeginning(text);
+        if (after.isEmpty() || !namesInCodePointOrder(db)) return {};
+        QList<PersonSearch::Part> names = splitAtBeginning(text, after, SearchTable, *rows, plain);
+        names.first().condition.sql += " AND ";
+        names.first().condition += notInInitials;
+        return parts + names;
+    }
+    // The plain test stays: the index holds the characters, not their order.
+    SqlFragment found = *rows;
+    found.sql += " AND ";
+    found += plain;
+    return parts << PersonSearch::Part{SearchTable, found};
+}
+
+}  // namespace
+
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text) {
     const QString& table = SearchTable;
     const SqlFragment plain = containsAny(columns, text);
     const QStringList indexed = indexedColumns(columns);
-    if (text.isEmpty() || indexed.isEmpty()) return {table, plain, std::nullopt};
-    std::optional<SqlFragment> rows;
-    if (db.engine() == Engine::SQLite) {
-        if (!hasSearchIndex(db)) return {table, plain, std::nullopt};
-        rows = indexedRows(db, indexed, text);
-    } else {
+    if (text.isEmpty() || indexed.isEmpty()) return {table, plain, {}, false};
+    if (db.engine() == Engine::PostgreSQL) {
         // Three characters or more: the trigram indexes serve the plain LIKE itself.
-        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain, std::nullopt};
-        rows = characterRows(db, indexed, text);
-        // A name holds the text at its beginning or among its later characters: always split.
-        if (indexed.contains("CName")) {
-            const QString after = afterBeginning(text);
-            if (!rows || after.isEmpty() || !namesInCodePointOrder(db)) return {table, plain, std::nullopt};
-            PersonSearch::Split split = splitAtBeginning(text, after, table, *rows, plain);
-            split.mergeKeys = true;
-            return {table, plain, split};
-        }
+        if (text.toUcs4().size() >= 3 || !hasCharacterIndexes(db)) return {table, plain, {}, false};
+        const QList<PersonSearch::Part> parts = postgresParts(db, indexed, text);
+        if (parts.isEmpty()) return {table, plain, {}, false};
+        if (parts.size() == 1) return {parts.first().from, parts.first().condition, {}, false};
+        return {table, plain, parts, true};
     }
-    if (!rows && db.engine() == Engine::SQLite) {
-        if (auto split = beginningSplit(db, indexed, text, plain)) return {table, plain, *split};
+    if (!hasSearchIndex(db)) return {table, plain, {}, false};
+    const std::optional<SqlFragment> rows = indexedRows(db, indexed, text);
+    if (!rows) {
+        if (auto parts = beginningSplit(db, indexed, text, plain)) return {table, plain, *parts, false};
+        return {table, plain, {}, false};
     }
-    if (!rows) return {table, plain, std::nullopt};
     // The plain test stays: the index folds case beyond ASCII and holds the added characters.
     SqlFragment condition{"(", {}};
     condition += *rows;
     condition.sql += " AND ";
     condition += plain;
     condition.sql += ")";
-    return {db.engine() == Engine::SQLite ? table + " NOT INDEXED" : table, condition, std::nullopt};
+    return {table + " NOT INDEXED", condition, {}, false};
 }
 
-SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filter, bool ordered) const {
-    const QString order = ordered ? " ORDER BY CName, CID" : "";
-    const auto part = [&](const QString& selected, const QString& table, const SqlFragment& found) {
-        SqlFragment s{"SELECT " + selected + " FROM " + table + " WHERE ", {}};
+// The parts as one table to select from, each part's rows kept by `filter` too.
+// - PostgreSQL cannot pull a part that has a condition of its own up into the union, and plans
+//   it as if all its rows were read: each part is ordered by itself and reads only the keys and
+//   names (from an index that holds them), which lets the server merge the parts in name order,
+//   stop after the rows asked for and read only those rows of the table.
+// - SQLite merges the parts' rows in order by itself (and takes no part in parentheses).
+SqlFragment PersonSearch::partsTable(const SqlFragment& filter) const {
+    const QString selected = orderedParts ? "CID AS FoundKey, CName AS FoundName" : "*";
+    SqlFragment s{"(", {}};
+    for (const Part& part : parts) {
+        if (s.sql.size() > 1) s.sql += " UNION ALL ";
+        s.sql += QString(orderedParts ? "(" : "") + "SELECT " + selected + " FROM " + part.from + " WHERE ";
         s += filter;
         s.sql += " AND ";
-        return s += found;
-    };
-    if (!split) return part(columns, from, condition) += SqlFragment{order, {}};
-    // The two parts ordered as one: each is read in name order (the beginning along the name
-    // index, the rest sorted) and the engine merges them.
-    const bool keys = split->mergeKeys;
-    SqlFragment s{"SELECT " + columns + " FROM (", {}};
-    const QString selected = keys ? "CID AS FoundKey, CName AS FoundName" : "*";
-    s += part(selected, "BCustom", split->beginning);
-    s.sql += " UNION ALL ";
-    s += part(selected, split->restFrom, split->rest);
-    if (keys) s.sql += ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey" + QString(ordered ? " ORDER BY Found.FoundName, Found.FoundKey" : "");
-    else s.sql += ") AS BCustom" + order;
+        s += part.condition;
+        if (orderedParts) s.sql += " ORDER BY CName, CID)";
+    }
+    s.sql += orderedParts ? ") AS Found JOIN BCustom ON BCustom.CID = Found.FoundKey" : ") AS BCustom";
+    return s;
+}
+
+QString PersonSearch::partsName() const { return orderedParts ? "Found.FoundName" : "CName"; }
+QString PersonSearch::partsKey() const { return orderedParts ? "Found.FoundKey" : "CID"; }
+
+SqlFragment PersonSearch::select(const QString& columns, const SqlFragment& filter, bool ordered) const {
+    SqlFragment s{"SELECT " + columns + " FROM ", {}};
+    if (parts.isEmpty()) {
+        s.sql += from + " WHERE ";
+        s += filter;
+        s.sql += " AND ";
+        s += condition;
+        if (ordered) s.sql += " ORDER BY CName, CID";
+        return s;
+    }
+    s += partsTable(filter);
+    if (ordered) s.sql += " ORDER BY " + partsName() + ", " + partsKey();
     return s;
 }
 
 PagedSelect PersonSearch::paged(const QString& columns, const SqlFragment& filter) const {
-    SqlFragment where = filter;
-    where.sql += " AND ";
-    if (!split) return {columns, from, where += condition, orderTerms("CName"), "CID"};
-    const auto part = [&](const QString& table, const SqlFragment& found) {
-        SqlFragment s{"SELECT * FROM " + table + " WHERE ", {}};
-        s += where;
-        return s += found;
-    };
-    SqlFragment rows = part("BCustom", split->beginning);
-    rows.sql += " UNION ALL ";
-    rows += part(split->restFrom, split->rest);
-    return {columns, "(" + rows.sql + ") AS BCustom", {}, orderTerms("CName"), "CID", rows.values};
+    if (parts.isEmpty()) {
+        SqlFragment where = filter;
+        where.sql += " AND ";
+        return {columns, from, where += condition, orderTerms("CName"), "CID"};
+    }
+    const SqlFragment rows = partsTable(filter);
+    return {columns, rows.sql, {}, orderTerms(partsName()), partsKey(), rows.values};
 }
 
 QStringList ensurePersonSearch(Db& db) {
@@ -460,6 +545,8 @@ void dropPersonSearch(Db& db) {
             db.exec("DROP INDEX IF EXISTS " + trigramIndexName(c));
             db.exec("DROP INDEX IF EXISTS " + charactersIndexName(c));
         }
+        for (int place = 1; place <= InitialsPlaces; ++place) db.exec("DROP INDEX IF EXISTS " + initialsIndexName(place));
+        db.exec("DROP INDEX IF EXISTS " + LongInitialsIndex);
         return;
     }
     dropSqliteSearch(db);

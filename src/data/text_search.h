@@ -17,7 +17,8 @@
 //   line goes to the log. A trigram index cannot serve a shorter text: a text of one or two
 //   characters is looked up by GIN indexes of each column's characters (string_to_array(col,
 //   NULL), built-in functions only, so that no function or trigger of the program's own is
-//   needed), which give the rows that hold all its characters.
+//   needed), which give the rows that hold all its characters. Two letters of the initials
+//   (thePY) are looked up by B-tree indexes of the letters at each place, in name order.
 // A text found more often than PersonSearchMostRows is left to the plain LIKE: the caller's
 // statement, read along an index of its order, then finds its first screenful after a few rows.
 // Where the matches would crowd together late in the name order (a common surname alone), the
@@ -54,26 +55,32 @@ SqlFragment containsAny(const QStringList& columns, const QString& text);
 // the text (a common surname). SQLite splits a text found too often for the index, whose rows
 // are mostly names beginning with it; PostgreSQL, whose character index of a name leaves its
 // first character out, splits every such text, when its name order is by code point (else the
-// plain LIKE reads the rows).
+// plain LIKE reads the rows). PostgreSQL also reads two letters of the initials as parts, one per
+// place of the letters, each along its index in name order.
 struct PersonSearch {
     QString from;
     SqlFragment condition;
-    struct Split {
-        SqlFragment beginning;  // the names beginning with the text
-        QString restFrom;
-        SqlFragment rest;  // the other rows holding it, through the index
-        // PostgreSQL merges the parts' keys, each read in order from an index, and then reads
-        // the rows by key; SQLite merges the parts' rows (it would gather joined keys first).
-        bool mergeKeys = false;
+    // The rows found as parts that hold no row twice, each readable in name order, which the
+    // engine merges into one: a few rows of each give the first screenful at once, wherever the
+    // parts' rows lie in that order. Empty: the rows are `condition` over `from`.
+    struct Part {
+        QString from;
+        SqlFragment condition;
     };
-    std::optional<Split> split;
-    bool throughIndex() const { return split || from != QLatin1String("BCustom"); }
+    QList<Part> parts;
+    bool orderedParts = false;  // PostgreSQL: each part ordered by itself (see partsTable)
+    bool throughIndex() const { return !parts.isEmpty() || from != QLatin1String("BCustom"); }
     // "SELECT columns" of the rows `filter` keeps and the search finds, ordered by CName, CID
     // when `ordered` (the lookups' order; without it, the rows in whatever order comes first).
     SqlFragment select(const QString& columns, const SqlFragment& filter, bool ordered = true) const;
-    // The same rows as a list read a page at a time in that order (by name, then key); a split
-    // search is read from its two parts as one derived table.
+    // The same rows as a list read a page at a time in that order (by name, then key); parts are
+    // read as one derived table.
     PagedSelect paged(const QString& columns, const SqlFragment& filter) const;
+
+private:
+    SqlFragment partsTable(const SqlFragment& filter) const;
+    QString partsName() const;  // the name and key of the parts' rows, as partsTable names them
+    QString partsKey() const;
 };
 PersonSearch personsContaining(Db& db, const QStringList& columns, const QString& text);
 

@@ -24,8 +24,8 @@ struct Person {
     const char* card;
 };
 
-// Names of one, two and three characters, one inside another, initials that repeat, and the
-// characters a LIKE pattern treats specially.
+// Names of one to five characters, one inside another, initials that repeat (two letters at two
+// places, or beyond the third), and the characters a LIKE pattern treats specially.
 const Person People[] = {
     {"张", "13912345678", "HY250100001"},      {"张三", "139-1234-5678", "HY250100002"},
     {"张三丰", "010-8765-4321", "HY251200010"}, {"王张三", "13800001111", "HY260100001"},
@@ -36,7 +36,8 @@ const Person People[] = {
     {"ABC", "999", "abc"},                      {"say \"hi\"", "000", "q\"1"},
     {"欧阳明", "13912340000", "HY250100003"},   {"明", "1391234", "HY2501"},
     {"张三", "13700000000", "HY250100004"},     {"老王", "13700000001", "HY250100005"},
-    {"张小张", "13700000002", "HY250100006"},
+    {"张小张", "13700000002", "HY250100006"},   {"张三张三", "13700000003", "HY250100007"},
+    {"欧阳张三丰", "13700000004", "HY250100008"},
 };
 
 QList<qint64> ids(Db& db, const SqlFragment& select) {
@@ -99,12 +100,14 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
         {{"CName", "thePY"},
          {"", "张", "张三", "张三丰", "三", "三丰", "王张三", "欧阳", "明", "阳明", "zs", "ZS", "z", "S", "zsf", "OYM",
           "%", "_", "'", "\\", "\"", "a%b", "a_b", "a%", "_b", "O'B", "'B", "a\\b", "Émile", "émile", "mile", "É",
-          "abc", "AB", "say \"hi\"", "\"hi", "x", "张三丰x", "none"}},
+          "abc", "AB", "say \"hi\"", "\"hi", "x", "张三丰x", "none", "SZ", "sf", "YZ", "OY", "ZX", "XZ"}},
         {{"CNum"}, {"HY", "HY25", "2501", "0001", "1", "01", "%1", "_1", "\\1", "'1", "q\"", "É1", "e1", "ABC"}},
         {{"CPhone"}, {"139", "-", "8-", "39", "1234", "-1234-", "138000", " ", "5 0", "0571-8888"}},
         {{"CPhoneDigits"}, {"139", "13912345678", "12345678", "8765", "057188880000", "5550101", "0", "55"}},
         {{"CName", "thePY", "CNum", "CPhone", "CPhoneDigits"}, {"1", "12", "HY2", "abc"}},
     };
+    // A person without initials.
+    insertRow(*db, "BCustom", {{"CName", "张三"}, {"theType", "会员"}, {"theDel", "否"}});
     for (const Case& c : cases) {
         for (const QString& t : c.texts) found(c.columns, t);
     }
@@ -113,7 +116,7 @@ TEST_F(TextSearchTest, EveryPathFindsExactlyThePlainLikesRows) {
     for (const QString& t : {"张", "张三", "zs", "张三丰"}) {
         const PersonSearch search = personsContaining(*db, {"CName", "thePY"}, t);
         const bool sqlite = db->engine() == Engine::SQLite;
-        if (t.size() <= 2) EXPECT_TRUE(search.throughIndex() && search.split.has_value() != sqlite) << t.toStdString();
+        if (t.size() <= 2) EXPECT_TRUE(search.throughIndex() && search.parts.isEmpty() == sqlite) << t.toStdString();
         else EXPECT_EQ(search.throughIndex(), sqlite) << t.toStdString();
     }
 }
@@ -164,15 +167,15 @@ TEST_F(TextSearchTest, TextsFoundTooOftenKeepThePlainLikesRowsAndOrder) {
     for (const QString& t : {"王", "王1", "张王", "王2004", "12", "1", "W", "张", "三丰"}) found({"CName", "thePY"}, t);
     for (const QString& t : {"12", "21", "1"}) found({"CPhoneDigits"}, t);
     if (db->engine() == Engine::SQLite)
-        EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, "王").split.has_value()) << "the surname read apart";
+        EXPECT_FALSE(personsContaining(*db, {"CName", "thePY"}, "王").parts.isEmpty()) << "the surname read apart";
 }
 
 // An existing database gets the index, filled from the rows it holds, when the schema is completed.
 TEST_F(TextSearchTest, CompletingAnOlderDatabaseIndexesItsRows) {
     dropPersonSearch(*db);
-    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 4) << "without the index";
+    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 6) << "without the index";
     EXPECT_FALSE(schema::completeSchema(*db).isEmpty());
-    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 4);
+    EXPECT_EQ(found({"CName", "thePY"}, "张三").size(), 6);
     EXPECT_EQ(found({"CName", "thePY"}, "欧阳明").size(), 1);
     EXPECT_TRUE(personsContaining(*db, {"CName", "thePY"}, "张三").throughIndex());
     EXPECT_TRUE(schema::completeSchema(*db).isEmpty()) << "made once";
