@@ -49,9 +49,6 @@ void dropIndexes(Db& db, std::initializer_list<const char*> indexes) {
     for (const char* index : indexes) db.exec(QString("DROP INDEX IF EXISTS ") + index);
 }
 
-// Card passwords still in the clear: members on the shop's default get '' (the default), a
-// password of their own becomes a hash. Each distinct clear text is compared with the default
-// once, so a million members on the default cost one comparison.
 // The catalogues' index by category and name became one that also holds the searched columns
 // (see BHC in tables_stock.cpp); the narrower one would still be chosen for the same order.
 void dropNarrowCatalogueIndexes(Db& db) { dropIndexes(db, {"ix_bhc_thetype_thename", "ix_bsp_thetype_thename"}); }
@@ -121,6 +118,9 @@ void fillPhoneDigits(Db& db) {
     }
 }
 
+// Card passwords still in the clear: members on the shop's default get '' (the default), a
+// password of their own becomes a hash. Each distinct clear text is compared with the default
+// once, so a million members on the default cost one comparison.
 void hashCardPasswords(Db& db) {
     const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
     const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
