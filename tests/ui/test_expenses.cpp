@@ -1,8 +1,9 @@
 // Expenses on screen: an expense typed from the keyboard alone (type, then its details, amounts
 // with the total following them, Enter from field to field to 保存), a "." refused before anything
-// is written, the form cleared for the next one; the details' dictionary refusing a name another
-// type has; the manage list voiding with the delete right and listing live expenses only; the
-// query exporting the user's stores' expenses, read back by an independent reader.
+// is written, the form cleared for the next one; the types' and details' dictionaries (a detail's
+// name refused when another type has it); the manage list voiding with the delete right and
+// listing live expenses only; the query exporting the user's stores' expenses, read back by an
+// independent reader.
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -128,9 +129,22 @@ private slots:
         QCOMPARE(combo(&s, "edUName")->currentText(), QString("小王"));
     }
 
-    void aDetailNameIsUniqueAcrossTypes() {
+    void theTwoDictionaries() {
         fv::Db& db = *home->db;
         fv::ui::MessageRecorder rec;
+        // Types: the dictionary family with its state pop-up and without "全部删除".
+        fv::TfrmBOutType types(db);
+        QVERIFY(types.findChild<QAction*>("actEnable"));
+        QVERIFY(!types.findChild<QAction*>("actDeleteAll"));
+        types.findChild<QPushButton*>("btnNew")->click();
+        edit(&types, "edtheName")->setText(" ");
+        types.findChild<QPushButton*>("btnSave")->click();
+        edit(&types, "edtheName")->setText("管理费用");
+        types.findChild<QPushButton*>("btnSave")->click();
+        QCOMPARE(rec.messages, (QStringList{"支出类型 不能为空！请重新录入！", "支出类型 添加重复！"}));
+        rec.messages.clear();
+
+        // Details: a type is required, and the name is unique across all types; no state pop-up.
         fv::TfrmBOutMX s(db);
         QVERIFY(!s.findChild<QAction*>("actEnable"));
         QVERIFY(!s.findChild<QAction*>("actDisable"));
