@@ -40,7 +40,7 @@ void addExpenses(Db& db) {
         const QDate d = WorkDay.addDays(i / perDay - Days);
         const QString day = d.toString(Qt::ISODate);
         const QString number = d.toString("yyMMdd") + "-" + QString::number(i % perDay + 1).rightJustified(3, u'0');
-        const QString(&type)[2] = Types[i % 6];
+        const QString(&type)[2] = Types[i / 3 % 6];  // every store has every type
         const Money amount = Money::yuan(10 + (i * 37) % 990), fee = Money::fen(i % 3 * 50);
         const bool voided = i % 20 == 7;
         for (const QVariant& v : {QVariant(day), QVariant(day), QVariant(number), QVariant(type[0]), QVariant(type[1]),
