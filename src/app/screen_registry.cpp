@@ -11,6 +11,9 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/documents/document_entry.h"
 #include "ui/documents/document_lists.h"
+#include "ui/funds/expense_entry.h"
+#include "ui/funds/expense_kinds.h"
+#include "ui/funds/expense_lists.h"
 #include "ui/funds/money_ledger_list.h"
 #include "ui/funds/partner_management.h"
 #include "ui/funds/partner_money_entry.h"
@@ -163,11 +166,11 @@ constexpr Row kRows[] = {
     {"花艺", "报溢查询", "TfrmSP_BY_Q", C},
     {"花艺", "报溢明细查询", "TfrmSP_BY_MX", C},
 
-    {"资金", "支出类型", "TfrmBOutType", C},
-    {"资金", "支出明细", "TfrmBOutMX", C},
-    {"资金", "支出录入", "TfrmBOut_In", M},
-    {"资金", "支出管理", "TfrmBOut_GL", C},
-    {"资金", "支出查询", "TfrmBOut_Q", C},
+    {"资金", "支出类型", "TfrmBOutType", C, makeScreen<TfrmBOutType>},
+    {"资金", "支出明细", "TfrmBOutMX", C, makeScreen<TfrmBOutMX>},
+    {"资金", "支出录入", "TfrmBOut_In", M, makeScreen<TfrmBOut_In>},
+    {"资金", "支出管理", "TfrmBOut_GL", C, makeScreen<TfrmBOut_GL>},
+    {"资金", "支出查询", "TfrmBOut_Q", C, makeScreen<TfrmBOut_Q>},
     {"资金", "资金流动记录", "TfrmA_List", C, makeScreen<TfrmA_List>},
 
     {"往来单位", "往来单位管理", "TfrmUnits", C, makeScreen<TfrmUnits>},

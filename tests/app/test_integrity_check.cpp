@@ -51,6 +51,8 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_In"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_Out"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UOut WHERE theDel = '否'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UOut WHERE theDel = '是'"), 0);
     QString report;
     EXPECT_EQ(check(report), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
@@ -107,6 +109,12 @@ const Damage Damages[] = {
     {"a purchase's ledger row changed",
      "UPDATE UAList SET OutMoney = OutMoney + 10000 WHERE ID = (SELECT MAX(ID) FROM UAList WHERE theT = 'HC_In')",
      "单据金额与资金台账不符", 1},
+    {"a live expense's ledger row deleted", "DELETE FROM UAList WHERE theT = 'UOut'", "单据金额与资金台账不符：UOut", 1},
+    {"a live expense's total changed", "UPDATE UOut SET theSum = theSum + 10000 WHERE theDel = '否'",
+     "单据金额与资金台账不符：UOut", 1},
+    {"a voided expense keeping a ledger row",
+     "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) SELECT 'UOut', theNum, 0, theSum, 0 FROM UOut "
+     "WHERE theDel = '是'", "资金台账记录没有有效单据：台账 ID", 1},
     {"a stock count off by one", "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC)",
      "库存不符", 1},
     {"a stock change without its journal row", "DELETE FROM KC_JL WHERE theKind = '花艺'", "库存不符", 1},

@@ -2,6 +2,7 @@
 
 #include "data/money.h"
 #include "documents/documents.h"
+#include "funds/expenses.h"
 #include "funds/partner_money.h"
 #include "funds/partners.h"
 #include "members/member_records.h"
@@ -147,6 +148,10 @@ Shop makeShop(Db& db) {
     members::topUp(db, {s.member, {}, "500", "50", "现金", "小王", ""}, ShopClerk);
     s.supplier = unit(db, "花卉批发");
     s.customer = unit(db, "喜来酒店");
+    // Expenses: a live one with a fee, and a voided one whose row stays.
+    funds::saveExpense(db, {"管理费用", "房租", "300", "1.5", "现金", "小王", "", ShopClerk.workDate}, ShopClerk);
+    funds::voidExpense(
+        db, funds::saveExpense(db, {"销售费用", "广告费", "80", "0", "现金", "小王", "", ShopClerk.workDate}, ShopClerk).id);
     return s;
 }
 

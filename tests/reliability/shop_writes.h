@@ -24,7 +24,8 @@ struct Shop {
 };
 
 // Fills a database that has the schema and default rows: the catalogue rows, opening stock
-// through the stock journal, the member, a top-up and the two partner units.
+// through the stock journal, the member, a top-up, the two partner units and two expenses (one
+// of them voided).
 Shop makeShop(Db& db);
 // The shop of a database makeShop filled (after reopening it).
 Shop readShop(Db& db);

@@ -87,28 +87,23 @@ PartnerMoneyDialog::PartnerMoneyDialog(Db& db, const funds::PartnerMoneyKind& ki
     layout->addWidget(moneyFrame);
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
 
-    enterOrder_ = {amount_, method_, handler_, date_, remark_, findChild<QPushButton*>("btnSave")};
+    const QList<QWidget*> enterOrder{amount_, method_, handler_, date_, remark_, findChild<QPushButton*>("btnSave")};
     QWidget* previous = name_;
-    for (QWidget* w : enterOrder_) setTabOrder(std::exchange(previous, w), w);
+    for (QWidget* w : enterOrder) setTabOrder(std::exchange(previous, w), w);
     name_->installEventFilter(this);
-    for (QWidget* w : enterOrder_) w->installEventFilter(this);
+    // Enter in a field of the money part moves on to the next, and on 保存 saves.
+    ui::enterMovesAlong(enterOrder, [this] { save(); });
     name_->setFocus();
 }
 
-// Enter (or a double click) in the name box looks the unit up; Enter in a field of the money part
-// moves on to the next, and on 保存 saves. The dialog would otherwise take every Enter as 保存.
+// Enter (or a double click) in the name box looks the unit up; the dialog would otherwise take
+// it as 保存.
 bool PartnerMoneyDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == name_ && (isEnter(event) || event->type() == QEvent::MouseButtonDblClick)) {
         findUnit();
         return true;
     }
-    const qsizetype at = enterOrder_.indexOf(qobject_cast<QWidget*>(watched));
-    if (at < 0 || !isEnter(event)) return QDialog::eventFilter(watched, event);
-    if (at == enterOrder_.size() - 1)
-        save();
-    else
-        enterOrder_[at + 1]->setFocus();
-    return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void PartnerMoneyDialog::findUnit() {

@@ -45,7 +45,6 @@ private:
     QLineEdit *amount_, *remark_;
     QComboBox *method_, *handler_;
     QDateEdit* date_;
-    QList<QWidget*> enterOrder_;  // the fields Enter moves along, 保存 last
 };
 
 class TfrmA_In : public PartnerMoneyDialog {

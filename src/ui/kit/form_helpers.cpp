@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,6 +161,41 @@ QTableView* listGrid(QAbstractItemModel* model) {
     });
     grid->verticalHeader()->setDefaultSectionSize(22);
     return grid;
+}
+
+namespace {
+
+// The event filter behind enterMovesAlong, owned by the first field.
+class EnterMoves : public QObject {
+public:
+    EnterMoves(const QList<QWidget*>& fields, std::function<void()> onLast)
+        : QObject(fields.first()), fields_(fields), onLast_(std::move(onLast)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        const qsizetype at = fields_.indexOf(qobject_cast<QWidget*>(watched));
+        if (at < 0) return false;
+        if (at == fields_.size() - 1)
+            onLast_();
+        else
+            fields_[at + 1]->setFocus();
+        return true;
+    }
+
+private:
+    QList<QWidget*> fields_;
+    std::function<void()> onLast_;
+};
+
+}  // namespace
+
+void enterMovesAlong(const QList<QWidget*>& fields, std::function<void()> onLast) {
+    if (fields.isEmpty()) return;
+    auto* filter = new EnterMoves(fields, std::move(onLast));
+    for (QWidget* w : fields) w->installEventFilter(filter);
 }
 
 QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okText, const QString& okName, std::function<void()> onOk,

@@ -7,6 +7,7 @@
 // tooltip states the limit.
 #pragma once
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QValidator>
@@ -98,6 +99,10 @@ QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okText, const QString
 // took the one shown meanwhile ("花材编号 1240400003 已被占用，已保存为 1240400004！"); nothing
 // when they are the same.
 void tellCodeSaved(QWidget* parent, const QString& caption, const QString& shown, const QString& saved);
+
+// Enter in one of `fields` moves the focus on to the next; on the last (the dialog's 保存) it runs
+// `onLast`. A dialog would otherwise take every Enter as a click on its default button.
+void enterMovesAlong(const QList<QWidget*>& fields, std::function<void()> onLast);
 
 // Runs a database action; a DbError is shown as an error message. Returns whether it succeeded.
 template <class Action>

@@ -137,7 +137,7 @@ MasterDataScreen::MasterDataScreen(Db& db, MasterDataDef def, QWidget* parent)
             [this](const QModelIndex& current) { showRecord(current.row()); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MasterDataScreen::sortByTitle);
 
-    if (hasState_) {
+    if (hasState_ && def_.statePopup) {
         addPopupAction("启用 &S", "actEnable", [this] { setState("启用"); });
         addPopupAction("停用 &E", "actDisable", [this] { setState("停用"); });
     }

@@ -19,7 +19,8 @@
 // - A screen may refuse a delete or a state change (rows still in use, the last user manager):
 //   the refusal is shown before the question and checked again inside the transaction.
 // - A table with `thePY` gets the pinyin initials of the name on every save; a table with
-//   `theState` gets "启用" for new rows and the enable/disable pop-up.
+//   `theState` gets "启用" for new rows and, unless the screen leaves it out, the enable/disable
+//   pop-up.
 // - Every save and delete is one transaction; a database error shows its message and changes
 //   nothing.
 // - A field of a number column (money, integer, decimal) must hold a number, a number field one
@@ -122,6 +123,7 @@ struct MasterDataDef {
     Scope duplicateScope = Scope::AllRows;  // where a name must be unique
     QString modifyWarning;        // shown before a row opens for modifying
     QString deleteAll;            // question of "全部删除"; empty: no such pop-up item
+    bool statePopup = true;       // a table with theState offers "启用 &S" / "停用 &E"
     QString lastRowMessage;       // set: the table's only row cannot be deleted
     Fields newRowValues;          // further values of a new row
     // set: adds to a new row the family inserts, after the checks and before the insert, values

@@ -89,7 +89,8 @@ struct AmountSource {
 };
 
 QList<AmountSource> amountSources() {
-    QList<AmountSource> sources = {{"UAddMeony", "AMoney", funds::PostingKind::StoredValueTopUp}};
+    QList<AmountSource> sources = {{"UAddMeony", "AMoney", funds::PostingKind::StoredValueTopUp},
+                                   {"UOut", "theSum", funds::PostingKind::Expense}};
     for (const documents::DocumentKind* kind : stockDocumentKinds())
         if (kind->posting) sources.append({kind->table, "theMoney", *kind->posting});
     for (const funds::PartnerMoneyKind* kind : partnerMoneyKinds()) sources.append({kind->table, "theMoney", kind->posting});
