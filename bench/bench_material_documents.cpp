@@ -1,7 +1,7 @@
 // Speed of the material sale, transfer, loss and overflow saves on a shop of 100,000 materials
 // stocked in two warehouses. Each save of 20 lines is committed durably (WAL, synchronous FULL),
 // with stock kept and no negative stock allowed, so that every movement out runs its guarded
-// statement. Goal: under 5 ms each.
+// statement. Goal: under 5 ms each. The purchase, saved the same way, is their family's reference.
 // - DurableCommitFloor: what the disk asks of any durable transaction, one update by key, in the
 //   same run and on the same file.
 #include <benchmark/benchmark.h>
@@ -32,8 +32,8 @@ Db& shopDatabase() {
 
 // The k-th document of the kind: 20 materials spread over the catalogue, one of each.
 documents::Document document(const documents::DocumentKind& kind, qint64 customer, qint64 k) {
-    const bool sale = &kind == &documents::materialSale();
-    documents::Document d{Clerk.workDate, sale ? customer : 0, sale ? "50" : "", sale ? "现金" : "", "小王", "总店仓库",
+    const bool money = &kind == &documents::materialSale() || &kind == &documents::materialPurchase();
+    documents::Document d{Clerk.workDate, money ? customer : 0, money ? "50" : "", money ? "现金" : "", "小王", "总店仓库",
                           "", {}};
     if (&kind == &documents::materialTransfer()) d.sourceWarehouse = "总店仓库", d.warehouse = "分店仓库";
     for (int i = 0; i < LinesPerDocument; ++i)
@@ -53,6 +53,7 @@ void Save20Lines(benchmark::State& state, const documents::DocumentKind& kind) {
         }
     }
 }
+BENCHMARK_CAPTURE(Save20Lines, purchase, documents::materialPurchase())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Save20Lines, sale, documents::materialSale())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Save20Lines, transfer, documents::materialTransfer())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Save20Lines, loss, documents::materialLoss())->Unit(benchmark::kMillisecond)->UseRealTime();
