@@ -1,9 +1,12 @@
 // The material sale, transfer, loss and overflow, saved and voided through the stock-document
 // family: stock per warehouse, the sale's cost, receivable and ledger row, the guard against
-// negative stock, a failure at any statement; and after each case `florvane --check` finds
-// nothing.
+// negative stock (two tills at once on a server too), a failure at any statement; and after each
+// case `florvane --check` finds nothing.
 #include <QTextStream>
 #include <functional>
+#include <thread>
+
+#include <QThread>
 
 #include "app/startup/maintenance.h"
 #include "data/money.h"
@@ -159,6 +162,29 @@ TEST_F(MaterialDocuments, WithoutNegativeStockAMovementOutBeyondTheCountIsRefuse
         EXPECT_EQ(onHand(shop.rose), before);
     }
     expectCleanCheck();
+}
+
+// Two tills sell the same roses at once where no negative stock is allowed: the second sale's
+// guarded statement waits for the first till's lowering and then finds too few, so the count never
+// passes below zero.
+TEST_F(MaterialDocuments, TwoTillsCannotTakeACountBelowZeroTogether) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "two clients of one server";
+    Document d = document(materialSale(), "900");
+    d.lines = {{shop.rose, 300, yuan("3"), yuan("900"), ""}};
+    Transaction first(*db);
+    stock::moveStockNotBelowZero(*db, stock::StockKind::Material, shop.rose, -300, test::ShopWarehouse);
+    db->scalar("SELECT 1");  // the lowering has reached the server and holds the row
+    SaveResult second;
+    std::thread till([&] {
+        Db other = connect();  // a connection belongs to the thread that opens it
+        second = saveDocument(other, materialSale(), d, true, test::ShopClerk, false);
+    });
+    QThread::msleep(200);  // most often the other till now waits for the row
+    first.commit();
+    till.join();
+    EXPECT_EQ(second.problem.message, "花材 红玫瑰 在 总店仓库 的库存不足，不允许负库存！");
+    EXPECT_EQ(onHand(shop.rose), 200);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM HC_XS"), 0);
 }
 
 TEST_F(MaterialDocuments, ChecksOfTheKindsWithoutPartnerRefuseInTheirOrder) {
