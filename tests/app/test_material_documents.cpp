@@ -3,10 +3,9 @@
 // negative stock (two tills at once on a server too), a failure at any statement; and after each
 // case `florvane --check` finds nothing.
 #include <QTextStream>
+#include <QThread>
 #include <functional>
 #include <thread>
-
-#include <QThread>
 
 #include "app/startup/maintenance.h"
 #include "data/money.h"
