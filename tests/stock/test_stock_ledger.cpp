@@ -198,6 +198,32 @@ TEST_F(StockLedgerTest, CountsPastTheBoundAreRefused) {
     }
 }
 
+// Where no negative stock is allowed, a movement out is refused by its own statement when the
+// count is short (or the pair has no row), and the batch rolls back; a movement in is never held.
+TEST_F(StockLedgerTest, AMovementHeldAtZeroIsRefusedWhereTheCountIsShort) {
+    for (bool plainIndex : {false, true}) {
+        SCOPED_TRACE(plainIndex ? "plain index" : "unique index");
+        if (plainIndex) makeIndexPlain(*db, StockKind::Material);
+        const qint64 item = plainIndex ? 20 : 10;
+        seed(StockKind::Material, item, 5);
+        moveStocks(*db, StockKind::Material, {{item, Ware, -5, true}});
+        EXPECT_EQ(rows(StockKind::Material, item), QList<int>{0});
+        try {
+            moveStocks(*db, StockKind::Material, {{item + 1, Ware, 3, true}, {item, Ware, -1, true}});
+            ADD_FAILURE() << "a count went below zero";
+        } catch (const NotEnoughStock& e) {
+            EXPECT_EQ(e.itemId, item);
+            EXPECT_EQ(e.warehouse, Ware);
+        }
+        EXPECT_EQ(rows(StockKind::Material, item), QList<int>{0});
+        EXPECT_TRUE(rows(StockKind::Material, item + 1).isEmpty()) << "the batch's other line rolled back";
+        EXPECT_THROW(moveStocks(*db, StockKind::Material, {{item + 2, Ware, -1, true}}), NotEnoughStock);
+        EXPECT_TRUE(rows(StockKind::Material, item + 2).isEmpty());
+        moveStocks(*db, StockKind::Material, {{item + 2, Ware, 2, true}});
+        EXPECT_EQ(rows(StockKind::Material, item + 2), QList<int>{2});
+    }
+}
+
 // Two clients move the same new items into the same warehouse at the same time: each pair
 // ends with one row holding both movements.
 TEST_F(StockLedgerTest, TwoClientsMovingTheSameNewItemsLeaveOneRowEach) {
