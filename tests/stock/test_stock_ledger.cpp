@@ -1,6 +1,6 @@
 // Stock movements on HCKC and SPKC: rows created by the first movement, kept at zero, negative
-// counts, the caller's transaction, the path for older databases without the unique index, and
-// two clients moving the same new item at once.
+// counts, movements out held at zero, the caller's transaction, the path for older databases without
+// the unique index, and two clients moving the same new item at once.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
