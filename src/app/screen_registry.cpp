@@ -11,6 +11,7 @@
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/documents/document_entry.h"
 #include "ui/documents/document_lists.h"
+#include "ui/documents/material_document_lists.h"
 #include "ui/funds/expense_entry.h"
 #include "ui/funds/expense_kinds.h"
 #include "ui/funds/expense_lists.h"
@@ -114,26 +115,26 @@ constexpr Row kRows[] = {
     {"花材", "进货管理", "TfrmHC_In_Gl", C, makeScreen<TfrmHC_In_Gl>},
     {"花材", "进货查询", "TfrmHC_In_Q", C, makeScreen<TfrmHC_In_Q>},
     {"花材", "进货明细查询", "TfrmHC_In_Bill_Q", C, makeScreen<TfrmHC_In_Bill_Q>},
-    {"花材", "销售录入", "TfrmHC_XS_In", M},
-    {"花材", "销售管理", "TfrmHC_XS_M", C},
-    {"花材", "销售查询", "TfrmHC_XS_Q", C},
-    {"花材", "销售明细查询", "TfrmHC_XS_List", C},
+    {"花材", "销售录入", "TfrmHC_XS_In", M, ui::makeDocumentEntry<ui::materialSaleScreens>},
+    {"花材", "销售管理", "TfrmHC_XS_M", C, makeScreen<TfrmHC_XS_M>},
+    {"花材", "销售查询", "TfrmHC_XS_Q", C, makeScreen<TfrmHC_XS_Q>},
+    {"花材", "销售明细查询", "TfrmHC_XS_List", C, makeScreen<TfrmHC_XS_List>},
     {"花材", "摆租录入", "TfrmHC_BZ_In", M},
     {"花材", "摆租管理", "TfrmHC_BZ_M", C},
     {"花材", "摆租查询", "TfrmHC_BZ_Q", C},
     {"花材", "摆租明细查询", "TfrmHC_BZ_MX", C},
-    {"花材", "调拨录入", "TfrmHC_DB_In", M},
-    {"花材", "调拨管理", "TfrmHC_DB_M", C},
-    {"花材", "调拨查询", "TfrmHC_DB_Q", C},
-    {"花材", "调拨明细查询", "TfrmHC_DB_List", C},
-    {"花材", "报损录入", "TfrmHC_Out", M},
-    {"花材", "报损管理", "TfrmHC_Out_Gl", C},
-    {"花材", "报损查询", "TfrmHC_Out_Q", C},
-    {"花材", "报损明细查询", "TfrmHC_BS_List", C},
-    {"花材", "报溢录入", "TfrmHC_BY", M},
-    {"花材", "报溢管理", "TfrmHC_BY_M", C},
-    {"花材", "报溢查询", "TfrmHC_BY_Q", C},
-    {"花材", "报溢明细查询", "TfrmHC_BY_List", C},
+    {"花材", "调拨录入", "TfrmHC_DB_In", M, ui::makeDocumentEntry<ui::materialTransferScreens>},
+    {"花材", "调拨管理", "TfrmHC_DB_M", C, makeScreen<TfrmHC_DB_M>},
+    {"花材", "调拨查询", "TfrmHC_DB_Q", C, makeScreen<TfrmHC_DB_Q>},
+    {"花材", "调拨明细查询", "TfrmHC_DB_List", C, makeScreen<TfrmHC_DB_List>},
+    {"花材", "报损录入", "TfrmHC_Out", M, ui::makeDocumentEntry<ui::materialLossScreens>},
+    {"花材", "报损管理", "TfrmHC_Out_Gl", C, makeScreen<TfrmHC_Out_Gl>},
+    {"花材", "报损查询", "TfrmHC_Out_Q", C, makeScreen<TfrmHC_Out_Q>},
+    {"花材", "报损明细查询", "TfrmHC_BS_List", C, makeScreen<TfrmHC_BS_List>},
+    {"花材", "报溢录入", "TfrmHC_BY", M, ui::makeDocumentEntry<ui::materialOverflowScreens>},
+    {"花材", "报溢管理", "TfrmHC_BY_M", C, makeScreen<TfrmHC_BY_M>},
+    {"花材", "报溢查询", "TfrmHC_BY_Q", C, makeScreen<TfrmHC_BY_Q>},
+    {"花材", "报溢明细查询", "TfrmHC_BY_List", C, makeScreen<TfrmHC_BY_List>},
 
     {"花艺", "花艺分类管理", "TfrmSptype", C, makeScreen<TfrmSptype>},
     {"花艺", "花艺录入", "TfrmSP_In", M, makeScreen<TfrmSP_In>},

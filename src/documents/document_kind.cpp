@@ -23,6 +23,8 @@ const DocumentKind& materialPurchase() {
         .partner = PartnerBalance::Payable,
         .posting = funds::PostingKind::MaterialPurchase,
         .catalogueCostColumn = "theJJ",
+        .lineCostColumn = {},
+        .sourceWarehouseColumn = {},
         .partnerCaption = "供货商",
         .linesCaption = "花材明细",
         .paidCaption = "实付金额",
@@ -31,9 +33,77 @@ const DocumentKind& materialPurchase() {
         .dateCaption = "进货日期",
         .linesVerb = "进货",
         .methodCaption = "付款方式",
+        .warehouseCaption = "仓库名称",
+        .sourceWarehouseCaption = {},
+        .overpaidPart = "多付部分将冲减应付金额",
         .voidedNote = "花材的进货价格保持不变。",
         .printSwitch = "HC_JH",
     };
+    return kind;
+}
+
+const DocumentKind& materialSale() {
+    static const DocumentKind kind{
+        .table = "HC_XS",
+        .caption = "花材销售",
+        .items = stock::StockKind::Material,
+        .stock = StockDirection::Out,
+        .partner = PartnerBalance::Receivable,
+        .posting = funds::PostingKind::MaterialSale,
+        .catalogueCostColumn = "theFJ",
+        .lineCostColumn = "theJJ",
+        .sourceWarehouseColumn = {},
+        .partnerCaption = "客户名称",
+        .linesCaption = "花材明细",
+        .paidCaption = "实收金额",
+        .totalCaption = "合计金额",
+        .owedCaption = "应收金额",
+        .dateCaption = "销售日期",
+        .linesVerb = "销售",
+        .methodCaption = "收款方式",
+        .warehouseCaption = "仓库名称",
+        .sourceWarehouseCaption = {},
+        .overpaidPart = "多收部分将冲减客户应收",
+        .voidedNote = "花材的销售价格保持不变。",
+        .printSwitch = "HC_XS",
+    };
+    return kind;
+}
+
+namespace {
+// A kind without partner or money: one frame of warehouse, handler, remark and date.
+DocumentKind stockOnlyKind(const QString& table, const QString& verb, StockDirection direction) {
+    DocumentKind kind;
+    kind.table = table;
+    kind.caption = "花材" + verb;
+    kind.items = stock::StockKind::Material;
+    kind.stock = direction;
+    kind.linesCaption = "花材明细";
+    kind.dateCaption = verb + "日期";
+    kind.linesVerb = verb;
+    kind.printSwitch = table;
+    return kind;
+}
+}  // namespace
+
+const DocumentKind& materialTransfer() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = stockOnlyKind("HC_DB", "调拨", StockDirection::In);
+        k.sourceWarehouseColumn = "OName";
+        k.warehouseCaption = "入库仓库";
+        k.sourceWarehouseCaption = "调拨仓库";
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& materialLoss() {
+    static const DocumentKind kind = stockOnlyKind("HC_BS", "报损", StockDirection::Out);
+    return kind;
+}
+
+const DocumentKind& materialOverflow() {
+    static const DocumentKind kind = stockOnlyKind("HC_BY", "报溢", StockDirection::In);
     return kind;
 }
 

@@ -27,9 +27,17 @@ struct DocumentKind {
     StockDirection stock = StockDirection::None;
     PartnerBalance partner = PartnerBalance::None;
     std::optional<funds::PostingKind> posting;  // the money ledger row of the amount paid
-    // Set on the save: the catalogue column that takes the line's unit price (the
-    // purchase price). Never restored by a void.
+    // Set on the save: the catalogue column that takes the line's unit price (the purchase
+    // price of a purchase, the sale price of a sale). Never restored by a void.
     QString catalogueCostColumn;
+    // The column, in the line and the header, of the goods' cost (a sale's): each line stores the
+    // item's purchase price as the catalogue holds it inside the save's transaction, the header
+    // the sum over its lines of that cost × quantity. Empty: the kind keeps no cost.
+    QString lineCostColumn;
+    // The header column of a second warehouse that the lines leave (a transfer's source, "OName")
+    // while they enter the kind's own warehouse (warehouseColumn): such a kind moves its stock In
+    // there and Out of this one. Empty: one warehouse.
+    QString sourceWarehouseColumn;
 
     // Captions of the fields the checks name; empty: the kind has no such field.
     QString partnerCaption;  // "供货商"
@@ -40,6 +48,9 @@ struct DocumentKind {
     QString dateCaption;     // "进货日期": the document date chosen on the screen
     QString linesVerb;       // "进货": the entry frame "进货明细", the manage pop-up "打印进货单"
     QString methodCaption;   // "付款方式"
+    QString warehouseCaption = QStringLiteral("仓库名称");  // "入库仓库" for a transfer
+    QString sourceWarehouseCaption;                          // "调拨仓库": the source's caption
+    QString overpaidPart;  // "多付部分将冲减应付金额": what the paid amount above the total does
     QString voidedNote;      // added to the void's message (what the void does not undo)
     QString printSwitch;     // "HC_JH": the print switch (BPrint) that prints its sheet after a save
 
@@ -48,7 +59,7 @@ struct DocumentKind {
     // balance takes (a supplier's payable goes down, as when an old balance is settled with new
     // goods).
     QString overpaidQuestion() const {
-        return paidCaption + " 大于 " + totalCaption + "，多付部分将冲减" + owedCaption + "，确定要继续吗？";
+        return paidCaption + " 大于 " + totalCaption + "，" + overpaidPart + "，确定要继续吗？";
     }
     // Names the number the save drew, which no screen showed before.
     QString savedMessage(const QString& number) const { return caption + " " + number + " 保存成功！"; }
@@ -68,5 +79,14 @@ QString warehouseColumn(const DocumentKind& kind);  // the header's warehouse: H
 // Material purchase: stock in, paid money out, the rest owed to the supplier;
 // each line's unit price becomes the material's purchase price.
 const DocumentKind& materialPurchase();
+// Material sale: stock out, received money in, the rest owed by the customer; each line's unit
+// price becomes the material's sale price, and each line keeps its cost.
+const DocumentKind& materialSale();
+// Material transfer: stock out of one warehouse (OName) and into another (HName); no money.
+const DocumentKind& materialTransfer();
+// Material loss write-off: stock out; no partner, no money.
+const DocumentKind& materialLoss();
+// Material overflow (surplus found): stock in; no partner, no money.
+const DocumentKind& materialOverflow();
 
 }  // namespace fv::documents

@@ -48,15 +48,74 @@ Money paidAmount(const Document& d) {
     return readAmountField(paidText(d.paid), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
 }
 
+// The stock movements of a document's lines: into or out of its warehouse by the kind's
+// direction, and for a transfer the other way for its source; all reversed for a void.
+// `notBelowZero` holds the save's movements out at zero (the shop allows no negative stock).
 void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
-               bool reverse) {
+               const QString& source, bool reverse, bool notBelowZero = false) {
     const bool in = (kind.stock == StockDirection::In) != reverse;
+    const bool guarded = notBelowZero && !reverse;
     QList<stock::StockMove> moves;
-    for (const auto& [item, count] : lines) moves.append({item, warehouse, in ? count : -qint64(count)});
+    for (const auto& [item, count] : lines) {
+        moves.append({item, warehouse, in ? count : -qint64(count), guarded && !in});
+        if (!kind.sourceWarehouseColumn.isEmpty())
+            moves.append({item, source, in ? -qint64(count) : count, guarded && in});
+    }
     stock::moveStocks(db, kind.items, moves);
 }
 
+// The catalogue's purchase price of each item of the lines, as the transaction sees it.
+QMap<qint64, Money> purchasePrices(Db& db, const DocumentKind& kind, const QList<DocumentLine>& lines) {
+    QVariantList ids;
+    QStringList marks;
+    for (const DocumentLine& l : lines) ids << l.item, marks << "?";
+    QMap<qint64, Money> prices;
+    for (const QVariantList& row : db.allRows(
+             QString("SELECT ID, theJJ FROM %1 WHERE ID IN (%2)").arg(catalogueTable(kind), marks.join(", ")), ids))
+        prices.insert(row[0].toLongLong(), Money::fromVariant(row[1]));
+    return prices;
+}
+
+QString itemName(Db& db, const DocumentKind& kind, qint64 item) {
+    return db.scalar(QString("SELECT theName FROM %1 WHERE ID = ?").arg(catalogueTable(kind)), {item}).toString();
+}
+
+Problem warehouseProblem(const DocumentKind& kind, const Document& d) {
+    if (d.warehouse.isEmpty()) return {"请选择 " + kind.warehouseCaption + "！", warehouseColumn(kind)};
+    return {};
+}
+
+// A transfer's two warehouses: both chosen, and not the same.
+Problem transferProblem(const DocumentKind& kind, const Document& d) {
+    if (d.sourceWarehouse.isEmpty())
+        return {"请选择 " + kind.sourceWarehouseCaption + "！", kind.sourceWarehouseColumn};
+    if (Problem p = warehouseProblem(kind, d)) return p;
+    if (d.sourceWarehouse == d.warehouse)
+        return {kind.sourceWarehouseCaption + " 和 " + kind.warehouseCaption + " 一致，请重新选择 " +
+                    kind.warehouseCaption + "！",
+                warehouseColumn(kind)};
+    return {};
+}
+
+// A kind without partner and money checks its one frame first, then the lines.
+Problem checkFrameFirst(const DocumentKind& kind, const Document& d) {
+    const Problem noHandler{"请选择 经手人！", "theJSR"};
+    if (!kind.sourceWarehouseColumn.isEmpty()) {
+        if (Problem p = transferProblem(kind, d)) return p;
+        if (d.handler.isEmpty()) return noHandler;
+    } else {
+        if (d.handler.isEmpty()) return noHandler;
+        if (Problem p = warehouseProblem(kind, d)) return p;
+    }
+    if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
+    return {};
+}
+
 }  // namespace
+
+QString notEnoughStockMessage(const QString& itemWord, const QString& itemName, const QString& warehouse) {
+    return QString("%1 %2 在 %3 的库存不足，不允许负库存！").arg(itemWord, itemName, warehouse);
+}
 
 Money documentTotal(const Document& d) {
     Money total;
@@ -65,6 +124,7 @@ Money documentTotal(const Document& d) {
 }
 
 Problem checkDocument(const DocumentKind& kind, const Document& d) {
+    if (kind.partnerCaption.isEmpty() && kind.paidCaption.isEmpty()) return checkFrameFirst(kind, d);
     if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
     if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
     if (!documentTotal(d).withinBound()) return {outOfRange(kind.totalCaption), "lines"};
@@ -76,8 +136,7 @@ Problem checkDocument(const DocumentKind& kind, const Document& d) {
     }
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
-    if (d.warehouse.isEmpty()) return {"请选择 仓库名称！", warehouseColumn(kind)};
-    return {};
+    return warehouseProblem(kind, d);
 }
 
 QString questionBeforeSave(const DocumentKind& kind, const Document& d) {
@@ -85,8 +144,11 @@ QString questionBeforeSave(const DocumentKind& kind, const Document& d) {
     return kind.overpaidQuestion();
 }
 
-SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor) {
-    if (Problem p = checkDocument(kind, d)) return {p, {}, 0};
+namespace {
+
+// The save of a checked document, in one transaction.
+SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool movesStock, bool notBelowZero,
+                       const Actor& actor) {
     const Money total = documentTotal(d);
     const Money paid = paidAmount(d);
     const Money owed = total - paid;
@@ -103,16 +165,24 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                                                            places, [&drawn](const QString& n) { drawn = n; }, stand);
         QList<QPair<qint64, int>> moved;
         QMap<qint64, Money> lastPrices;  // by item: the catalogue's rows are then taken in key order
+        const bool keepsCost = !kind.lineCostColumn.isEmpty();
+        const QMap<qint64, Money> costs = keepsCost ? purchasePrices(db, kind, d.lines) : QMap<qint64, Money>();
+        Money costTotal;
         int k = 0;
         for (const DocumentLine& l : d.lines) {
-            writeRow(db, kind.lineTable(),
-                      existing(kind.lineTable(), {{"theNum", number},
-                                                  {itemColumn(kind), l.item},
-                                                  {countColumn(kind), l.count},
-                                                  {priceColumn(kind), l.price.toVariant()},
-                                                  {sumColumn(kind), l.sum.toVariant()},
-                                                  {"Remark", l.remark},
-                                                  {"theBH", ++k}}));
+            Fields line{{"theNum", number},
+                        {itemColumn(kind), l.item},
+                        {countColumn(kind), l.count},
+                        {priceColumn(kind), l.price.toVariant()},
+                        {sumColumn(kind), l.sum.toVariant()},
+                        {"Remark", l.remark},
+                        {"theBH", ++k}};
+            if (keepsCost) {
+                const Money cost = costs.value(l.item);
+                line.append({kind.lineCostColumn, cost.toVariant()});
+                costTotal += cost * l.count;
+            }
+            writeRow(db, kind.lineTable(), existing(kind.lineTable(), line));
             lastPrices.insert(l.item, l.price);
             moved.append({l.item, l.count});
         }
@@ -120,25 +190,25 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
             for (auto p = lastPrices.cbegin(); p != lastPrices.cend(); ++p)
                 db.write(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
                          {p.value().toVariant(), p.key()});
-        const bool movesStock = keepStock && kind.stock != StockDirection::None;
-        if (movesStock) moveLines(db, kind, moved, d.warehouse, false);
-        insertRowLater(db, kind.table,
-                                    existing(kind.table, {{"theDate", actor.workDate},
-                                                          {"theNum", number},
-                                                          {"theHJ", total.toVariant()},
-                                                          {"theMoney", paid.toVariant()},
-                                                          {"theYE", owed.toVariant()},
-                                                          {"ACName", d.method},
-                                                          {"UName", actor.userName},
-                                                          {"Remark", d.remark},
-                                                          {"CID", d.partner},
-                                                          {warehouseColumn(kind), d.warehouse},
-                                                          {"theDel", No},
-                                                          {"MDName", actor.storeName},
-                                                          {"theJSR", d.handler},
-                                                          {"myDate", d.date},
-                                                          {"theKC", movesStock ? Yes : No}}),
-                                    true, [&id](qint64 key) { id = key; });
+        if (movesStock) moveLines(db, kind, moved, d.warehouse, d.sourceWarehouse, false, notBelowZero);
+        Fields header{{"theDate", actor.workDate},
+                      {"theNum", number},
+                      {"theHJ", total.toVariant()},
+                      {"theMoney", paid.toVariant()},
+                      {"theYE", owed.toVariant()},
+                      {"ACName", d.method},
+                      {"UName", actor.userName},
+                      {"Remark", d.remark},
+                      {"CID", d.partner},
+                      {warehouseColumn(kind), d.warehouse},
+                      {"theDel", No},
+                      {"MDName", actor.storeName},
+                      {"theJSR", d.handler},
+                      {"myDate", d.date},
+                      {"theKC", movesStock ? Yes : No}};
+        if (keepsCost) header.append({kind.lineCostColumn, costTotal.toVariant()});
+        if (!kind.sourceWarehouseColumn.isEmpty()) header.append({kind.sourceWarehouseColumn, d.sourceWarehouse});
+        insertRowLater(db, kind.table, existing(kind.table, header), true, [&id](qint64 key) { id = key; });
         moveBalance(db, kind.partner, d.partner, owed);
         if (kind.posting) funds::postLater(db, actor, {*kind.posting, paid, d.method, number, d.handler});
         return SaveResult{{}, number, 0};
@@ -148,10 +218,25 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
     return saved;
 }
 
+}  // namespace
+
+SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
+                        bool negativeStockAllowed) {
+    if (Problem p = checkDocument(kind, d)) return {p, {}, 0};
+    try {
+        return saveChecked(db, kind, d, keepStock && kind.stock != StockDirection::None, !negativeStockAllowed, actor);
+    } catch (const stock::NotEnoughStock& refused) {
+        return {{notEnoughStockMessage(itemWord(kind), itemName(db, kind, refused.itemId), refused.warehouse), "lines"},
+                {},
+                0};
+    }
+}
+
 Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
-    const Fields wanted = existing(
+    Fields wanted = existing(
         kind.table,
         {{"theNum", {}}, {"CID", {}}, {"theYE", {}}, {warehouseColumn(kind), {}}, {"theKC", {}}, {"theDel", {}}});
+    if (!kind.sourceWarehouseColumn.isEmpty()) wanted.append({kind.sourceWarehouseColumn, {}});
     QStringList columns;
     for (const auto& f : wanted) columns << f.first;
     try {
@@ -181,7 +266,9 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
                                                             .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
                                                         {number}))
                     lines.append({l[0].toLongLong(), l[1].toInt()});
-                moveLines(db, kind, lines, warehouse, true);
+                const QString source =
+                    kind.sourceWarehouseColumn.isEmpty() ? QString() : value(kind.sourceWarehouseColumn).toString();
+                moveLines(db, kind, lines, warehouse, source, true);
             }
             moveBalance(db, kind.partner, partner, -owed);
             if (kind.posting) funds::accountDelLater(db, *kind.posting, number);

@@ -39,6 +39,7 @@ struct Document {
     QString warehouse;
     QString remark;
     QList<DocumentLine> lines;
+    QString sourceWarehouse = {};  // the warehouse a transfer's lines leave
 };
 
 // 合计: the sum of the line amounts.
@@ -60,8 +61,15 @@ struct SaveResult {
 };
 
 // Checks and saves; `keepStock` is the shop's stock switch (Session.DKC) at the
-// time of the save.
-SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor);
+// time of the save, `negativeStockAllowed` its negative-stock switch (Session.FKC). When stock
+// is kept and may not go negative, each movement out is refused by its own statement where the
+// warehouse holds less than the line's quantity: nothing is saved, and the problem names the
+// item.
+SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
+                        bool negativeStockAllowed = true);
+
+// The refusal of a save whose line would take the item's stock below zero.
+QString notEnoughStockMessage(const QString& itemWord, const QString& itemName, const QString& warehouse);
 
 // Voids the document with header key `id`: money ledger rows removed, partner
 // balance back, header marked '是', and when the save moved stock, the stored

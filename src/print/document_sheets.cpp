@@ -24,6 +24,27 @@ SheetDeclaration partnerMoneySheet(const QString& name, const QString& table, co
             .ruled = true};
 }
 
+// The lines of a material document whose table keeps no amount: price × quantity.
+QString unpricedMaterialLines(const QString& table) {
+    return "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.HCCount, L.HCPrice, L.HCCount * L.HCPrice, L.Remark "
+           "FROM " + table + "_List L LEFT JOIN BHC M ON M.ID = L.HCID WHERE L.theNum = ? ORDER BY L.theBH, L.ID";
+}
+
+// 花材报损单 and 花材报溢单: handler, warehouse, date and number over the lines, the remark under them.
+SheetDeclaration materialStockSheet(const QString& name, const QString& table, const QString& verb) {
+    return {.name = name,
+            .caption = "花材" + verb + "单",
+            .table = table,
+            .titleKind = table,
+            .headerSql = "SELECT H.theJSR AS handler, H.HName AS warehouse, H.myDate AS docdate, H.theNum AS num, "
+                         "H.Remark AS remark FROM " + table + " H WHERE H.theNum = ?" + Live,
+            .header = {{{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {verb + "日期：", "docdate"},
+                        {"单号：", "num"}}},
+            .linesSql = unpricedMaterialLines(table),
+            .columns = pricedLineColumns("花材"),
+            .footer = {{{"备注：", "remark"}}, {{"制单时间：", PrintedAt}}}};
+}
+
 std::vector<SheetDeclaration> declarations() {
     using Kind = SheetColumn::Kind;
     return {
@@ -43,6 +64,35 @@ std::vector<SheetDeclaration> declarations() {
                      {"付款方式：", "method"}},
                     {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
                     {{"制单时间：", PrintedAt}}}},
+        {.name = "material-sale",
+         .caption = "花材销售单",
+         .table = "HC_XS",
+         .titleKind = "HC_XS",
+         .headerSql = "SELECT U.UName AS partner, H.myDate AS docdate, H.theNum AS num, H.theHJ AS total, "
+                      "H.theMoney AS received, H.theYE AS owed, H.ACName AS method, H.UName AS handler, "
+                      "H.HName AS warehouse, H.Remark AS remark FROM HC_XS H LEFT JOIN Units U ON U.ID = H.CID "
+                      "WHERE H.theNum = ?" + Live,
+         .header = {{{"客户名称：", "partner"}, {"销售日期：", "docdate"}, {"单号：", "num"}}},
+         .linesSql = "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.HCCount, L.HCPrice, L.HCSum, L.Remark "
+                     "FROM HC_XS_List L LEFT JOIN BHC M ON M.ID = L.HCID WHERE L.theNum = ? ORDER BY L.theBH, L.ID",
+         .columns = pricedLineColumns("花材"),
+         .footer = {{{"合计金额：", "total", true}, {"实收金额：", "received", true}, {"应收金额：", "owed", true},
+                     {"收款方式：", "method"}},
+                    {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
+                    {{"制单时间：", PrintedAt}}}},
+        {.name = "material-transfer",
+         .caption = "花材调拨单",
+         .table = "HC_DB",
+         .titleKind = "HC_DB",
+         .headerSql = "SELECT H.OName AS source, H.HName AS destination, H.myDate AS docdate, H.theNum AS num, "
+                      "H.UName AS handler, H.Remark AS remark FROM HC_DB H WHERE H.theNum = ?" + Live,
+         .header = {{{"调拨名称：", "source"}, {"入库名称：", "destination"}, {"调拨日期：", "docdate"},
+                     {"单号：", "num"}}},
+         .linesSql = unpricedMaterialLines("HC_DB"),
+         .columns = pricedLineColumns("花材"),
+         .footer = {{{"经手人：", "handler"}, {"备注：", "remark", false, 2}}, {{"制单时间：", PrintedAt}}}},
+        materialStockSheet("material-loss", "HC_BS", "报损"),
+        materialStockSheet("material-overflow", "HC_BY", "报溢"),
         partnerMoneySheet("receipt-voucher", "UA_In", "客户名称", "收款"),
         partnerMoneySheet("payment-voucher", "UA_Out", "供货商家", "付款"),
         // The arrangement's bill of materials, without prices.

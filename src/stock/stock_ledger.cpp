@@ -74,6 +74,21 @@ void updateOrInsert(Db& db, const Ledger& l, qint64 itemId, qint64 delta, const 
     });
 }
 
+// A movement out held at zero: the pair's row is lowered only while it holds the quantity; a pair
+// without a row holds nothing. On an older database without the unique index the pair's first
+// row is the one that moves, as in updateOrInsert.
+void lowerNotBelowZero(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse) {
+    const Ledger& l = ledgerOf(kind);
+    const QString pair = l.item + " = ? AND " + l.warehouse + " = ?";
+    const QString where =
+        hasUniqueStockIndex(db, kind) ? pair : "ID = (SELECT MIN(ID) FROM " + l.table + " WHERE " + pair + ")";
+    db.write("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE " + where + " AND " + l.count +
+                 " >= ?",
+             {delta, itemId, warehouse, -delta}, [itemId, warehouse](int changed) {
+                 if (changed == 0) throw NotEnoughStock{itemId, warehouse};
+             });
+}
+
 }  // namespace
 
 bool hasUniqueStockIndex(Db& db, StockKind kind) {
@@ -95,12 +110,20 @@ void moveStock(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QStrin
         updateOrInsert(db, l, itemId, delta, warehouse);
 }
 
+void moveStockNotBelowZero(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse) {
+    if (delta >= 0) return moveStock(db, kind, itemId, delta, warehouse);
+    lowerNotBelowZero(db, kind, itemId, delta, warehouse);
+}
+
 void moveStocks(Db& db, StockKind kind, QList<StockMove> moves) {
     std::sort(moves.begin(), moves.end(), [](const StockMove& a, const StockMove& b) {
         return a.itemId != b.itemId ? a.itemId < b.itemId : a.warehouse < b.warehouse;
     });
     inTransaction(db, [&] {
-        for (const StockMove& m : moves) moveStock(db, kind, m.itemId, m.delta, m.warehouse);
+        for (const StockMove& m : moves) {
+            if (m.notBelowZero) moveStockNotBelowZero(db, kind, m.itemId, m.delta, m.warehouse);
+            else moveStock(db, kind, m.itemId, m.delta, m.warehouse);
+        }
     });
 }
 

@@ -45,7 +45,21 @@ struct StockMove {
     qint64 itemId = 0;
     QString warehouse;
     qint64 delta = 0;
+    // A movement out that may not take the count below zero (the shop does not allow negative
+    // stock): its statement lowers the count only WHERE count >= the quantity, and throws
+    // NotEnoughStock when it changed nothing.
+    bool notBelowZero = false;
 };
+
+// The refusal of a movement out that would take a count below zero: thrown inside the caller's
+// transaction, which then rolls back; the caller names the item to the user.
+struct NotEnoughStock {
+    qint64 itemId = 0;
+    QString warehouse;
+};
+
+// The same as moveStock, for a movement that may not take the count below zero (see StockMove).
+void moveStockNotBelowZero(Db& db, StockKind kind, qint64 itemId, qint64 delta, const QString& warehouse);
 
 // Applies a document's movements in key order, by item and then warehouse, whatever the order
 // of its lines: two documents over the same items then lock their rows in the same order and

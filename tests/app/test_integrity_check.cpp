@@ -53,6 +53,12 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UOut WHERE theDel = '否'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UOut WHERE theDel = '是'"), 0);
+    EXPECT_GT(rows("SELECT (SELECT COUNT(*) FROM HC_XS WHERE theKC = '是') + (SELECT COUNT(*) FROM HC_DB WHERE theKC = '是') + "
+                   "(SELECT COUNT(*) FROM HC_BS WHERE theKC = '是') + (SELECT COUNT(*) FROM HC_BY WHERE theKC = '是')"),
+              0);
+    EXPECT_GT(rows("SELECT (SELECT COUNT(*) FROM HC_XS WHERE theDel = '是') + (SELECT COUNT(*) FROM HC_DB WHERE theDel = '是') + "
+                   "(SELECT COUNT(*) FROM HC_BS WHERE theDel = '是') + (SELECT COUNT(*) FROM HC_BY WHERE theDel = '是')"),
+              0);
     QString report;
     EXPECT_EQ(check(report), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
@@ -115,7 +121,8 @@ const Damage Damages[] = {
     {"a voided expense keeping a ledger row",
      "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) SELECT 'UOut', theNum, 0, theSum, 0 FROM UOut "
      "WHERE theDel = '是'", "资金台账记录没有有效单据：台账 ID", 1},
-    {"a stock count off by one", "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC)",
+    {"a stock count off by one",
+     "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC) AND HName = '总店仓库'",
      "库存不符", 1},
     {"a stock change without its journal row", "DELETE FROM KC_JL WHERE theKind = '花艺'", "库存不符", 1},
     {"a duplicate number", "INSERT INTO UAddMeony (CID, theNum, AMoney, ZMoney, theDel) "
@@ -139,7 +146,7 @@ const Damage Damages[] = {
     {"two orders of a member whose totals pass 64 bits together",
      "UPDATE UOrder SET MHJ = 9223372036854775807 WHERE ID IN (SELECT ID FROM UOrder WHERE theDel = '否' AND CID = "
      "(SELECT CID FROM BCustom WHERE CNum = 'HY1') ORDER BY ID LIMIT 2)",
-     "按有效订单应为 5、184467440737", 1},
+     "按有效订单应为 10、184467440737", 1},
     {"a stored value at the 64-bit edge", "UPDATE BCustom SET AMoney = 9223372036854775807 WHERE CNum = 'HY1'",
      "账户余额 922337203685477.58", 1},
 };

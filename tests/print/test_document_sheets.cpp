@@ -68,6 +68,16 @@ protected:
         return texts;
     }
 
+    // The texts appear on the page in this order.
+    static void expectInOrder(const QString& page, const QStringList& shown) {
+        qsizetype at = 0;
+        for (const QString& text : shown) {
+            const qsizetype found = page.indexOf(text, at);
+            EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << " in\n" << page.toStdString();
+            if (found >= 0) at = found + text.size();
+        }
+    }
+
     qint64 supplier = 0;
     QTemporaryDir dir;
 };
@@ -113,12 +123,7 @@ TEST_F(DocumentSheets, PrintTheirDocumentsCaptionsValuesAndTotals) {
         SCOPED_TRACE(c.kind);
         const QStringList texts = pages(c.kind, c.number);
         ASSERT_EQ(texts.size(), 1);
-        qsizetype at = 0;
-        for (const QString& shown : c.shown) {
-            const qsizetype found = texts[0].indexOf(shown, at);
-            EXPECT_GE(found, 0) << shown.toStdString() << " after position " << at << " in\n" << texts[0].toStdString();
-            if (found >= 0) at = found + shown.size();
-        }
+        expectInOrder(texts[0], c.shown);
         for (const QString& absent : c.absent) EXPECT_FALSE(texts[0].contains(absent)) << absent.toStdString();
     }
 }
@@ -148,4 +153,45 @@ TEST_F(DocumentSheets, ALongDocumentRepeatsItsTableHeadingAndNumbersItsPages) {
     }
     EXPECT_TRUE(texts.last().contains("60HC03进口尤加利叶")) << texts.last().toStdString();
     EXPECT_TRUE(texts.last().contains("合计金额：1,280.00"));
+}
+
+// The material sale, transfer and loss sheets; the transfer's and the loss's lines keep no amount
+// and print price × quantity.
+TEST_F(DocumentSheets, MaterialSaleTransferAndLossSheets) {
+    db->run("INSERT INTO HC_XS (theNum, myDate, CID, theHJ, theMoney, theYE, ACName, HName, UName, Remark, MDName, "
+            "theDel) VALUES ('241206-011', '2024-12-06', ?, ?, ?, ?, '现金', '总仓', '张三', '酒店', '总店', '否')",
+            {supplier, yuan("25").toVariant(), yuan("20").toVariant(), yuan("5").toVariant()});
+    db->run("INSERT INTO HC_XS_List (theNum, HCID, HCCount, HCPrice, HCSum, Remark, theBH, theJJ) SELECT '241206-011', "
+            "ID, 10, ?, ?, '', 1, ? FROM BHC WHERE theNum = 'HC01'",
+            {yuan("2.5").toVariant(), yuan("25").toVariant(), yuan("1").toVariant()});
+    db->run("INSERT INTO HC_DB (theNum, myDate, OName, HName, UName, theJSR, Remark, MDName, theDel) VALUES "
+            "('241206-012', '2024-12-06', '总仓', '分仓', '张三', '李四', '补货', '总店', '否')");
+    db->run("INSERT INTO HC_BS (theNum, myDate, HName, theJSR, Remark, MDName, theDel) VALUES "
+            "('241206-013', '2024-12-06', '总仓', '李四', '枯萎', '总店', '否')");
+    for (const char* table : {"HC_DB_List", "HC_BS_List"})
+        db->run(QString("INSERT INTO %1 (theNum, HCID, HCCount, HCPrice, Remark, theBH) SELECT ?, ID, 4, ?, '', 1 "
+                        "FROM BHC WHERE theNum = 'HC02'")
+                    .arg(table),
+                {QString(table) == "HC_DB_List" ? "241206-012" : "241206-013", yuan("2.5").toVariant()});
+    const struct {
+        const char *kind, *number;
+        QStringList shown;
+    } cases[] = {
+        {"material-sale", "241206-011",
+         {"花语花材销售单", "客户名称：华东花卉", "销售日期：2024-12-06", "单号：241206-011", "1HC01玫瑰枝102.5025.00",
+          "合计金额：25.00", "实收金额：20.00", "应收金额：5.00", "收款方式：现金", "经手人：张三", "仓库名称：总仓",
+          "备注：酒店"}},
+        {"material-transfer", "241206-012",
+         {"花语花材调拨单", "调拨名称：总仓", "入库名称：分仓", "调拨日期：2024-12-06", "单号：241206-012",
+          "1HC02满天星枝42.5010.00", "经手人：张三", "备注：补货"}},
+        {"material-loss", "241206-013",
+         {"花语花材报损单", "经手人：李四", "仓库名称：总仓", "报损日期：2024-12-06", "单号：241206-013",
+          "1HC02满天星枝42.5010.00", "备注：枯萎"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QStringList texts = pages(c.kind, c.number);
+        ASSERT_EQ(texts.size(), 1);
+        expectInOrder(texts[0], c.shown);
+    }
 }

@@ -1,8 +1,9 @@
 // Many clients on one PostgreSQL database: N processes run the random, seeded mix of the
 // program's real writes (shop_writes.h: orders posted, edited, voided, delivered and collected,
-// top-ups, purchases, receipts and payments) on the same member, items and partner units for a
-// while. Deadlocks and serialization failures must be retried inside the saves and never reach the
-// user; afterwards the integrity check must find nothing (it includes numbers unique per series).
+// top-ups, purchases, material sales, transfers, losses and overflows, receipts and payments) on the
+// same member, items and partner units for a while. Deadlocks and serialization failures must be
+// retried inside the saves and never reach the user; afterwards the integrity check must find
+// nothing (it includes numbers unique per series).
 //
 //   FLORVANE_TEST_PG=host:port:user pg_clients [--clients N] [--seconds S] [--seed S]
 //

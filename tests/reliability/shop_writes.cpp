@@ -120,6 +120,31 @@ void purchase(Db& db, const Shop& shop, std::mt19937& random) {
     documents::saveDocument(db, documents::materialPurchase(), d, below(random, 5) != 0, ShopClerk);
 }
 
+// The material documents besides the purchase.
+const documents::DocumentKind* const MaterialKinds[] = {&documents::materialSale(), &documents::materialTransfer(),
+                                                        &documents::materialLoss(), &documents::materialOverflow()};
+
+// A sale to the customer, a transfer between the shop's and the branch's warehouses, a loss or an
+// overflow, with or without stock, sometimes where no negative stock is allowed (then refused when
+// a warehouse runs short).
+void materialDocument(Db& db, const Shop& shop, const documents::DocumentKind& kind, std::mt19937& random) {
+    const bool sale = &kind == &documents::materialSale();
+    const int roses = 1 + below(random, 20), ribbons = below(random, 10);
+    documents::Document d{ShopClerk.workDate, sale ? shop.customer : 0, sale ? QString::number(below(random, roses * 6 + 1)) : "",
+                          sale ? "现金" : "", "小王", ShopWarehouse, "", {{shop.rose, roses, yuan(6), yuan(6 * roses), ""}}};
+    if (ribbons > 0) d.lines.append({shop.ribbon, ribbons, yuan(3), yuan(3 * ribbons), ""});
+    if (&kind == &documents::materialTransfer()) {
+        d.sourceWarehouse = below(random, 3) ? ShopWarehouse : ShopBranchWarehouse;
+        d.warehouse = d.sourceWarehouse == ShopWarehouse ? ShopBranchWarehouse : ShopWarehouse;
+    }
+    documents::saveDocument(db, kind, d, below(random, 5) != 0, ShopClerk, below(random, 2) != 0);
+}
+
+void voidMaterialDocument(Db& db, std::mt19937& random) {
+    const documents::DocumentKind& kind = *MaterialKinds[below(random, 4)];
+    if (const qint64 id = liveRow(db, kind.table, random)) documents::voidDocument(db, kind, id);
+}
+
 void partnerMoney(Db& db, const funds::PartnerMoneyKind& kind, qint64 unitId, std::mt19937& random) {
     funds::savePartnerMoney(db, kind, {unitId, QString::number(1 + below(random, 30)), "现金", "小王", "往来", ShopClerk.workDate},
                             ShopClerk);
@@ -164,7 +189,7 @@ Shop readShop(Db& db) {
 
 QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     // Saves come more often than voids, so that the shop keeps live documents of every kind.
-    switch (below(random, 16)) {
+    switch (below(random, 22)) {
     case 0:
     case 1:
     case 2: post(db, shop, random); return "post";
@@ -189,7 +214,16 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
         if (const qint64 id = liveRow(db, "HC_In", random)) documents::voidDocument(db, documents::materialPurchase(), id);
         return "void purchase";
     case 14: partnerMoney(db, funds::receiptKind(), shop.customer, random); return "receipt";
-    default: partnerMoney(db, funds::paymentKind(), shop.supplier, random); return "payment";
+    case 15: partnerMoney(db, funds::paymentKind(), shop.supplier, random); return "payment";
+    case 16:
+    case 17:
+    case 18:
+    case 19: {
+        const documents::DocumentKind& kind = *MaterialKinds[below(random, 4)];
+        materialDocument(db, shop, kind, random);
+        return kind.caption;
+    }
+    default: voidMaterialDocument(db, random); return "void material document";
     }
 }
 

@@ -1,6 +1,6 @@
 // A small shop made through the program's own writes, and a random, seeded mix of those writes
 // (order post, edit, void, delivery, collection; top-up and its void; purchase and its void;
-// receipt and payment of partner units): what the integrity check's tests and the crash round
+// material sale, transfer, loss and overflow and their voids; receipt and payment of partner units): what the integrity check's tests and the crash round
 // run, so that both exercise the same saves the screens call.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace fv::test {
 
 inline const Actor ShopClerk{"2026-05-20", "小张", "总店"};
 inline const QString ShopWarehouse = "总店仓库";
+inline const QString ShopBranchWarehouse = "分店仓库";  // a transfer's other warehouse
 
 struct Shop {
     qint64 member = 0;    // a member with a discount and a points ratio

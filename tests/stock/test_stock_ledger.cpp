@@ -1,6 +1,6 @@
 // Stock movements on HCKC and SPKC: rows created by the first movement, kept at zero, negative
-// counts, the caller's transaction, the path for older databases without the unique index, and
-// two clients moving the same new item at once.
+// counts, movements out held at zero, the caller's transaction, the path for older databases without
+// the unique index, and two clients moving the same new item at once.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -195,6 +195,32 @@ TEST_F(StockLedgerTest, CountsPastTheBoundAreRefused) {
         EXPECT_EQ(rows(StockKind::Material, item), QList<int>{int(MaxStockCount)});
         EXPECT_EQ(rows(StockKind::Material, item + 1), QList<int>{-int(MaxStockCount)});
         EXPECT_TRUE(rows(StockKind::Material, item + 2).isEmpty()) << "the batch's other line rolled back";
+    }
+}
+
+// Where no negative stock is allowed, a movement out is refused by its own statement when the
+// count is short (or the pair has no row), and the batch rolls back; a movement in is never held.
+TEST_F(StockLedgerTest, AMovementHeldAtZeroIsRefusedWhereTheCountIsShort) {
+    for (bool plainIndex : {false, true}) {
+        SCOPED_TRACE(plainIndex ? "plain index" : "unique index");
+        if (plainIndex) makeIndexPlain(*db, StockKind::Material);
+        const qint64 item = plainIndex ? 20 : 10;
+        seed(StockKind::Material, item, 5);
+        moveStocks(*db, StockKind::Material, {{item, Ware, -5, true}});
+        EXPECT_EQ(rows(StockKind::Material, item), QList<int>{0});
+        try {
+            moveStocks(*db, StockKind::Material, {{item + 1, Ware, 3, true}, {item, Ware, -1, true}});
+            ADD_FAILURE() << "a count went below zero";
+        } catch (const NotEnoughStock& e) {
+            EXPECT_EQ(e.itemId, item);
+            EXPECT_EQ(e.warehouse, Ware);
+        }
+        EXPECT_EQ(rows(StockKind::Material, item), QList<int>{0});
+        EXPECT_TRUE(rows(StockKind::Material, item + 1).isEmpty()) << "the batch's other line rolled back";
+        EXPECT_THROW(moveStocks(*db, StockKind::Material, {{item + 2, Ware, -1, true}}), NotEnoughStock);
+        EXPECT_TRUE(rows(StockKind::Material, item + 2).isEmpty());
+        moveStocks(*db, StockKind::Material, {{item + 2, Ware, 2, true}});
+        EXPECT_EQ(rows(StockKind::Material, item + 2), QList<int>{2});
     }
 }
 

@@ -54,6 +54,10 @@ std::optional<ui::LineValues> lookUpMaterial(Db& db, QWidget* parent, const Mate
     if (!ui::runGuarded(parent, [&] { found = stock::searchMatches(db, statement); })) return std::nullopt;
     if (found.found == 1) return materialLine(r.mode, found.only);
     if (found.found == 0) {
+        if (r.mode == MaterialLookupMode::LossOverflowTransfer) {
+            ui::message(parent, "花材不存在，请重新录入花材名称！");
+            return std::nullopt;
+        }
         if (!isBill(r.mode)) return addMaterial(db, parent, r.mode);
         ui::message(parent, "花材不存在，请重新选择或录入花材！");
         return std::nullopt;

@@ -1,8 +1,9 @@
 // The material lookup of every material line grid (the bill of materials; purchase, sale,
 // rental, transfer, loss and overflow): the text typed in the name cell finds live, enabled
 // materials by initials, name or code, leaving out those already on the grid.
-// - None: the bill grids show "花材不存在，请重新选择或录入花材！"; the document grids open the quick
-//   add "新增 花材" and take the material saved there.
+// - None: the bill grids show "花材不存在，请重新选择或录入花材！"; the transfer, loss and overflow
+//   grids "花材不存在，请重新录入花材名称！"; the other document grids open the quick add "新增 花材"
+//   and take the material saved there.
 // - One: taken at once.
 // - Several: the finder TfrmFindHC, whose chosen row is taken.
 // What a taken material fills depends on the caller (its price column and whether it keeps the

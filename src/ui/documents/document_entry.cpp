@@ -14,6 +14,7 @@
 #include "data/services.h"
 #include "print/document_sheets.h"
 #include "session/session.h"
+#include "stock/stock_lookup.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/number_field.h"
@@ -39,6 +40,9 @@ LineGridDef gridDef(const DocumentScreens& s) {
     LineGridDef def = materialLinesGrid();
     // A sale or rental line keeps the material's purchase price as its cost.
     if (shownPrice(s.itemLookup) == stock::ShownPrice::Sale) def.hidden << "cost";
+    if (!s.countCaption.isEmpty())
+        for (LineColumn& c : def.columns)
+            if (c.field == "count") c.caption = s.countCaption;
     return def;
 }
 
@@ -77,7 +81,8 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     typing_->watchLines(grid_->lineModel());
     fillLists();
     const SessionData& s = Session();
-    showChoice(warehouse_, s.theCK);
+    showChoice(source_ ? source_ : warehouse_, s.theCK);
+    if (source_) warehouse_->setCurrentIndex(-1);  // the destination is chosen each time
     showChoice(handler_, s.theJSR);
     if (method_) showChoice(method_, s.theSK);
     date_->setDate(workDate());
@@ -149,13 +154,24 @@ void DocumentEntry::buildLayout() {
     handler_ = listBox(money, "theJSR");
     remark_ = limitedEdit(money, "Remark", 50);
     warehouse_ = listBox(money, "warehouse");
+    if (!kind_.sourceWarehouseColumn.isEmpty()) source_ = listBox(money, "sourceWarehouse");
     date_ = new QDateEdit(money);
     date_->setObjectName("myDate");
     date_->setDisplayFormat("yyyy-MM-dd");
     date_->setCalendarPopup(true);
-    fields << std::pair{QString("经手人"), handler_} << std::pair{QString("备注"), remark_}
-           << std::pair{QString("仓库名称"), warehouse_} << std::pair{kind_.dateCaption, date_};
-    order << handler_ << remark_ << warehouse_ << date_;
+    const std::pair handler{QString("经手人"), static_cast<QWidget*>(handler_)};
+    const std::pair remark{QString("备注"), static_cast<QWidget*>(remark_)};
+    const std::pair warehouse{kind_.warehouseCaption, static_cast<QWidget*>(warehouse_)};
+    QList<std::pair<QString, QWidget*>> frame;
+    if (!kind_.paidCaption.isEmpty())
+        frame = {handler, remark, warehouse};
+    else if (source_)
+        frame = {{kind_.sourceWarehouseCaption, source_}, warehouse, handler, remark};
+    else
+        frame = {handler, warehouse, remark};
+    frame << std::pair{kind_.dateCaption, static_cast<QWidget*>(date_)};
+    for (const auto& f : frame) order << f.second;
+    fields << frame;
     for (int i = 0; i < fields.size(); ++i) {
         grid->addWidget(new QLabel(fields[i].first, money), i / 4, i % 4 * 2);
         grid->addWidget(fields[i].second, i / 4, i % 4 * 2 + 1);
@@ -175,6 +191,8 @@ void DocumentEntry::buildLayout() {
 
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     connect(grid_, &LineGrid::totalsChanged, this, &DocumentEntry::linesChanged);
+    if (screens_.linesNeedWarehouse)
+        connect(stockWarehouse(), &QComboBox::currentTextChanged, this, &DocumentEntry::stockWarehouseChosen);
     resize(820, 640);
     first->setFocus();
 }
@@ -182,7 +200,14 @@ void DocumentEntry::buildLayout() {
 void DocumentEntry::fillLists() {
     const QString store = Session().StoreName;
     runGuarded(this, [&] {
-        warehouse_->addItems(lookup::DBComBWareMD(db_, store));
+        // A transfer may draw from and send to any store's warehouse.
+        if (source_) {
+            const QStringList every = lookup::DBComBWare(db_);
+            source_->addItems(every);
+            warehouse_->addItems(every);
+        } else {
+            warehouse_->addItems(lookup::DBComBWareMD(db_, store));
+        }
         handler_->addItems(lookup::DBComArtificer(db_, store));
         if (method_) method_->addItems(lookup::DBComAType(db_));
     });
@@ -209,7 +234,8 @@ documents::Document DocumentEntry::document() const {
                           .handler = handler_->currentText(),
                           .warehouse = warehouse_->currentText(),
                           .remark = remark_->text(),
-                          .lines = {}};
+                          .lines = {},
+                          .sourceWarehouse = source_ ? source_->currentText() : QString()};
     const QString item = grid_->lineModel()->def().itemField;
     for (const LineValues& l : grid_->lineModel()->lines())
         d.lines.append({.item = l.value(item).toLongLong(),
@@ -234,7 +260,8 @@ void DocumentEntry::save() {
     }
     documents::SaveResult saved;
     if (!runGuarded(this, [&] {
-            saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor());
+            saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor(),
+                                            Session().FKC == "True");
         }))
         return;
     if (saved.problem) {
@@ -256,6 +283,7 @@ void DocumentEntry::refuse(const Problem& problem) {
 QWidget* DocumentEntry::fieldWidget(const QString& field) const {
     if (field == "CID") return partnerFields_.value("UName");
     if (field == "HName" || field == "WName") return warehouse_;
+    if (source_ && field == kind_.sourceWarehouseColumn) return source_;
     return findChild<QWidget*>(field);
 }
 
@@ -276,12 +304,33 @@ void DocumentEntry::takePartner(const std::optional<funds::Unit>& unit) {
     grid_->setFocus();
 }
 
+QComboBox* DocumentEntry::stockWarehouse() const { return source_ ? source_ : warehouse_; }
+
+// Another warehouse holds other stock: the lines start again from the first cell.
+void DocumentEntry::stockWarehouseChosen() {
+    LineGridModel* lines = grid_->lineModel();
+    if (lines->lines().isEmpty()) return;
+    lines->clear();
+    grid_->setCurrentIndex(lines->index(0, lines->column(lines->def().lookupField)));
+    linesChanged();
+}
+
 std::optional<LineValues> DocumentEntry::lookUpItem(const QString& typed) {
+    const QString warehouse = stockWarehouse()->currentText();
+    if (screens_.linesNeedWarehouse && warehouse.isEmpty()) {
+        message(this, "请选择 " + (source_ ? kind_.sourceWarehouseCaption : kind_.warehouseCaption) + "！");
+        stockWarehouse()->setFocus();
+        return std::nullopt;
+    }
     const QString item = grid_->lineModel()->def().itemField;
     QList<qint64> onGrid;
     for (const LineValues& line : grid_->lineModel()->lines()) onGrid << line.value(item).toLongLong();
+    const SessionData& s = Session();
+    const SqlFragment stockRule = screens_.lookupKeepsStockRule
+                                      ? stock::positiveStockCondition(kind_.items, warehouse, s.DKC, s.FKC)
+                                      : SqlFragment{};
     std::optional<LineValues> found;
-    runGuarded(this, [&] { found = lookUpMaterial(db_, this, {screens_.itemLookup, typed, onGrid, {}}); });
+    runGuarded(this, [&] { found = lookUpMaterial(db_, this, {screens_.itemLookup, typed, onGrid, stockRule}); });
     return found;
 }
 

@@ -12,6 +12,9 @@
 // - Enter moves to the next box; Escape does not close the screen (only 退出 does, or the
 //   window's close button), so that a document half typed is not lost. Closing recounts the main
 //   window's reminders.
+// - A kind without money has one frame of its warehouse (a transfer's two, over every store's
+//   warehouses), handler, remark and date. Where the lines belong to the (source) warehouse, the
+//   item lookup asks for it first and choosing another empties the grid.
 #pragma once
 
 #include <QDialog>
@@ -61,6 +64,9 @@ private:
     std::optional<LineValues> lookUpItem(const QString& typed);
     void linesChanged();
     void paidTyped();
+    // The warehouse whose stock the lines take: a transfer's source, else the document's.
+    QComboBox* stockWarehouse() const;
+    void stockWarehouseChosen();
     // Shows why the document is not saved and focuses the field concerned.
     void refuse(const Problem& problem);
     QWidget* fieldWidget(const QString& field) const;
@@ -73,7 +79,7 @@ private:
     QHash<QString, QLineEdit*> partnerFields_;  // by Units column; "UName" is looked up
     LineGrid* grid_;
     QLineEdit *total_ = nullptr, *paid_ = nullptr, *owed_ = nullptr, *remark_;
-    QComboBox *method_ = nullptr, *handler_, *warehouse_;
+    QComboBox *method_ = nullptr, *handler_, *warehouse_, *source_ = nullptr;
     QDateEdit* date_;
     QPushButton *save_, *exit_;
     TypingWatch* typing_;  // what was typed since the last clear

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "data/schema/schema.h"
 #include "data/services.h"
 #include "documents/documents.h"
 #include "print/document_sheets.h"
@@ -21,6 +22,30 @@ QString headerWarehouse(const DocumentKind& kind) { return "H." + documents::war
 
 bool hasPartner(const DocumentKind& kind) { return kind.partner != documents::PartnerBalance::None; }
 bool hasMoney(const DocumentKind& kind) { return !kind.totalCaption.isEmpty(); }
+bool hasSource(const DocumentKind& kind) { return !kind.sourceWarehouseColumn.isEmpty(); }
+bool keepsCost(const DocumentKind& kind) { return !kind.lineCostColumn.isEmpty(); }
+
+// A line's amount: stored with it, or (a table that keeps none) quantity × price.
+QString lineAmount(const DocumentKind& kind) {
+    const schema::Table* lines = schema::findTable(kind.lineTable().toStdString());
+    if (lines && lines->column(documents::sumColumn(kind).toStdString())) return "L." + documents::sumColumn(kind);
+    return "L." + documents::countColumn(kind) + " * L." + documents::priceColumn(kind);
+}
+// A line's cost: its unit cost × quantity.
+QString lineCost(const DocumentKind& kind) {
+    return "L." + kind.lineCostColumn + " * L." + documents::countColumn(kind);
+}
+
+// A transfer's two warehouses, as its lists show them after the number.
+void addTransferWarehouses(ListQuery& q, const DocumentKind& kind) {
+    if (!hasSource(kind)) return;
+    q.columns << QueryColumn{"H." + kind.sourceWarehouseColumn, kind.sourceWarehouseCaption}
+              << QueryColumn{headerWarehouse(kind), kind.warehouseCaption};
+}
+// The other kinds' warehouse, after the handler.
+void addWarehouse(ListQuery& q, const DocumentKind& kind) {
+    if (!hasSource(kind)) q.columns << QueryColumn{headerWarehouse(kind), kind.warehouseCaption};
+}
 
 // A criterion's caption as the screens space it: two characters wide apart, three evenly,
 // longer ones as they are ("单        号", "经  手  人", "仓库名称").
@@ -42,6 +67,8 @@ QString headerTables(const DocumentKind& kind) {
 QueryColumn partnerColumn(const DocumentKind& kind, int width = 0) {
     return {"U.UName", kind.partnerCaption, width};
 }
+
+QString orDefault(const QString& declared, const QString& otherwise) { return declared.isEmpty() ? otherwise : declared; }
 
 QDate workDay() {
     const QDate work = Session().workDate();
@@ -91,9 +118,19 @@ ChoiceFilter* addStoreFilter(QueryScreen& screen, Db& db) {
         new ChoiceFilter("门店名称", "H.MDName", lookup::DBComBStoreCKMD(db, Session().userStoreList())));
 }
 
+// A transfer's destination (入库仓库) is any store's warehouse; the other kinds' warehouse is one of
+// the user's store until a store is chosen.
 ChoiceFilter* addWarehouseFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    if (hasSource(kind))
+        return screen.addFilter(new ChoiceFilter(kind.warehouseCaption, headerWarehouse(kind), lookup::DBComBWare(db)));
     return screen.addFilter(
         new ChoiceFilter("仓库名称", headerWarehouse(kind), lookup::DBComBWareMD(db, Session().StoreName)));
+}
+
+void addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    if (hasSource(kind))
+        screen.addFilter(
+            new ChoiceFilter(kind.sourceWarehouseCaption, "H." + kind.sourceWarehouseColumn, lookup::DBComBWare(db)));
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
@@ -108,6 +145,7 @@ void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, b
     screen.addFilter(new TextFilter("备        注", "H.Remark"));
     ChoiceFilter* store = addStoreFilter(screen, db);
     lists.warehouses = addWarehouseFilter(screen, db, kind);
+    addSourceFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
     followStore(screen, db, store, lists);
 }
@@ -118,10 +156,11 @@ DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) 
 
 }  // namespace
 
-ListQuery documentList(const DocumentKind& kind, bool withKeys) {
+ListQuery documentList(const DocumentKind& kind, bool withKeys, bool withCost) {
     const auto money = ColumnKind::Money;
     ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC", .key = "H.ID"};
     q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
+    addTransferWarehouses(q, kind);
     if (hasPartner(kind)) q.columns << partnerColumn(kind);
     if (hasMoney(kind)) {
         for (const auto& [expr, caption] : {std::pair{"H.theHJ", kind.totalCaption}, {"H.theMoney", kind.paidCaption},
@@ -131,8 +170,17 @@ ListQuery documentList(const DocumentKind& kind, bool withKeys) {
         }
     }
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{headerWarehouse(kind), "仓库名称"}
-              << QueryColumn{"H.Remark", "备注", 200} << QueryColumn{"H.UName", "录入人"};
+    q.columns << QueryColumn{"H.theJSR", "经手人"};
+    addWarehouse(q, kind);
+    q.columns << QueryColumn{"H.Remark", "备注", 200};
+    // A sale's cost (进货) and profit (利润: the total less the cost).
+    if (withCost && keepsCost(kind)) {
+        const QString cost = "H." + kind.lineCostColumn, profit = "H.theHJ - H." + kind.lineCostColumn;
+        q.columns << QueryColumn{cost, "进货", 60, false, money} << QueryColumn{profit, "利润", 60, false, money};
+        q.totals << QueryTotal{"进货：", "SUM(" + cost + ")", money, "进货"}
+                 << QueryTotal{"利润：", "SUM(" + profit + ")", money, "利润"};
+    }
+    q.columns << QueryColumn{"H.UName", "录入人"};
     if (withKeys) {
         q.columns << QueryColumn{"H.ID", "ID", 0, true, ColumnKind::Number};
         if (hasPartner(kind)) q.columns << QueryColumn{"H.CID", "CID", 0, true, ColumnKind::Number};
@@ -141,18 +189,20 @@ ListQuery documentList(const DocumentKind& kind, bool withKeys) {
 }
 
 ListQuery documentLines(const DocumentKind& kind) {
-    return {.from = kind.lineTable() + " L LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
+    ListQuery q{.from = kind.lineTable() + " L LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
             .columns = {{"M.theNum", documents::itemWord(kind) + "编号"},
                         {"M.theType", documents::itemWord(kind) + "分类"},
                         {"M.theName", documents::itemWord(kind) + "名称"},
                         {"M.theUnit", "单位"},
                         {"L." + documents::countColumn(kind), "数量", 0, false, ColumnKind::Number},
                         {"L." + documents::priceColumn(kind), "单价", 60, false, ColumnKind::Money},
-                        {"L." + documents::sumColumn(kind), "金额", 80, false, ColumnKind::Money},
+                        {lineAmount(kind), "金额", 80, false, ColumnKind::Money},
                         {"L.Remark", "备注"},
                         {"L." + documents::itemColumn(kind), documents::itemColumn(kind), 0, true, ColumnKind::Number}},
             .orderBy = "L.theBH, L.ID",
             .key = "L.ID"};
+    if (keepsCost(kind)) q.columns.insert(7, QueryColumn{lineCost(kind), "进价", 80, false, ColumnKind::Money});
+    return q;
 }
 
 ListQuery lineList(const DocumentKind& kind) {
@@ -164,24 +214,33 @@ ListQuery lineList(const DocumentKind& kind) {
                 .orderBy = "H.myDate DESC, L.ID DESC",
                 .key = "L.ID"};
     q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
+    addTransferWarehouses(q, kind);
     if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
     q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}
               << QueryColumn{"M.theName", documents::itemWord(kind) + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
               << QueryColumn{"L." + documents::priceColumn(kind), "单价", 60, false, money}
               << QueryColumn{"L." + documents::countColumn(kind), "数量", 40, false, ColumnKind::Number}
-              << QueryColumn{"L." + documents::sumColumn(kind), "金额", 60, false, money};
+              << QueryColumn{lineAmount(kind), "金额", 60, false, money};
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{headerWarehouse(kind), "仓库名称"}
-              << QueryColumn{"L.Remark", "备注", 80};
+    q.columns << QueryColumn{"H.theJSR", "经手人"};
+    addWarehouse(q, kind);
+    q.columns << QueryColumn{"L.Remark", "备注", 80};
     q.totals = {{"数量：", "SUM(L." + documents::countColumn(kind) + ")", ColumnKind::Number, "数量"},
-                {"金额：", "SUM(L." + documents::sumColumn(kind) + ")", money, "金额"}};
+                {"金额：", "SUM(" + lineAmount(kind) + ")", money, "金额"}};
+    // A sale's line cost (进货) and profit (利润: the amount less the cost).
+    if (keepsCost(kind)) {
+        const QString cost = lineCost(kind), profit = lineAmount(kind) + " - " + lineCost(kind);
+        q.columns << QueryColumn{cost, "进货", 60, false, money} << QueryColumn{profit, "利润", 60, false, money};
+        q.totals << QueryTotal{"进货：", "SUM(" + cost + ")", money, "进货"}
+                 << QueryTotal{"利润：", "SUM(" + profit + ")", money, "利润"};
+    }
     return q;
 }
 
 DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent)
     : DocumentManageScreen(db,
                            documentScreen(kind, {.caption = kind.caption + "管理",
-                                                 .query = documentList(kind, true),
+                                                 .query = documentList(kind, true, false),
                                                  .sortable = true,
                                                  .scope = {" AND H.MDName = ?", {Session().StoreName}}}),
                            parent),
@@ -209,11 +268,12 @@ void DocumentManage::voidCurrent() {
 DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
     : DocumentManageScreen(db,
                            documentScreen(*screens.kind, {.caption = screens.kind->caption + "查询",
-                                                 .query = documentList(*screens.kind, false),
-                                                 .exportTitle = screens.kind->caption + "报表",
+                                                 .query = documentList(*screens.kind, false, true),
+                                                 .exportTitle = orDefault(screens.documentSheetTitle,
+                                                                          screens.kind->caption + "报表"),
                                                  .sortable = true,
                                                  .scope = userStoresScope("H.MDName"),
-                                                 .unexported = {"录入人"},
+                                                 .unexported = QStringList{"录入人"} + screens.documentSheetLeavesOut,
                                                  .exportWidths = screens.documentSheetWidths}),
                            parent) {
     const DocumentKind& kind = *screens.kind;
@@ -222,10 +282,11 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
 
 DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
     : QueryScreen(db,
-                  {.caption = screens.kind->caption + "明细查询",
+                  {.caption = orDefault(screens.lineQueryTitle, screens.kind->caption + "明细查询"),
                    .query = lineList(*screens.kind),
-                   .exportTitle = screens.kind->caption + "明细报表",
+                   .exportTitle = orDefault(screens.lineSheetTitle, screens.kind->caption + "明细报表"),
                    .scope = userStoresScope("H.MDName"),
+                   .unexported = screens.lineSheetLeavesOut,
                    .exportWidths = screens.lineSheetWidths},
                   parent) {
     const DocumentKind& kind = *screens.kind;
@@ -236,6 +297,7 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWi
     addFilter(new TextFilter("单        号", "H.theNum"));
     StoreLists lists;
     lists.warehouses = addWarehouseFilter(*this, db, kind);
+    addSourceFilter(*this, db, kind);
     lists.staff = addFilter(new ChoiceFilter("经  手  人", "H.theJSR", lookup::DBComArtificer(db, Session().StoreName)));
     addMethodFilter(*this, db, kind);
     addFilter(new TextFilter("备        注", "L.Remark"));

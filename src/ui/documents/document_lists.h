@@ -22,8 +22,9 @@
 
 namespace fv::ui {
 
-// The document list: manage lists carry the hidden keys ID and CID.
-ListQuery documentList(const documents::DocumentKind& kind, bool withKeys);
+// The document list: manage lists carry the hidden keys ID and CID; query lists of a kind that
+// keeps its cost show it (进货) and the profit (利润).
+ListQuery documentList(const documents::DocumentKind& kind, bool withKeys, bool withCost);
 // The lines of one document (joined by theNum), in line order.
 ListQuery documentLines(const documents::DocumentKind& kind);
 // One row per line of the live documents, by document date, newest first, and within a date the

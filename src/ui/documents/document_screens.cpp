@@ -13,9 +13,97 @@ const DocumentScreens& materialPurchaseScreens() {
         .itemLookup = MaterialLookupMode::Purchase,
         .moneyFrame = "付款信息",
         .closesAfterSave = false,
+        .countCaption = {},
+        .lookupKeepsStockRule = false,
+        .linesNeedWarehouse = false,
+        .lineQueryTitle = {},
+        .documentSheetTitle = {},
+        .lineSheetTitle = {},
+        .documentSheetLeavesOut = {},
+        .lineSheetLeavesOut = {},
         .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
         .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8},
     };
+    return screens;
+}
+
+const DocumentScreens& materialSaleScreens() {
+    static const DocumentScreens screens{
+        .kind = &documents::materialSale(),
+        .entryClass = "TfrmHC_XS_In",
+        .entryTitle = "花材销售录入",
+        .partnerCaller = PartnerCaller::MaterialSale,
+        .partnerFrame = "客户信息",
+        .partnerName = "客户名称",
+        .itemLookup = MaterialLookupMode::Sale,
+        .moneyFrame = "收款信息",
+        .closesAfterSave = true,
+        .countCaption = {},
+        .lookupKeepsStockRule = true,
+        .linesNeedWarehouse = false,
+        .lineQueryTitle = {},
+        .documentSheetTitle = {},
+        .lineSheetTitle = {},
+        .documentSheetLeavesOut = {},
+        .lineSheetLeavesOut = {},
+        .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 8, 8, 8, 8, 6, 6},
+        .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8, 6, 6},
+    };
+    return screens;
+}
+
+namespace {
+// Transfer, loss and overflow: one frame, lines at the purchase price in the chosen warehouse,
+// no quick add; their document exports leave the store out.
+DocumentScreens stockOnlyScreens(const documents::DocumentKind& kind, const QString& entryClass, bool outOfStock) {
+    DocumentScreens s;
+    s.kind = &kind;
+    s.entryClass = entryClass;
+    s.entryTitle = kind.caption + "录入";
+    s.itemLookup = MaterialLookupMode::LossOverflowTransfer;
+    s.moneyFrame = kind.linesVerb + "信息";
+    s.closesAfterSave = true;
+    s.lookupKeepsStockRule = outOfStock;
+    s.linesNeedWarehouse = true;
+    s.documentSheetTitle = kind.caption + "表";
+    s.lineSheetTitle = kind.caption + "明细表";
+    s.documentSheetLeavesOut = {"门店名称"};
+    return s;
+}
+}  // namespace
+
+const DocumentScreens& materialTransferScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = stockOnlyScreens(documents::materialTransfer(), "TfrmHC_DB_In", true);
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 10, 20};
+        s.lineSheetWidths = {4, 8, 8, 8, 8, 8, 8, 8, 12, 4, 5, 6, 8, 8, 8};
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& materialLossScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = stockOnlyScreens(documents::materialLoss(), "TfrmHC_Out", true);
+        s.countCaption = "报损数量";
+        s.lineSheetLeavesOut = {"门店名称"};
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 30};
+        s.lineSheetWidths = {4, 10, 10, 10, 10, 10, 20, 6, 6, 6, 8, 10, 10};
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& materialOverflowScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = stockOnlyScreens(documents::materialOverflow(), "TfrmHC_BY", false);
+        s.countCaption = "报溢数量";
+        s.lineSheetLeavesOut = {"门店名称"};
+        s.lineQueryTitle = "花材报溢明细";
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 30};
+        s.lineSheetWidths = {4, 10, 10, 10, 10, 10, 20, 6, 6, 6, 8, 10, 10};
+        return s;
+    }();
     return screens;
 }
 

@@ -24,15 +24,35 @@ struct DocumentScreens {
     QString partnerFrame;  // "供货商"; the kinds without a partner have no partner frame
     QString partnerName;   // the label of the looked-up name: "单位名称"
     MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
-    QString moneyFrame;    // "付款信息"
+    QString moneyFrame;    // "付款信息"; the frame of warehouse and handler of a kind without money
     bool closesAfterSave = false;  // else the screen is cleared for the next document
+    QString countCaption;          // the grid's quantity heading ("报损数量"); empty: "数量"
+    // The item lookup offers only items with stock in the (source) warehouse when the shop keeps
+    // stock and allows none below zero.
+    bool lookupKeepsStockRule = false;
+    // The lines belong to the chosen (source) warehouse: the lookup asks for it first, and choosing
+    // another empties the grid.
+    bool linesNeedWarehouse = false;
 
-    // The query and line-query exports' column widths in characters, "序号" first.
+    // The line query's title; empty: the kind's caption + "明细查询".
+    QString lineQueryTitle;
+    // The query and line-query exports: titles (empty: caption + "报表" / "明细报表"), the list
+    // columns they leave out (the query's 录入人 always), and column widths in characters, "序号"
+    // first.
+    QString documentSheetTitle;
+    QString lineSheetTitle;
+    QStringList documentSheetLeavesOut;
+    QStringList lineSheetLeavesOut;
     QList<double> documentSheetWidths;
     QList<double> lineSheetWidths;
 };
 
 // 进货: the material purchase.
 const DocumentScreens& materialPurchaseScreens();
+// 销售, 调拨, 报损 and 报溢 of materials.
+const DocumentScreens& materialSaleScreens();
+const DocumentScreens& materialTransferScreens();
+const DocumentScreens& materialLossScreens();
+const DocumentScreens& materialOverflowScreens();
 
 }  // namespace fv::ui

@@ -3,7 +3,9 @@
 namespace fv::checks {
 
 const std::vector<const documents::DocumentKind*>& stockDocumentKinds() {
-    static const std::vector<const documents::DocumentKind*> kinds = {&documents::materialPurchase()};
+    static const std::vector<const documents::DocumentKind*> kinds = {
+        &documents::materialPurchase(), &documents::materialSale(),     &documents::materialTransfer(),
+        &documents::materialLoss(),     &documents::materialOverflow()};
     return kinds;
 }
 

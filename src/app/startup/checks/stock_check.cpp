@@ -34,13 +34,18 @@ QString movements(const Ledger& l) {
         "SELECT b.theID, b.theMD, 0, -b.theCount FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
         "WHERE b.theType = ? AND b.theCK = '是' AND COALESCE(b.theTH, '') <> '是' AND o.theDel = '否' AND o.theKC = '是'",
     };
-    // A document's lines name the item and count; its header the warehouse (as the save wrote them).
+    // A document's lines name the item and count; its header the warehouse (as the save wrote them),
+    // and a transfer's header the warehouse the lines left as well.
+    const auto documentPart = [&l](const documents::DocumentKind& kind, const QString& warehouse, bool out) {
+        return QString("SELECT x.%1, h.%2, 0, %3x.%4 FROM %5 x JOIN %6 h ON h.theNum = x.theNum "
+                       "WHERE h.theDel = '否' AND h.theKC = '是'")
+            .arg(l.item, warehouse, out ? "-" : "", l.count, kind.lineTable(), kind.table);
+    };
     for (const documents::DocumentKind* kind : stockDocumentKinds()) {
         if (kind->items != l.kind || kind->stock == StockDirection::None) continue;
-        parts << QString("SELECT x.%1, h.%2, 0, %3x.%4 FROM %5 x JOIN %6 h ON h.theNum = x.theNum "
-                         "WHERE h.theDel = '否' AND h.theKC = '是'")
-                     .arg(l.item, l.warehouse, kind->stock == StockDirection::Out ? "-" : "", l.count,
-                          kind->lineTable(), kind->table);
+        const bool out = kind->stock == StockDirection::Out;
+        parts << documentPart(*kind, documents::warehouseColumn(*kind), out);
+        if (!kind->sourceWarehouseColumn.isEmpty()) parts << documentPart(*kind, kind->sourceWarehouseColumn, !out);
     }
     return parts.join(" UNION ALL ");
 }
