@@ -14,12 +14,10 @@
 // Generation prints its steps' times on stderr.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTableView>
 #include <cstdio>
 
 #include "orders/commissions.h"
@@ -27,6 +25,7 @@
 #include "orders/order_report.h"
 #include "session/session.h"
 #include "support/large_db.h"
+#include "support/screens/screen_actions.h"
 #include "ui/orders/order_line_query.h"
 
 using namespace fv;
@@ -82,42 +81,36 @@ const QString LastDay = WorkDay.toString(Qt::ISODate);
 
 const char* monthLabel(int monthsBack) { return monthsBack == 0 ? "the month up to the work day" : "a year back"; }
 
-struct LineQuery {
-    explicit LineQuery(int monthsBack) : screen(shopDb()) {
-        const QDate to = WorkDay.addMonths(-monthsBack);
-        screen.findChild<QDateEdit*>("edUOrder.myDateFrom")->setDate(to.addMonths(-1));
-        screen.findChild<QDateEdit*>("edUOrder.myDateTo")->setDate(to);
-    }
-    void waitForTotals() {
-        while (!screen.totalsReady()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    TfrmDD_MX screen;
-};
+// 订单明细查询 with its order dates set to the month ending `monthsBack` months before the work day.
+std::unique_ptr<TfrmDD_MX> lineQuery(int monthsBack) {
+    auto screen = std::make_unique<TfrmDD_MX>(shopDb());
+    const QDate to = WorkDay.addMonths(-monthsBack);
+    screen->findChild<QDateEdit*>("edUOrder.myDateFrom")->setDate(to.addMonths(-1));
+    screen->findChild<QDateEdit*>("edUOrder.myDateTo")->setDate(to);
+    return screen;
+}
 
 void LineQueryFirstScreenful(benchmark::State& state) {
-    LineQuery s(int(state.range(0)));
-    auto* grid = s.screen.findChild<QTableView*>("grid");
+    const auto screen = lineQuery(int(state.range(0)));
     for (auto _ : state) {
-        s.screen.runQuery();
-        benchmark::DoNotOptimize(grid->model()->index(0, 0).data());
+        bench::listFirstScreenful(*screen);
         state.PauseTiming();
-        s.waitForTotals();
+        bench::waitForTotals(*screen);
         state.ResumeTiming();
     }
     state.SetLabel(monthLabel(int(state.range(0))));
-    state.counters["rows"] = double(s.screen.rowCount());
-    state.counters["fetched"] = grid->model()->rowCount();
+    state.counters["rows"] = double(screen->rowCount());
 }
 BENCHMARK(LineQueryFirstScreenful)->ArgName("monthsBack")->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LineQueryTotals(benchmark::State& state) {
-    LineQuery s(int(state.range(0)));
+    const auto screen = lineQuery(int(state.range(0)));
     for (auto _ : state) {
-        s.screen.runQuery();
-        s.waitForTotals();
+        screen->runQuery();
+        bench::waitForTotals(*screen);
     }
     state.SetLabel(monthLabel(int(state.range(0))));
-    state.counters["rows"] = double(s.screen.rowCount());
+    state.counters["rows"] = double(screen->rowCount());
 }
 BENCHMARK(LineQueryTotals)->ArgName("monthsBack")->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 

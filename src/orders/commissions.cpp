@@ -1,5 +1,6 @@
 #include "orders/commissions.h"
 
+#include <QMap>
 #include <QSqlQuery>
 
 #include "data/sql_fragment.h"
@@ -9,30 +10,45 @@ namespace fv::orders {
 
 namespace {
 
-// Per person of `column` (from a fixed list below): the number of orders and their total.
+// The orders and their total per person.
 struct PersonOrders {
-    QString name;
-    qint64 orders;
+    qint64 orders = 0;
     Money total;
 };
+using PersonsOrders = QMap<QString, PersonOrders>;  // in name order
 
-QList<PersonOrders> ordersPer(Db& db, const QString& column, const CommissionConditions& c) {
+struct StaffOrders {
+    PersonsOrders takers, florists, deliverers;
+};
+
+// One pass over the store's orders, grouped by the three persons together (a few hundred groups
+// at most), summed per person here.
+StaffOrders staffOrders(Db& db, const CommissionConditions& c) {
     SqlFragment where{"theDel = ? AND MDName = ?", {QStringLiteral("否"), c.store}};
     if (!c.from.isEmpty()) where += {" AND myDate >= ? AND myDate <= ?", {c.from, c.to}};
-    QSqlQuery q = db.exec("SELECT " + column + ", COUNT(ID), SUM(MHJ) FROM UOrder WHERE " + where.sql + " GROUP BY " +
-                              column + " ORDER BY " + column,
+    QSqlQuery q = db.exec("SELECT UName, AName, PSName, COUNT(ID), SUM(MHJ) FROM UOrder WHERE " + where.sql +
+                              " GROUP BY UName, AName, PSName",
                           where.values);
-    QList<PersonOrders> rows;
-    while (q.next()) rows.append({q.value(0).toString(), q.value(1).toLongLong(), Money::fromVariant(q.value(2))});
-    return rows;
+    StaffOrders staff;
+    while (q.next()) {
+        const qint64 orders = q.value(3).toLongLong();
+        const Money total = Money::fromVariant(q.value(4));
+        int i = 0;
+        for (PersonsOrders* persons : {&staff.takers, &staff.florists, &staff.deliverers}) {
+            PersonOrders& p = (*persons)[q.value(i++).toString()];
+            p.orders += orders;
+            p.total += total;
+        }
+    }
+    return staff;
 }
 
-QList<TurnoverCommission> turnoverCommissions(const QList<PersonOrders>& persons, Money minimum, Money percent) {
+QList<TurnoverCommission> turnoverCommissions(const PersonsOrders& persons, Money minimum, Money percent) {
     QList<TurnoverCommission> rows;
-    for (const PersonOrders& p : persons) {
-        const Money base = p.total - minimum;
+    for (auto p = persons.cbegin(); p != persons.cend(); ++p) {
+        const Money base = p->total - minimum;
         // percent is itself an amount (ten-thousandths): base × percent ÷ 100, to the ten-thousandth.
-        rows.append({p.name, p.orders, p.total, base, base.mulDiv(percent.raw(), 100 * Money::Scale, Rounding::HalfUp)});
+        rows.append({p.key(), p->orders, p->total, base, base.mulDiv(percent.raw(), 100 * Money::Scale, Rounding::HalfUp)});
     }
     return rows;
 }
@@ -62,13 +78,14 @@ void saveCommissionSettings(Db& db, const QString& store, const CommissionSettin
 }
 
 CommissionReport commissionReport(Db& db, const CommissionConditions& c, const CommissionSettings& s) {
+    const StaffOrders staff = staffOrders(db, c);
     CommissionReport r;
-    r.takers = turnoverCommissions(ordersPer(db, "UName", c), s.takerMinimum, s.takerPercent);
-    r.florists = turnoverCommissions(ordersPer(db, "AName", c), s.floristMinimum, s.floristPercent);
-    for (const PersonOrders& p : ordersPer(db, "PSName", c)) {
-        const Money counted = Money::yuan(p.orders) - s.deliveryMinimum;
+    r.takers = turnoverCommissions(staff.takers, s.takerMinimum, s.takerPercent);
+    r.florists = turnoverCommissions(staff.florists, s.floristMinimum, s.floristPercent);
+    for (auto p = staff.deliverers.cbegin(); p != staff.deliverers.cend(); ++p) {
+        const Money counted = Money::yuan(p->orders) - s.deliveryMinimum;
         r.deliverers.append(
-            {p.name, p.orders, counted, counted.mulDiv(s.deliveryPerOrder.raw(), Money::Scale, Rounding::HalfUp)});
+            {p.key(), p->orders, counted, counted.mulDiv(s.deliveryPerOrder.raw(), Money::Scale, Rounding::HalfUp)});
     }
     return r;
 }

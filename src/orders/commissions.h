@@ -5,7 +5,8 @@
 //   (MHJ), 提成金额 = the total less the minimum turnover, 提成 = 提成金额 × percentage ÷ 100;
 // - delivery persons (PSName): 订单数量, 提成单数 = the orders less the minimum number,
 //   提成 = 提成单数 × the amount per order.
-// A result below the minimum is negative: nothing clamps it at 0. Persons come in name order.
+// A result below the minimum is negative: nothing clamps it at 0. Persons come in name order
+// (by character codes).
 //
 // A store has at most one settings row: a unique index on theTC.MDName, and the save is one
 // insert-or-update on it, so two workstations saving at once leave one row.

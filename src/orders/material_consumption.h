@@ -12,18 +12,18 @@
 
 namespace fv::orders {
 
-// The consumption rows with their order and their material: what the statistics and the list of
-// single rows read.
-inline const QString ConsumptionRows = QStringLiteral(
-    "UO_HC INNER JOIN UOrder ON UO_HC.theNum = UOrder.theNum INNER JOIN BHC ON UO_HC.HCID = BHC.ID");
+// The consumption rows with their order, and with their material too: what the statistics and
+// the list of single rows read.
+inline const QString ConsumptionOrders = QStringLiteral("UO_HC INNER JOIN UOrder ON UO_HC.theNum = UOrder.theNum");
+inline const QString ConsumptionRows = ConsumptionOrders + QStringLiteral(" INNER JOIN BHC ON UO_HC.HCID = BHC.ID");
 
 struct ConsumedMaterial {
     QString name, unit;
     qint64 count = 0;
 };
 
-// The materials consumed by the rows of ConsumptionRows meeting `where` (a condition with its
-// values, the live orders' included), most first (throws DbError).
+// The materials consumed by the rows of ConsumptionOrders meeting `where` (a condition on
+// UO_HC and UOrder with its values, the live orders' included), most first (throws DbError).
 QList<ConsumedMaterial> consumedMaterials(Db& db, const SqlFragment& where);
 
 }  // namespace fv::orders

@@ -1,6 +1,8 @@
 #include "orders/order_report.h"
 
+#include <QMap>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "data/sql_fragment.h"
 #include "orders/order.h"
@@ -43,12 +45,36 @@ QList<PersonSummary> persons(Db& db, const QString& name, const QString& from, c
     return rows;
 }
 
-// Per line pattern: the line amounts of the orders, largest first.
-QList<AmountSummary> patterns(Db& db, const SqlFragment& where) {
-    return amounts(db, {"SELECT UO_Bill.theHX, SUM(UO_Bill.theMoney) FROM UOrder INNER JOIN UO_Bill ON "
-                        "UO_Bill.theNum = UOrder.theNum WHERE 1 = 1" +
-                            where.sql + " GROUP BY UO_Bill.theHX ORDER BY SUM(UO_Bill.theMoney) DESC, UO_Bill.theHX",
-                        where.values});
+// Largest amount first, equal amounts by name.
+void largestFirst(QList<AmountSummary>& rows) {
+    std::sort(rows.begin(), rows.end(), [](const AmountSummary& x, const AmountSummary& y) {
+        return x.amount != y.amount ? x.amount > y.amount : x.name < y.name;
+    });
+}
+
+struct Patterns {
+    QList<AmountSummary> members, walkIns, all;
+};
+
+// Per line pattern: the line amounts of member, walk-in and all orders, from one pass over the
+// orders' lines.
+Patterns patterns(Db& db, const SqlFragment& where) {
+    QSqlQuery q = db.exec("SELECT UOrder.DDType, UO_Bill.theHX, SUM(UO_Bill.theMoney) FROM UOrder INNER JOIN UO_Bill "
+                          "ON UO_Bill.theNum = UOrder.theNum WHERE 1 = 1" +
+                              where.sql + " GROUP BY UOrder.DDType, UO_Bill.theHX",
+                          where.values);
+    Patterns p;
+    QMap<QString, Money> all;
+    while (q.next()) {
+        const QString kind = q.value(0).toString(), pattern = q.value(1).toString();
+        const Money amount = Money::fromVariant(q.value(2));
+        if (kind == MemberOrder) p.members.append({pattern, amount});
+        if (kind == WalkInOrder) p.walkIns.append({pattern, amount});
+        all[pattern] += amount;
+    }
+    for (auto i = all.cbegin(); i != all.cend(); ++i) p.all.append({i.key(), i.value()});
+    for (auto* rows : {&p.members, &p.walkIns, &p.all}) largestFirst(*rows);
+    return p;
 }
 
 }  // namespace
@@ -82,9 +108,10 @@ OrderReport orderReport(Db& db, const OrderReportConditions& c) {
 
     OrderReport r;
     r.members = persons(db, "BCustom.CName", "UOrder INNER JOIN BCustom ON BCustom.CID = UOrder.CID", members);
-    r.memberPatterns = patterns(db, members);
-    r.walkInPatterns = patterns(db, walkIns);
-    r.allPatterns = patterns(db, byOrderDate);
+    Patterns p = patterns(db, byOrderDate);
+    r.memberPatterns = std::move(p.members);
+    r.walkInPatterns = std::move(p.walkIns);
+    r.allPatterns = std::move(p.all);
 
     const SqlFragment receipts = orderConditions(c, "UO_SK.theDate");
     r.receiptMethods = amounts(db, {"SELECT UO_SK.theType, SUM(UO_SK.theMoney) FROM UO_SK INNER JOIN UOrder ON "
