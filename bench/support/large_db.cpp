@@ -74,10 +74,11 @@ void addOrders(Db& db, int total, int onDay, const QDate& day) {
 }
 
 void addShopOrders(Db& db, int total, const QDate& day) {
+    const QString staff[] = {"小王", "小李", "小张", "小赵", "小陈", "小周"};
     Transaction tx(db);
     QSqlQuery q(db.handle());
-    q.prepare("INSERT INTO UOrder (theDate, myDate, theNum, MDName, theState, theDel, MHJ, MYE, theHQ, YDate) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    q.prepare("INSERT INTO UOrder (theDate, myDate, theNum, MDName, theState, theDel, MHJ, MYE, MSJ, theHQ, YDate, "
+              "DDType, CID, DName, UName, AName, PSName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const int perDay = 400;
     for (int i = 0; i < total; ++i) {
         const QDate d = day.addDays(-i / perDay);
@@ -86,18 +87,65 @@ void addShopOrders(Db& db, int total, const QDate& day) {
         QString state = pickUp ? "已取" : "已送";
         if (i % 200 == 1) state = "未送";
         if (i % 300 == 2) state = "未取";
+        const qint64 amount = 2000000 + (i % 50) * 10000, owed = i % 60 == 7 ? 500000 : 0;
+        const bool member = i % 4 == 0;
         q.addBindValue(date);
         q.addBindValue(date);
         q.addBindValue(d.toString("yyMMdd") + QString::number(i % perDay + 1).rightJustified(5, u'0'));
         q.addBindValue(i % 3 == 0 ? QStringLiteral("分店") : QStringLiteral("总店"));
         q.addBindValue(state);
         q.addBindValue(i % 100 == 5 ? QStringLiteral("是") : QStringLiteral("否"));
-        q.addBindValue(qlonglong(2000000 + (i % 50) * 10000));
-        q.addBindValue(qlonglong(i % 60 == 7 ? 500000 : 0));
+        q.addBindValue(qlonglong(amount));
+        q.addBindValue(qlonglong(owed));
+        q.addBindValue(qlonglong(amount - owed));
         q.addBindValue(i % 80 == 9 ? QStringLiteral("是") : QStringLiteral("否"));
         q.addBindValue(date);
+        q.addBindValue(member ? QStringLiteral("会员") : QStringLiteral("散客"));
+        q.addBindValue(member ? qlonglong(1 + (i / 4 % 1000) * 3) : qlonglong(0));  // members are every third person
+        q.addBindValue(QStringLiteral("订花人%1").arg(i % 5000));
+        q.addBindValue(staff[i % 6]);
+        q.addBindValue(staff[i / 6 % 6]);
+        q.addBindValue(pickUp ? QString("") : staff[(i + 3) % 6]);
         if (!q.exec()) throw DbError("cannot generate orders");
     }
+    tx.commit();
+}
+
+void addShopOrderDetails(Db& db, int materials) {
+    const QString m = QString::number(std::max(materials, 1));
+    Transaction tx(db);
+    // Three lines per order: an arrangement and two materials, of eight patterns; every line
+    // issued on the order date, one in 500 returned.
+    db.exec("INSERT INTO UO_Bill (theNum, theName, theUnit, theCount, thePrice, theMoney, Remark, theType, theID, "
+            "theJJ, theHX, theBH, myBH, theMD, SNum, theTH, theCK, CKDate) "
+            "SELECT o.theNum, CASE k.k WHEN 0 THEN '花艺' ELSE '花材' END || ((o.ID * 7919 + k.k) % " + m + " + 1), "
+            "CASE k.k WHEN 0 THEN '束' ELSE '支' END, 1 + (o.ID + k.k) % 5, 10000 * (5 + (o.ID * 7 + k.k) % 30), "
+            "(1 + (o.ID + k.k) % 5) * 10000 * (5 + (o.ID * 7 + k.k) % 30), '', "
+            "CASE k.k WHEN 0 THEN '花艺' ELSE '花材' END, (o.ID * 7919 + k.k) % " + m + " + 1, "
+            "4000 * (5 + (o.ID * 7 + k.k) % 30), "
+            "CASE (o.ID + k.k) % 8 WHEN 0 THEN '玫瑰' WHEN 1 THEN '百合' WHEN 2 THEN '康乃馨' WHEN 3 THEN '郁金香' "
+            "WHEN 4 THEN '向日葵' WHEN 5 THEN '满天星' WHEN 6 THEN '混搭' ELSE '绿植' END, "
+            "CAST(k.k + 1 AS VARCHAR(10)), k.k + 1, o.MDName, CAST((o.ID * 7919 + k.k) % " + m + " + 1 AS VARCHAR(16)), "
+            "CASE WHEN (o.ID + k.k) % 500 = 0 THEN '是' ELSE '否' END, '是', o.myDate "
+            "FROM UOrder o CROSS JOIN (SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2) k ORDER BY o.ID, k.k");
+    // Two consumption rows per order.
+    db.exec("INSERT INTO UO_HC (theNum, HCID, theCount) "
+            "SELECT o.theNum, (o.ID * 7919 + k.k * 104729) % " + m + " + 1, 1 + (o.ID + k.k) % 10 "
+            "FROM UOrder o CROSS JOIN (SELECT 0 AS k UNION ALL SELECT 1) k ORDER BY o.ID, k.k");
+    // A receipt of what each order received, in four methods.
+    db.exec("INSERT INTO UO_SK (theNum, TNum, theType, theMoney, Remark, theDate, UName, theMD) "
+            "SELECT theNum, '', CASE ID % 4 WHEN 0 THEN '现金' WHEN 1 THEN '银联卡' WHEN 2 THEN '支付宝' "
+            "ELSE '会员卡' END, MSJ, '', myDate, '收银一', MDName FROM UOrder WHERE MSJ > 0 ORDER BY ID");
+    // One owed order in seven written off.
+    db.exec("INSERT INTO UOrder_Bad (theDate, theNum, CNum, CName, theMoney, Remark) "
+            "SELECT myDate, theNum, '', DName, MYE, '' FROM UOrder WHERE MYE > 0 AND ID % 7 = 0 ORDER BY ID");
+    // An expense for every 50 orders, of four types; one in 20 voided.
+    db.exec("INSERT INTO UOut (theDate, myDate, theNum, OutType, theMX, theMoney, theSXF, theSum, ACName, Remark, "
+            "InName, UName, MDName, theDel) "
+            "SELECT myDate, myDate, 'Z' || CAST(ID AS VARCHAR(11)), CASE ID / 50 % 4 WHEN 0 THEN '房租' "
+            "WHEN 1 THEN '水电' WHEN 2 THEN '工资' ELSE '广告' END, '', 10000 * (50 + ID % 500), 0, "
+            "10000 * (50 + ID % 500), '现金', '', '系统管理员', UName, MDName, "
+            "CASE WHEN ID % 1000 = 0 THEN '是' ELSE '否' END FROM UOrder WHERE ID % 50 = 0 ORDER BY ID");
     tx.commit();
 }
 
@@ -367,6 +415,7 @@ QString postingShop() {
         addShopPersons(db, n[1].toInt(), QDate(2026, 12, 13));
         addStock(db, n[2].toInt());
         addArrangementBills(db, 5);
+        addShopOrderDetails(db, n[2].toInt());
         db.exec("ANALYZE");
         db.exec("PRAGMA journal_mode = WAL");
     }

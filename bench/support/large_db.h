@@ -34,8 +34,16 @@ void addOrders(Db& db, int total, int onDay, const QDate& day);
 // Appends `total` orders as a working chain of stores has them: spread over the days before
 // `day`, a third of them in the store "分店", most delivered and paid; about one in 200 is still
 // to deliver, one in 300 to be picked up, one in 60 owes money, one in 80 has a vase out, and
-// one in 100 is voided.
+// one in 100 is voided. One in four is a member's (of the first 3,000 persons); six staff take,
+// arrange and deliver them (a pick-up has no delivery person).
 void addShopOrders(Db& db, int total, const QDate& day);
+
+// Gives every order there is what its save would have written beside it: three lines (an
+// arrangement and two materials among `materials` items, eight patterns, issued, one in 500
+// returned), two material consumption rows, a receipt of what it received (four methods); and
+// writes off one owed order in seven, and adds an expense for every 50 orders (four types, one in
+// 20 voided). Rows go in by a few INSERT … SELECT statements in one transaction.
+void addShopOrderDetails(Db& db, int materials);
 
 // Appends `n` persons with solar and lunar birthdays spread over the year (one in five has none,
 // one in 100 is voided) and an anniversary for every tenth person.

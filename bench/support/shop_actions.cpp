@@ -55,6 +55,7 @@ void generateShop(Db& db, const ShopSizes& sizes) {
     step("persons", [&] { addShopPersons(db, sizes.persons, ShopDay); });
     step("materials and arrangements", [&] { addStock(db, sizes.materials); });
     step("bills of materials", [&] { addArrangementBills(db, BillParts); });
+    step("order lines, receipts and consumption", [&] { addShopOrderDetails(db, sizes.materials); });
     step("ANALYZE", [&] { db.exec("ANALYZE"); });
     if (sqlite) db.exec("PRAGMA journal_mode = WAL");
     std::fprintf(stderr, "generated %s on %s in %.1f s\n", qPrintable(sizes.name()), qPrintable(db.engineName()),

@@ -30,7 +30,11 @@
 #include "ui/members/member_types.h"
 #include "ui/members/person_query.h"
 #include "ui/members/top_up_list.h"
+#include "ui/orders/commission_report.h"
+#include "ui/orders/material_consumption_screen.h"
 #include "ui/orders/order_entry.h"
+#include "ui/orders/order_line_query.h"
+#include "ui/orders/order_report_dialog.h"
 #include "ui/orders/order_query.h"
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_reminders.h"
@@ -81,8 +85,8 @@ constexpr Row kRows[] = {
     {"订单", "应收订单提醒", "TfrmWF", C, makeScreen<TfrmWF>},
     {"订单", "花器回收提醒", "TfrmHS", C, makeScreen<TfrmHS>},
     {"订单", "坏帐查询", "TfrmBad_Q", C, makeScreen<TfrmBad_Q>},
-    {"订单", "订单明细查询", "TfrmDD_MX", C},
-    {"订单", "订单花材统计", "TfrmDD_HC", C},
+    {"订单", "订单明细查询", "TfrmDD_MX", C, makeScreen<TfrmDD_MX>},
+    {"订单", "订单花材统计", "TfrmDD_HC", C, makeScreen<TfrmDD_HC>},
     {"订单", "订单退货查询", "TfrmDD_TH_Q", C},
     {"订单", "订单收款查询", "TfrmDD_SK_Q", C, makeScreen<TfrmDD_SK_Q>},
 
@@ -186,8 +190,8 @@ constexpr Row kRows[] = {
 
     {"报表", "综合统计", "TfrmZHTJ", C},
     {"报表", "营业报表", "TfrmZHBB", M},
-    {"报表", "订单报表", "TfrmDD_BB", M},
-    {"报表", "订单提成报表", "TfrmDD_TC", C},
+    {"报表", "订单报表", "TfrmDD_BB", M, makeScreen<TfrmDD_BB>},
+    {"报表", "订单提成报表", "TfrmDD_TC", C, makeScreen<TfrmDD_TC>},
     {"报表", "收款日报表", "TfrmBB_XS", C},
     {"报表", "收款月报表", "TfrmBB_XSM", C},
     {"报表", "付款日报表", "TfrmBB_JH", C},

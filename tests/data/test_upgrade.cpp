@@ -308,3 +308,17 @@ TEST_F(UpgradeTest, PhonesOfAnOlderDatabaseGetTheirDigitsInTheSearchIndex) {
     db->run("UPDATE BCustom SET CPhone = ?, CPhoneDigits = ? WHERE CID = ?", {"186", "186", later});
     EXPECT_EQ(phonesWithDigits("88881234"), QStringList({"(0755)8888-1234"}));
 }
+
+// A store that two workstations gave two commission rows keeps its last saved one, and its index
+// becomes unique, so that a third row can no longer come.
+TEST_F(UpgradeTest, CommissionSettingsKeepOneRowPerStore) {
+    freshDatabase();
+    db->exec("DROP INDEX ix_thetc_mdname");
+    db->exec("CREATE INDEX ix_thetc_mdname ON theTC (MDName)");
+    db->exec("INSERT INTO theTC (MDName, D_JD1) VALUES ('总店', 1), ('分店', 2), ('总店', 3)");
+    db->run("UPDATE SVersion SET theVersion = 14");
+    EXPECT_EQ(schema::ensureSchema(*db).action, schema::SchemaAction::Upgraded);
+    EXPECT_EQ(db->column("SELECT MDName FROM theTC ORDER BY ID"), QStringList({"分店", "总店"}));
+    EXPECT_EQ(db->column("SELECT D_JD1 FROM theTC ORDER BY ID"), QStringList({"2", "3"}));
+    EXPECT_THROW(db->exec("INSERT INTO theTC (MDName) VALUES ('总店')"), DbError);
+}

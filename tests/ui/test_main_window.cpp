@@ -286,7 +286,7 @@ private slots:
         w.playSound = [](const QString&) {};
         w.startSession();
         QVERIFY(w.itemAction("订单", "订单管理")->isEnabled());
-        QVERIFY(!w.itemAction("订单", "订单明细查询")->isEnabled());  // not built: present but disabled
+        QVERIFY(!w.itemAction("报表", "综合统计")->isEnabled());  // not built: present but disabled
         w.itemAction("订单", "未送订单提醒")->trigger();
         QCOMPARE(int(w.mdiArea()->subWindowList().size()), 1);
         w.itemAction("订单", "订单管理")->trigger();

@@ -44,7 +44,9 @@ const std::vector<Table>& orderTables() {
 
         // Order lines; replaced as a whole when an order is edited. theBH is the line number as
         // text, myBH the same number as an integer. HHx (category), HBz (packaging) and HSum
-        // (line amount) are only read, by the comprehensive statistics; no save fills them.
+        // (line amount) are only read, by the comprehensive statistics; no save fills them. The
+        // line query offers the patterns the lines carry, read along the pattern index one
+        // pattern at a time.
         {"UO_Bill",
          {key(), text("theNum", 12), text("theName", 20), text("theUnit", 4),
           integer("theCount"), money("thePrice"), money("theMoney"), text("Remark", 100),
@@ -52,7 +54,7 @@ const std::vector<Table>& orderTables() {
           text("theBH", 10), integer("myBH"), text("theMD", 10), text("SNum", 16),
           text("theTH", 2), text("theCK", 2), text("CKDate", 10), text("theHYS", 10),
           text("HHx", 10), text("HBz", 50), money("HSum")},
-         {index({"theNum"})}},
+         {index({"theNum"}), index({"theHX"})}},
 
         // Receipts of an order, first under the temporary number, then under the order number.
         // The receipt query lists them newest date first along (theDate, ID), the stored-value
@@ -88,12 +90,13 @@ const std::vector<Table>& orderTables() {
           money("theMoney"), text("Remark", 50)},
          {index({"theNum"}), index({"theDate", "ID"})}},
 
-        // Commission settings, one row per store: percentages, minimum turnovers, the amount
-        // per delivered order and the minimum number of orders.
+        // Commission settings, one row per store (the unique index keeps it one when two
+        // workstations save at once): percentages, minimum turnovers, the amount per delivered
+        // order and the minimum number of orders.
         {"theTC",
          {key(), text("MDName", 10), money("D_JD1"), money("D_JD2"), money("D_HY1"),
           money("D_HY2"), money("D_DS1"), money("D_DS2")},
-         {index({"MDName"})}},
+         {unique({"MDName"})}},
     };
     return tables;
 }

@@ -74,6 +74,15 @@ void dropReceiptListIndexesWithoutKey(Db& db) { dropIndexes(db, {"ix_uo_sk_thenu
 void dropBadDebtDateIndex(Db& db) { dropIndexes(db, {"ix_uorder_bad_thedate"}); }
 void dropTopUpDateIndex(Db& db) { dropIndexes(db, {"ix_uaddmeony_thedate"}); }
 
+// The commission settings' index of the store became unique (see theTC in tables_orders.cpp), so
+// that a store keeps one row. A store that two workstations gave two rows keeps its last saved
+// one (the highest ID); the plain index goes, and the schema's completion makes the unique one
+// under the same name.
+void keepOneCommissionRowPerStore(Db& db) {
+    db.run("DELETE FROM theTC WHERE ID < (SELECT MAX(t.ID) FROM theTC t WHERE t.MDName = theTC.MDName)");
+    dropIndexes(db, {"ix_thetc_mdname"});
+}
+
 // The stock documents' record of whether their save moved stock (theKC). A document saved before
 // the record existed moved stock exactly when the shop kept stock, as its void assumed: it gets the
 // shop's switch. Only rows without a record are filled, so running it again changes nothing.
@@ -322,6 +331,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {126, "UO_SK", Add, "", dropReceiptListIndexesWithoutKey},
         {127, "UOrder_Bad", Add, "", dropBadDebtDateIndex},
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
+        {135, "theTC", Add, "", keepOneCommissionRowPerStore},
     };
     return steps;
 }
@@ -331,7 +341,8 @@ const std::vector<RetiredIndex>& retiredIndexes() {
     // alone; the catalogues' category-and-name indexes are dropped by step 104 from version 6 on,
     // the ledger's date index by step 123 from version 12 on, the persons' name-order indexes without
     // the key by step 124 from version 13 on, the order, receipt, bad-debt and top-up list indexes
-    // without the key by steps 125–128 from version 14 on.
+    // without the key by steps 125–128 from version 14 on, the commission settings' plain index of
+    // the store by step 135 from version 15 on (the unique one has its name).
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
@@ -342,6 +353,7 @@ const std::vector<RetiredIndex>& retiredIndexes() {
         {"UOrder", index({"MDName", "theDel", "theNum"})},   {"UOrder", index({"theDel", "myDate"})},
         {"UO_SK", index({"theNum"})},                        {"UO_SK", index({"theDate"})},
         {"UOrder_Bad", index({"theDate"})},                  {"UAddMeony", index({"theDate"})},
+        {"theTC", index({"MDName"})},
     };
     return indexes;
 }

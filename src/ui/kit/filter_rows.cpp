@@ -98,6 +98,11 @@ SqlFragment TextFilter::condition() const {
     return f;
 }
 
+TickFilter::TickFilter(const QString& caption, const QString& column, const QString& value)
+    : FilterRow(caption, column, false), value_(value) {}
+
+SqlFragment TickFilter::condition() const { return {" AND (" + column_ + " = ?)", {value_}}; }
+
 FlagFilter::FlagFilter(const QString& caption, const QString& column, const QString& ticked, const QString& clear)
     : FilterRow(caption, column, false), ticked_(ticked), clear_(clear) {}
 

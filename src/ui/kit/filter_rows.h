@@ -27,6 +27,8 @@ public:
     SqlFragment fragment() const;
     // The column the row's condition is over.
     const QString& column() const { return column_; }
+    // The row's tick box.
+    QCheckBox* tick() const { return tick_; }
 
 protected:
     FilterRow(const QString& caption, const QString& column, bool autoTick);
@@ -106,6 +108,19 @@ protected:
 
 private:
     QString ticked_, clear_;
+};
+
+// A tick box alone: ticked, only rows whose column holds the value ("出库": theCK '是'); clear,
+// every row.
+class TickFilter : public FilterRow {
+public:
+    TickFilter(const QString& caption, const QString& column, const QString& value);
+
+protected:
+    SqlFragment condition() const override;
+
+private:
+    QString value_;
 };
 
 // From / "至：" to, inclusive, on a number or money column; the boxes take digits only.

@@ -76,7 +76,7 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
         buttons_->addWidget(b);
         return b;
     };
-    query_ = button("查询", "btnQuery");
+    query_ = button(def_.queryCaption, "btnQuery");
     excel_ = button("Excel", "btnExcel");
     exit_ = button("退出", "btnExit");
     excel_->setVisible(!def_.exportTitle.isEmpty());
@@ -92,7 +92,9 @@ QueryScreen::QueryScreen(Db& db, QueryScreenDef def, QWidget* parent)
     if (def_.sortable) connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &QueryScreen::sortBy);
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitAmounts(first, last); });
-    layout->addWidget(grid_, 1);
+    gridRow_ = new QHBoxLayout;
+    gridRow_->addWidget(grid_, 1);
+    layout->addLayout(gridRow_, 1);
 
     totalsLine_ = new QLabel;
     totalsLine_->setObjectName("totals");
@@ -144,6 +146,8 @@ QPushButton* QueryScreen::addButton(const QString& text, const QString& objectNa
 void QueryScreen::addSideWidget(QWidget* widget) { top_->insertWidget(top_->indexOf(buttons_), widget); }
 
 void QueryScreen::addBelowGrid(QWidget* widget) { layout()->addWidget(widget); }
+
+void QueryScreen::addBesideGrid(QWidget* widget) { gridRow_->insertWidget(0, widget); }
 
 QAction* QueryScreen::addUnavailablePopupAction(const QString& text, const QString& objectName,
                                                 const QString& toolTip) {

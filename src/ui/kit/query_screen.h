@@ -55,6 +55,7 @@ struct SortChoice {
 struct QueryScreenDef {
     QString caption;
     ListQuery query;
+    QString queryCaption = QStringLiteral("查询");  // the caption of the button that lists ("统计")
     QString exportTitle;  // "资金流动记录信息报表"; empty: no "Excel" button
     spreadsheet::Layout exportLayout = spreadsheet::Layout::Formatted;
     bool sortable = false;  // a click on a column caption sorts by that column (the caption bold red,
@@ -97,6 +98,8 @@ public:
     void addSideWidget(QWidget* widget);
     // Places a widget under the grid and its totals line.
     void addBelowGrid(QWidget* widget);
+    // Places a widget to the left of the grid, as tall as the grid.
+    void addBesideGrid(QWidget* widget);
     // Places the "排        序" row (tick "chkSort", list "edSort") after the filters added so far.
     void addSortRow();
 
@@ -132,8 +135,8 @@ public slots:
     void runQuery();
     // Lists again with the kept filter.
     void refresh();
-    // "Excel".
-    void exportRows();
+    // "Excel": the listed rows; a screen may export another of its lists instead.
+    virtual void exportRows();
 
 protected:
     Db& db() { return db_; }
@@ -184,6 +187,7 @@ private:
     QList<PopupAction> popupActions_;
 
     QHBoxLayout* top_;
+    QHBoxLayout* gridRow_;
     QVBoxLayout* buttons_;
     QGridLayout* filterGrid_;
     QTableView* grid_;
