@@ -5,14 +5,12 @@
 #include <algorithm>
 
 #include "data/sql_fragment.h"
+#include "funds/expenses.h"
 #include "orders/order.h"
 
 namespace fv::orders {
 
 namespace {
-
-// The expenses the report counts: live rows only. The one place the report states it.
-SqlFragment liveExpenseRows() { return {" AND UOut.theDel = ?", {QStringLiteral("否")}}; }
 
 // Live orders dated in the range, of the store and order taker when given.
 SqlFragment orderConditions(const OrderReportConditions& c, const QString& dateColumn) {
@@ -128,7 +126,8 @@ OrderReport orderReport(Db& db, const OrderReportConditions& c) {
                                   badDebts.sql + " GROUP BY UOrder_Bad.theNum ORDER BY UOrder_Bad.theNum",
                               badDebts.values});
 
-    SqlFragment expenses = liveExpenseRows();
+    SqlFragment expenses{" AND ", {}};
+    expenses += funds::liveExpenses();
     expenses += {" AND UOut.myDate >= ? AND UOut.myDate <= ?", {c.from, c.to}};
     if (!c.store.isEmpty()) expenses += {" AND UOut.MDName = ?", {c.store}};
     if (!c.orderTaker.isEmpty()) expenses += {" AND UOut.UName = ?", {c.orderTaker}};
