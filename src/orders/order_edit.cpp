@@ -20,7 +20,8 @@ namespace {
 QString text(const QSqlQuery& q, const char* column) { return q.value(column).toString(); }
 QString amountText(const QSqlQuery& q, const char* column) { return Money::fromVariant(q.value(column)).toString(); }
 
-// Goods out of stock per (kind, item, warehouse): what the lines issued and not returned took.
+// Goods out of stock per (kind, item, warehouse): what the issued lines took (a returned line's
+// goods came back through its return, which stays as it is).
 using StockKey = std::tuple<QString, qint64, QString>;
 struct StockKeyHash {
     size_t operator()(const StockKey& k) const noexcept {
@@ -152,7 +153,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
     StockOut delta;
     if (old.takesStock)
         for (const StoredLine& s : stored)
-            if (s.issued && !s.returned) delta[{s.kind, s.itemId, s.warehouse}] -= s.count;
+            if (s.issued) delta[{s.kind, s.itemId, s.warehouse}] -= s.count;
     db.write("DELETE FROM UO_Bill WHERE theNum = ?", {old.number});
     int n = 0;
     for (const OrderLine& line : o.lines) {
@@ -160,7 +161,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
         OrderLine kept = line;
         kept.florist = m.florist;
         insertLine(db, old.number, ++n, kept, m.issued, m.issueDate, m.returned);
-        if (old.takesStock && m.issued && !m.returned) delta[{line.kind, line.itemId, line.warehouse}] += line.count;
+        if (old.takesStock && m.issued) delta[{line.kind, line.itemId, line.warehouse}] += line.count;
     }
     QList<LineStock> moves;
     for (const auto& [key, out] : delta)

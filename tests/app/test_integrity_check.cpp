@@ -45,6 +45,7 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM UOrder WHERE theDel = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UOrder WHERE theDel = '否' AND theKC = '是' AND theState = '已送'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UO_YS"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM UO_TH WHERE theKC = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UO_SK WHERE theType = '会员卡'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theDel = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theKC = '否'"), 0);

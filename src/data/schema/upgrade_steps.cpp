@@ -121,6 +121,17 @@ void fillPhoneDigits(Db& db) {
     }
 }
 
+// Returns saved before they named their item get it from the returned line of their order (the
+// line of that kind and name marked returned; 0 when none is left to tell), and the record that
+// they put their goods back into stock: a return of an issued line always did then. Only rows
+// without them are filled, so running it again changes nothing.
+void recordItemsOfOldReturns(Db& db) {
+    db.run("UPDATE UO_TH SET theID = COALESCE((SELECT MIN(b.theID) FROM UO_Bill b WHERE b.theNum = UO_TH.theNum "
+           "AND b.theType = UO_TH.theType AND b.theName = UO_TH.theName AND b.theTH = '是'), 0) "
+           "WHERE theID IS NULL OR theID = 0");
+    db.run("UPDATE UO_TH SET theKC = '是' WHERE theKC IS NULL OR theKC = ''");
+}
+
 void hashCardPasswords(Db& db) {
     const QString shopDefault = db.scalar("SELECT CPass FROM BDept WHERE ID = 1").toString();
     const QString defaultHash = passwords::isHash(shopDefault) ? shopDefault : DefaultCardPasswordHash;
@@ -322,6 +333,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {126, "UO_SK", Add, "", dropReceiptListIndexesWithoutKey},
         {127, "UOrder_Bad", Add, "", dropBadDebtDateIndex},
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
+        {131, "UO_TH", Add, "theID INT =0, theKC VARCHAR(2)", recordItemsOfOldReturns},
     };
     return steps;
 }
