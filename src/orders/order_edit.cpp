@@ -72,7 +72,7 @@ void saveReceipts(Db& db, const StoredOrder& old, const Order& o, const Actor& a
 }
 
 // What the view shows of an order, for telling the user what another action changed.
-ShownFacts shownFacts(const Order& o, int issuedLines) {
+ShownFacts shownFacts(const Order& o, int issuedLines, int returnedLines) {
     QStringList goods;
     for (const OrderLine& line : o.lines) goods << QString("%1 %2 %3").arg(line.name).arg(line.count).arg(line.unit);
     const AsRead& r = *o.asRead;
@@ -97,6 +97,7 @@ ShownFacts shownFacts(const Order& o, int issuedLines) {
             {"花器回收", o.vaseBack ? "是" : "否"},
             {"商品明细", goods.join("，")},
             {"已出库", QString("%1 行").arg(issuedLines)},
+            {"已退货", QString("%1 行").arg(returnedLines)},
             {"商品金额", r.goods.toString()},
             {"合计金额", r.total.toString()},
             {"实收金额", r.received.toString()},
@@ -230,9 +231,9 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
 
     QSqlQuery lines = db.exec(
         "SELECT ID, theType, theID, theName, theUnit, theCount, thePrice, Remark, theJJ, theHX, theMD, SNum, theHYS, "
-        "theCK FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
+        "theCK, theTH FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
         {o.number});
-    int issued = 0;
+    int issued = 0, returned = 0;
     while (lines.next()) {
         OrderLine l{text(lines, "theType"), lines.value("theID").toLongLong(), text(lines, "theName"),
                     text(lines, "theUnit"), lines.value("theCount").toInt(), Money::fromVariant(lines.value("thePrice")),
@@ -241,6 +242,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
         l.storedId = lines.value("ID").toLongLong();
         o.lines << l;
         issued += text(lines, "theCK") == "是";
+        returned += text(lines, "theTH") == "是";
     }
     QSqlQuery receipts =
         db.exec("SELECT ID, theType, theMoney, Remark, theDate FROM UO_SK WHERE theNum = ? ORDER BY ID", {o.number});
@@ -250,7 +252,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
                               receipts.value(4).toString()};
     read.linesAmount = goodsAmount(o);  // not read back yet: the sum of the lines
     o.asRead = read;
-    o.asRead->base.shown = shownFacts(o, issued);
+    o.asRead->base.shown = shownFacts(o, issued, returned);
     return o;
 }
 

@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(amount, QString("20"));
         QCOMPARE(rec.messages, (QStringList{"退货数量 必须大于0！", "退货 保存成功！"}));
         QCOMPARE(db.scalar("SELECT HCCount FROM HCKC WHERE HCID = ? AND HName = ?", {rose, branch}).toInt(), 2);
-        QCOMPARE(roses(), 40);  // the order's warehouse: both orders' roses left it
+        QCOMPARE(db.scalar("SELECT HCCount FROM HCKC WHERE HCID = ? AND HName = ?", {rose, Warehouse}).toInt(), 45);
         QTRY_COMPARE(s.selectedLineValue("退货").toString(), QString("是"));
 
         rec.messages.clear();

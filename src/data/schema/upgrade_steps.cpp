@@ -122,13 +122,19 @@ void fillPhoneDigits(Db& db) {
 }
 
 // Returns saved before they named their item get it from the returned line of their order (the
-// line of that kind and name marked returned; 0 when none is left to tell), and the record that
-// they put their goods back into stock: a return of an issued line always did then. Only rows
-// without them are filled, so running it again changes nothing.
+// line of that kind and name marked returned; 0 when no line is left to tell), and the record
+// that they put their goods back into stock: a return of an issued line always did then. Only
+// rows without them are filled, so running it again changes nothing.
 void recordItemsOfOldReturns(Db& db) {
-    db.run("UPDATE UO_TH SET theID = COALESCE((SELECT MIN(b.theID) FROM UO_Bill b WHERE b.theNum = UO_TH.theNum "
-           "AND b.theType = UO_TH.theType AND b.theName = UO_TH.theName AND b.theTH = '是'), 0) "
-           "WHERE theID IS NULL OR theID = 0");
+    int lineColumns = 0;  // an older order-line table may lack the item or the return mark
+    if (db.tables().contains("UO_Bill", Qt::CaseInsensitive))
+        for (const ColumnInfo& c : db.columns("UO_Bill"))
+            lineColumns += c.name.compare("theID", Qt::CaseInsensitive) == 0 ||
+                           c.name.compare("theTH", Qt::CaseInsensitive) == 0;
+    if (lineColumns == 2)
+        db.run("UPDATE UO_TH SET theID = COALESCE((SELECT MIN(b.theID) FROM UO_Bill b WHERE b.theNum = UO_TH.theNum "
+               "AND b.theType = UO_TH.theType AND b.theName = UO_TH.theName AND b.theTH = '是'), 0) "
+               "WHERE theID IS NULL OR theID = 0");
     db.run("UPDATE UO_TH SET theKC = '是' WHERE theKC IS NULL OR theKC = ''");
 }
 
