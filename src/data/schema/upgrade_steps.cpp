@@ -107,20 +107,6 @@ void recordOrderDiscounts(Db& db) {
            "AS INTEGER) END WHERE theZK IS NULL OR theZK = 0");
 }
 
-// The digits of every phone already stored, once per distinct phone. Only rows without them are
-// filled, so running it again changes nothing. A person table older than its phones has none.
-void fillPhoneDigits(Db& db) {
-    bool hasPhones = false;
-    for (const ColumnInfo& c : db.columns("BCustom")) hasPhones |= c.name.compare("CPhone", Qt::CaseInsensitive) == 0;
-    if (!hasPhones) return;
-    const QStringList phones = db.column("SELECT DISTINCT CPhone FROM BCustom WHERE CPhone <> '' AND "
-                                         "(CPhoneDigits IS NULL OR CPhoneDigits = '')");
-    for (const QString& phone : phones) {
-        const QString digits = phoneDigits(phone);
-        if (!digits.isEmpty()) db.run("UPDATE BCustom SET CPhoneDigits = ? WHERE CPhone = ?", {digits, phone});
-    }
-}
-
 // Returns saved before they named their item get it from the returned line of their order (the
 // line of that kind and name marked returned; 0 when no line is left to tell), and the record
 // that they put their goods back into stock: a return of an issued line always did then. Only
@@ -136,6 +122,20 @@ void recordItemsOfOldReturns(Db& db) {
                "AND b.theType = UO_TH.theType AND b.theName = UO_TH.theName AND b.theTH = '是'), 0) "
                "WHERE theID IS NULL OR theID = 0");
     db.run("UPDATE UO_TH SET theKC = '是' WHERE theKC IS NULL OR theKC = ''");
+}
+
+// The digits of every phone already stored, once per distinct phone. Only rows without them are
+// filled, so running it again changes nothing. A person table older than its phones has none.
+void fillPhoneDigits(Db& db) {
+    bool hasPhones = false;
+    for (const ColumnInfo& c : db.columns("BCustom")) hasPhones |= c.name.compare("CPhone", Qt::CaseInsensitive) == 0;
+    if (!hasPhones) return;
+    const QStringList phones = db.column("SELECT DISTINCT CPhone FROM BCustom WHERE CPhone <> '' AND "
+                                         "(CPhoneDigits IS NULL OR CPhoneDigits = '')");
+    for (const QString& phone : phones) {
+        const QString digits = phoneDigits(phone);
+        if (!digits.isEmpty()) db.run("UPDATE BCustom SET CPhoneDigits = ? WHERE CPhone = ?", {digits, phone});
+    }
 }
 
 void hashCardPasswords(Db& db) {
