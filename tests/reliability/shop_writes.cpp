@@ -179,8 +179,9 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     case 6:
         if (const qint64 id = liveOrder(db, random)) {
             orders::deliver(db, id, {ShopClerk.workDate, 15, 30, "小赵", ""}, ShopClerk);
-            // Every third delivered order has one bouquet of its first line returned.
-            if (id % 3 == 0) returnFirstLine(db, id);
+            // Every third delivered order (by its number, the same on either engine) has one bouquet
+            // of its first line returned.
+            if (db.scalar("SELECT theNum FROM UOrder WHERE ID = ?", {id}).toLongLong() % 3 == 0) returnFirstLine(db, id);
         }
         return "deliver";
     case 7:
