@@ -39,6 +39,7 @@
 #include "ui/orders/order_management.h"
 #include "ui/orders/order_reminders.h"
 #include "ui/orders/receipt_and_bad_debt_queries.h"
+#include "ui/orders/return_query.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -87,7 +88,7 @@ constexpr Row kRows[] = {
     {"订单", "坏帐查询", "TfrmBad_Q", C, makeScreen<TfrmBad_Q>},
     {"订单", "订单明细查询", "TfrmDD_MX", C, makeScreen<TfrmDD_MX>},
     {"订单", "订单花材统计", "TfrmDD_HC", C, makeScreen<TfrmDD_HC>},
-    {"订单", "订单退货查询", "TfrmDD_TH_Q", C},
+    {"订单", "订单退货查询", "TfrmDD_TH_Q", C, makeScreen<TfrmDD_TH_Q>},
     {"订单", "订单收款查询", "TfrmDD_SK_Q", C, makeScreen<TfrmDD_SK_Q>},
 
     {"会员", "会员类别管理", "TfrmCType", C, makeScreen<TfrmCType>},

@@ -5,6 +5,7 @@
 #include "members/orderers_recipients.h"
 #include "members/stored_value.h"
 #include "orders/order.h"
+#include "orders/order_returns.h"
 #include "orders/stored_order.h"
 
 namespace fv::orders {
@@ -59,11 +60,15 @@ Problem voidOrder(Db& db, qint64 orderId, const Actor& actor) {
                  {actor.workDate, o.id}, [](int changed) {
                      if (changed != 1) throw Refused{{OrderVoided, {}}};
                  });
+        // A return refunded its goods already; voiding the order would take the rest back twice.
+        const QList<StoredLine> lines = readStoredLines(db, o.number);
+        for (const StoredLine& line : lines)
+            if (line.returned) throw Refused{{ReturnsBlockVoid, {}}};
         // Shared rows in the posting's order: stock, recipient, member, orderer.
         if (o.takesStock) {
             QList<LineStock> back;
-            for (const StoredLine& line : readStoredLines(db, o.number))
-                if (line.issued && !line.returned) back.append({line.kind, line.itemId, line.warehouse, line.count});
+            for (const StoredLine& line : lines)
+                if (line.issued) back.append({line.kind, line.itemId, line.warehouse, line.count});
             moveStocks(db, back);
         }
         members::SDhr_Down(db, o.SName, o.SPhone, o.total, members::RecipientKind);

@@ -4,7 +4,7 @@
 // Each action is one transaction that reads the order and its lines as stored when it runs, never
 // what a list showed earlier: another workstation may have delivered, edited or voided the order
 // meanwhile. Stock leaves for a line only when the order takes its goods out of stock (theKC '是')
-// and the line is issued (theCK '是'); a void puts back exactly those lines not returned since.
+// and the line is issued (theCK '是'); a void puts back exactly those lines.
 // Every action moves the order's version (theVer), so that an edit opened before it is refused
 // rather than writing over what the action did.
 #pragma once
@@ -27,8 +27,8 @@ inline const QString LineAlreadyIssued = QStringLiteral("该商品已出库！")
 // Voids a live order: card receipts back to the member's balance, the order's ledger rows
 // removed, recipient, walk-in orderer and member totals and points taken back as posted, the
 // member's type reconsidered, the order marked voided, and the issued lines of a stock-taking
-// order that were not returned put back into their warehouses. Lines, receipts and consumption
-// rows stay. An order already voided is refused.
+// order put back into their warehouses. Lines, receipts and consumption rows stay. An order
+// already voided is refused (OrderVoided), and so is one with a returned line (ReturnsBlockVoid).
 Problem voidOrder(Db& db, qint64 orderId, const Actor& actor);
 
 // The delivery dialog's "已送": state 已送 with the actual date, time ("HH 时MM 分" as the shop

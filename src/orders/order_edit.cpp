@@ -20,7 +20,8 @@ namespace {
 QString text(const QSqlQuery& q, const char* column) { return q.value(column).toString(); }
 QString amountText(const QSqlQuery& q, const char* column) { return Money::fromVariant(q.value(column)).toString(); }
 
-// Goods out of stock per (kind, item, warehouse): what the lines issued and not returned took.
+// Goods out of stock per (kind, item, warehouse): what the issued lines took (a returned line's
+// goods came back through its return, which stays as it is).
 using StockKey = std::tuple<QString, qint64, QString>;
 struct StockKeyHash {
     size_t operator()(const StockKey& k) const noexcept {
@@ -71,7 +72,7 @@ void saveReceipts(Db& db, const StoredOrder& old, const Order& o, const Actor& a
 }
 
 // What the view shows of an order, for telling the user what another action changed.
-ShownFacts shownFacts(const Order& o, int issuedLines) {
+ShownFacts shownFacts(const Order& o, int issuedLines, int returnedLines) {
     QStringList goods;
     for (const OrderLine& line : o.lines) goods << QString("%1 %2 %3").arg(line.name).arg(line.count).arg(line.unit);
     const AsRead& r = *o.asRead;
@@ -96,6 +97,7 @@ ShownFacts shownFacts(const Order& o, int issuedLines) {
             {"花器回收", o.vaseBack ? "是" : "否"},
             {"商品明细", goods.join("，")},
             {"已出库", QString("%1 行").arg(issuedLines)},
+            {"已退货", QString("%1 行").arg(returnedLines)},
             {"商品金额", r.goods.toString()},
             {"合计金额", r.total.toString()},
             {"实收金额", r.received.toString()},
@@ -152,7 +154,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
     StockOut delta;
     if (old.takesStock)
         for (const StoredLine& s : stored)
-            if (s.issued && !s.returned) delta[{s.kind, s.itemId, s.warehouse}] -= s.count;
+            if (s.issued) delta[{s.kind, s.itemId, s.warehouse}] -= s.count;
     db.write("DELETE FROM UO_Bill WHERE theNum = ?", {old.number});
     int n = 0;
     for (const OrderLine& line : o.lines) {
@@ -160,7 +162,7 @@ PostResult saveEditOnce(Db& db, qint64 orderId, const Order& o, const PostingCon
         OrderLine kept = line;
         kept.florist = m.florist;
         insertLine(db, old.number, ++n, kept, m.issued, m.issueDate, m.returned);
-        if (old.takesStock && m.issued && !m.returned) delta[{line.kind, line.itemId, line.warehouse}] += line.count;
+        if (old.takesStock && m.issued) delta[{line.kind, line.itemId, line.warehouse}] += line.count;
     }
     QList<LineStock> moves;
     for (const auto& [key, out] : delta)
@@ -229,9 +231,9 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
 
     QSqlQuery lines = db.exec(
         "SELECT ID, theType, theID, theName, theUnit, theCount, thePrice, Remark, theJJ, theHX, theMD, SNum, theHYS, "
-        "theCK FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
+        "theCK, theTH FROM UO_Bill WHERE theNum = ? ORDER BY myBH, ID",
         {o.number});
-    int issued = 0;
+    int issued = 0, returned = 0;
     while (lines.next()) {
         OrderLine l{text(lines, "theType"), lines.value("theID").toLongLong(), text(lines, "theName"),
                     text(lines, "theUnit"), lines.value("theCount").toInt(), Money::fromVariant(lines.value("thePrice")),
@@ -240,6 +242,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
         l.storedId = lines.value("ID").toLongLong();
         o.lines << l;
         issued += text(lines, "theCK") == "是";
+        returned += text(lines, "theTH") == "是";
     }
     QSqlQuery receipts =
         db.exec("SELECT ID, theType, theMoney, Remark, theDate FROM UO_SK WHERE theNum = ? ORDER BY ID", {o.number});
@@ -249,7 +252,7 @@ std::optional<Order> readOrder(Db& db, qint64 orderId) {
                               receipts.value(4).toString()};
     read.linesAmount = goodsAmount(o);  // not read back yet: the sum of the lines
     o.asRead = read;
-    o.asRead->base.shown = shownFacts(o, issued);
+    o.asRead->base.shown = shownFacts(o, issued, returned);
     return o;
 }
 

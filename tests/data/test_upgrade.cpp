@@ -281,6 +281,22 @@ TEST_F(UpgradeTest, OldOrdersGetTheDiscountTheirAmountsWerePricedWith) {
     EXPECT_EQ(db->column("SELECT DISTINCT theVer FROM UOrder"), QStringList{"0"});
 }
 
+// Returns of an older database get the item of the line they returned (none when no such line is
+// left) and the record that their goods came back into stock, as they did then.
+TEST_F(UpgradeTest, OldReturnsGetTheirItemAndTheirStockRecord) {
+    makeOldShop();
+    oldTable("UO_Bill", "theNum VARCHAR(12), theType VARCHAR(4), theName VARCHAR(20), theID INT, theTH VARCHAR(2)");
+    oldTable("UO_TH", "theNum VARCHAR(12), theType VARCHAR(4), theName VARCHAR(20), theCount INT");
+    db->run("INSERT INTO UO_Bill (theNum, theType, theName, theID, theTH) VALUES ('1', '花材', '红玫瑰', 7, '否'), "
+            "('1', '花材', '红玫瑰', 8, '是'), ('1', '花艺', '红玫瑰', 9, '是'), ('2', '花艺', '花篮', 5, '是')");
+    db->run("INSERT INTO UO_TH (theNum, theType, theName, theCount) VALUES ('1', '花材', '红玫瑰', 2), "
+            "('2', '花艺', '花篮', 1), ('3', '花材', '百合', 1)");
+    schema::runUpgradeSteps(*db);
+    EXPECT_EQ(db->column("SELECT theID || theKC FROM UO_TH ORDER BY ID"), QStringList({"8是", "5是", "0是"}));
+    schema::runUpgradeSteps(*db);
+    EXPECT_EQ(db->column("SELECT theID || theKC FROM UO_TH ORDER BY ID"), QStringList({"8是", "5是", "0是"}));
+}
+
 // A database of version 9: its phones get their digits, and its search index, made then without
 // them, is made anew with them and kept in step afterwards.
 TEST_F(UpgradeTest, PhonesOfAnOlderDatabaseGetTheirDigitsInTheSearchIndex) {

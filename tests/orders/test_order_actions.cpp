@@ -10,6 +10,7 @@
 #include "orders/order_actions.h"
 #include "orders/order_edit.h"
 #include "orders/order_fixture.h"
+#include "orders/order_returns.h"
 #include "support/failure_injection.h"
 
 using namespace fv;
@@ -89,15 +90,14 @@ TEST_F(OrderActionsTest, EveryHistoryLeavesEveryLedgerRight) {
              EXPECT_EQ(voidOrder(*db, id, Clerk).message, OrderVoided);
          },
          50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/0/是", "0"},
-        {"void after a line was returned",
+        {"a void after a line was returned is refused",
          [&](Order& o) { o.state = Delivered, o.takeStock = true; },
          [&](qint64 id) {
-             // The return gave the two bouquets back already.
-             db->run("UPDATE UO_Bill SET theTH = '是' WHERE theType = '花艺'");
-             db->run("UPDATE SPKC SET SPCount = SPCount + 2");
-             ok(voidOrder(*db, id, Clerk));
+             const qint64 bouquets = db->scalar("SELECT ID FROM UO_Bill WHERE theType = '花艺'").toLongLong();
+             ok(returnLine(*db, {bouquets, "", "2", "88", "现金", "小王", Warehouse, ""}, Clerk));
+             EXPECT_EQ(voidOrder(*db, id, Clerk).message, ReturnsBlockVoid);
          },
-         50, 5, amounts("200", "0", 0, "0"), "0", raw("190") + "/0/是", "0"},
+         45, 5, amounts("200", "190", 1, "38"), "190", raw("190") + "/0/否", "0"},
         {"void of an order that took nothing from stock",
          [](Order& o) { o.state = Delivered; },
          [&](qint64 id) { ok(voidOrder(*db, id, Clerk)); },
@@ -142,7 +142,7 @@ TEST_F(OrderActionsTest, EveryHistoryLeavesEveryLedgerRight) {
                 {yuan("200").toVariant(), OrderTest::member});
         db->run("UPDATE HCKC SET HCCount = 50 WHERE HCID = ?", {rose});
         db->run("UPDATE SPKC SET SPCount = 5");
-        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad"})
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad", "UO_TH"})
             db->run(QString("DELETE FROM %1").arg(table));
         db->run("DELETE FROM BCustom WHERE theType <> '会员'");
 
@@ -238,6 +238,10 @@ TEST_F(OrderActionsTest, EveryActionReachesTheServerInAFewRoundTrips) {
         {"issue of a line", fromStock, [&](const QList<qint64>&) { ok(issueLine(*db, row, Clerk)); },
          [&](const QList<qint64>& ids) { EXPECT_EQ(issued(ids[0]), 1); EXPECT_EQ(roses(), 45); },
          [&](const QList<qint64>&) { row = db->scalar("SELECT MIN(ID) FROM UO_Bill WHERE theType = '花材'").toLongLong(); }},
+        {"return of a line", [](Order& o) { o.state = Delivered, o.takeStock = true; },
+         [&](const QList<qint64>&) { ok(returnLine(*db, {row, "", "2", "6.5", "现金", "小王", Warehouse, ""}, Clerk)); },
+         [&](const QList<qint64>&) { EXPECT_EQ(roses(), 37); },
+         [&](const QList<qint64>&) { row = db->scalar("SELECT MIN(ID) FROM UO_Bill WHERE theType = '花材'").toLongLong(); }},
         {"collection by card", payLater,
          [&](const QList<qint64>& ids) { ok(collect(*db, ids[0], {"100", "", true, false, "", "小王", ""}, Clerk)); },
          [&](const QList<qint64>& ids) {
@@ -254,7 +258,7 @@ TEST_F(OrderActionsTest, EveryActionReachesTheServerInAFewRoundTrips) {
         db->run("UPDATE BCustom SET AMoney = ? WHERE CID = ?", {yuan("400").toVariant(), OrderTest::member});
         db->run("UPDATE HCKC SET HCCount = 50 WHERE HCID = ?", {rose});
         db->run("UPDATE SPKC SET SPCount = 5");
-        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad"})
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad", "UO_TH"})
             db->run(QString("DELETE FROM %1").arg(table));
         Order o = memberOrder();
         o.state = ToDeliver;

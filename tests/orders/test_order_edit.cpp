@@ -7,6 +7,7 @@
 #include "orders/order_actions.h"
 #include "orders/order_edit.h"
 #include "orders/order_fixture.h"
+#include "orders/order_returns.h"
 
 using namespace fv;
 using namespace fv::orders;
@@ -90,6 +91,12 @@ TEST_F(OrderEditTest, AnEditOpenedBeforeAnotherActionIsRefusedAndWritesNothing) 
              return issueLine(other, other.scalar("SELECT MIN(ID) FROM UO_Bill").toLongLong(), Clerk);
          },
          "已出库：0 行 → 1 行"},
+        {"return of a line", [](Order& o) { o.state = Delivered, o.takeStock = true; },
+         [](Db& other, qint64) {
+             const qint64 line = other.scalar("SELECT MIN(ID) FROM UO_Bill").toLongLong();
+             return returnLine(other, {line, "", "1", "1", "现金", "小王", Warehouse, ""}, Clerk);
+         },
+         "已退货：0 行 → 1 行"},
         {"invoice", [](Order&) {},
          [](Db& other, qint64 id) { setInvoice(other, id, true); return Problem{}; }, "开发票：未开 → 已开"},
         {"vase back", [](Order& o) { o.vaseBack = true; },
@@ -106,7 +113,7 @@ TEST_F(OrderEditTest, AnEditOpenedBeforeAnotherActionIsRefusedAndWritesNothing) 
     Db other = connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad"})
+        for (const char* table : {"UOrder", "UO_Bill", "UO_SK", "UO_HC", "UO_YS", "UAList", "UOrder_Bad", "UO_TH"})
             db->run(QString("DELETE FROM %1").arg(table));
         Order entered = memberOrder();
         c.entered(entered);

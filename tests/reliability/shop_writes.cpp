@@ -9,6 +9,7 @@
 #include "members/stored_value.h"
 #include "orders/order_actions.h"
 #include "orders/order_edit.h"
+#include "orders/order_returns.h"
 #include "orders/posting.h"
 #include "stock/stock_journal.h"
 
@@ -99,6 +100,13 @@ void edit(Db& db, const Shop& shop, std::mt19937& random) {
     if (below(random, 2) && paid < sum) o->receipts.append({0, "现金", sum - paid, "", ""});
     o->received = orders::receiptsSum(*o).toString();
     orders::saveEdit(db, id, *o, context());
+}
+
+void returnFirstLine(Db& db, qint64 orderId) {
+    const qint64 line = db.scalar("SELECT MIN(b.ID) FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum WHERE o.ID = ?",
+                                  {orderId})
+                            .toLongLong();
+    orders::returnLine(db, {line, ShopClerk.workDate, "1", "10", "现金", "小王", ShopWarehouse, ""}, ShopClerk);
 }
 
 void collect(Db& db, std::mt19937& random) {
@@ -199,7 +207,12 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
         if (const qint64 id = liveOrder(db, random)) orders::voidOrder(db, id, ShopClerk);
         return "void";
     case 6:
-        if (const qint64 id = liveOrder(db, random)) orders::deliver(db, id, {ShopClerk.workDate, 15, 30, "小赵", ""}, ShopClerk);
+        if (const qint64 id = liveOrder(db, random)) {
+            orders::deliver(db, id, {ShopClerk.workDate, 15, 30, "小赵", ""}, ShopClerk);
+            // Every third delivered order (by its number, the same on either engine) has one bouquet
+            // of its first line returned.
+            if (db.scalar("SELECT theNum FROM UOrder WHERE ID = ?", {id}).toLongLong() % 3 == 0) returnFirstLine(db, id);
+        }
         return "deliver";
     case 7:
     case 8: collect(db, random); return "collect";

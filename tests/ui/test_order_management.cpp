@@ -1,7 +1,8 @@
 // 订单管理 as the shop uses it: nothing listed before "查询", the store's live orders newest first
 // with the current order's lines, the pop-up's rights, a void that gives stock and stored value
 // back, the invoice flag, the picture deletion that asks first, the order picture list of the
-// current filter, and the current order's two spreadsheet documents behind the export right.
+// current filter, the current order's two spreadsheet documents behind the export right, and a
+// line returned from the line list.
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include "ui/orders/order_picture_list.h"
 #include "ui/orders/order_sheets.h"
 #include "ui/orders/order_prints.h"
+#include "ui/orders/return_query.h"
 
 using fv::Money;
 
@@ -139,8 +141,6 @@ private slots:
         home->receiptsToFile();
         child<QAction>(&s, "actPrintReceipt")->trigger();
         QVERIFY2(home->printedReceipts().contains("单号：" + first + "\n"), qPrintable(home->printedReceipts()));
-        auto* ret = child<QAction>(&s, "actReturn");
-        QVERIFY(!ret->isEnabled() && !ret->toolTip().isEmpty());
 
         // Without the delete right the void is disabled and does nothing, even when triggered.
         fv::Session().RightD = "否";
@@ -268,6 +268,82 @@ private slots:
         QCOMPARE(recounts, 1);
         QTRY_COMPARE(child<QLabel>(&s, "totals")->text(), QString("当前订单数：0"));  // the list refreshed
         fv::ui::setReminderRecount({});
+    }
+
+    // "退货 &T" on the line list: a line not issued is named; an issued one opens the return, whose
+    // save refuses "0" and then puts the goods back into the chosen warehouse. The line is then
+    // returned, the list shows it, a second return is refused and the order is no longer voided;
+    // 订单退货查询 lists the return and exports it.
+    void returnFromTheLineList() {
+        fv::Db& db = *home->db;
+        const QString branch = "分店仓库";
+        fv::insertRow(db, "BWare", {{"theName", branch}, {"MDName", "总店"}}, true);
+        fv::insertRow(db, "BArtificer", {{"AName", "小王"}, {"MDName", "总店"}, {"theState", "启用"}}, true);
+        if (db.rowCount("SELECT ID FROM AType WHERE theName = '现金'") == 0)
+            fv::insertRow(db, "AType", {{"theName", "现金"}, {"theState", "启用"}}, true);
+        fv::Session().theSK = "现金", fv::Session().theJSR = "小王", fv::Session().theCK = branch;
+        post("王五", "未送", true, "现金");
+        const QString number = post("李四", "已送", true, "现金");  // newest: current after 查询
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDDGL s(db);
+        query(s);
+        auto* grid = child<QTableView>(&s, "grid");
+        auto* ret = child<QAction>(&s, "actReturn");
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QVERIFY(ret->isEnabled());
+        ret->trigger();
+        QCOMPARE(rec.messages, QStringList{"红玫瑰 未出库！"});
+
+        rec.messages.clear();
+        grid->setCurrentIndex(grid->model()->index(0, 3));
+        QString caption, zeroAmount, amount;
+        fv::test::ModalAnswers answers([&](QWidget* w) {
+            caption = w->windowTitle();
+            auto* count = w->findChild<QLineEdit*>("count");
+            auto* save = w->findChild<QPushButton*>("saveButton");
+            QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(count, "0");
+            zeroAmount = w->findChild<QLineEdit*>("amount")->text();
+            save->click();
+            QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(count, "2");
+            amount = w->findChild<QLineEdit*>("amount")->text();
+            save->click();
+        });
+        ret->trigger();
+        QCOMPARE(answers.shown, QStringList{"TfrmDD_TH"});
+        QCOMPARE(caption, number + " 退货");
+        QCOMPARE(zeroAmount, QString("0"));
+        QCOMPARE(amount, QString("20"));
+        QCOMPARE(rec.messages, (QStringList{"退货数量 必须大于0！", "退货 保存成功！"}));
+        QCOMPARE(db.scalar("SELECT HCCount FROM HCKC WHERE HCID = ? AND HName = ?", {rose, branch}).toInt(), 2);
+        QCOMPARE(db.scalar("SELECT HCCount FROM HCKC WHERE HCID = ? AND HName = ?", {rose, Warehouse}).toInt(), 45);
+        QTRY_COMPARE(s.selectedLineValue("退货").toString(), QString("是"));
+
+        rec.messages.clear();
+        ret->trigger();
+        rec.answer = [](const QString&) { return true; };
+        child<QAction>(&s, "actVoid")->trigger();
+        QCOMPARE(rec.messages, (QStringList{"红玫瑰 已经 退货！", "该订单已有退货，不能注销！"}));
+        QCOMPARE(orderField("theDel", number), QString("否"));
+
+        QString opened;
+        fv::ui::setSpreadsheetOpener([&opened](const QString& path) {
+            opened = path;
+            return true;
+        });
+        fv::TfrmDD_TH_Q returns(db);
+        child<QPushButton>(&returns, "btnQuery")->click();
+        QTRY_VERIFY(returns.totalsReady());
+        QCOMPARE(returns.totalsText(), QString("记录：1    数量：2    金额：20"));
+        child<QPushButton>(&returns, "btnExcel")->click();
+        fv::ui::setSpreadsheetOpener({});
+        const QList<QStringList> rows = fv::test::sheetRows(opened);
+        const QStringList expected{number, "花材", "红玫瑰", "支", "10", "2", "20", "现金", branch, "小王"};
+        bool found = false;
+        for (const QStringList& row : rows) found |= row.join("|").contains(expected.join("|"));
+        QVERIFY2(found, qPrintable(opened));
+        QVERIFY(rec.messages.size() == 2);
     }
 
     void invoiceFlagBothWays() {

@@ -69,12 +69,15 @@ const std::vector<Table>& orderTables() {
          {key(), text("theNum", 12), integer("HCID"), integer("theCount")},
          {index({"theNum"})}},
 
-        // Line returns.
+        // Line returns. theCK is the warehouse the goods came back into, theID the line's item in
+        // its catalogue, and theKC whether the return put the goods back into stock ('是': the
+        // order took them out of stock).
         {"UO_TH",
          {key(), text("theNum", 12), text("theType", 4), text("theName", 20),
           text("theUnit", 4), money("thePrice"), integer("theCount"), money("theMoney"),
           text("MDName", 10), text("UName", 10), text("Remark", 50), text("theDate", 10),
-          text("theCK", 10), text("InName", 10), text("MType", 10), text("myDate", 10)},
+          text("theCK", 10), text("InName", 10), text("MType", 10), text("myDate", 10),
+          integer("theID"), text("theKC", 2)},
          {index({"theNum"}), index({"theDate"}), index({"myDate"})}},
 
         // Later collections of an owed amount.

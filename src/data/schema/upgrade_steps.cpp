@@ -113,6 +113,23 @@ void recordOrderDiscounts(Db& db) {
            "AS INTEGER) END WHERE theZK IS NULL OR theZK = 0");
 }
 
+// Returns saved before they named their item get it from the returned line of their order (the
+// line of that kind and name marked returned; 0 when no line is left to tell), and the record
+// that they put their goods back into stock: a return of an issued line always did then. Only
+// rows without them are filled, so running it again changes nothing.
+void recordItemsOfOldReturns(Db& db) {
+    int lineColumns = 0;  // an older order-line table may lack the item or the return mark
+    if (db.tables().contains("UO_Bill", Qt::CaseInsensitive))
+        for (const ColumnInfo& c : db.columns("UO_Bill"))
+            lineColumns += c.name.compare("theID", Qt::CaseInsensitive) == 0 ||
+                           c.name.compare("theTH", Qt::CaseInsensitive) == 0;
+    if (lineColumns == 2)
+        db.run("UPDATE UO_TH SET theID = COALESCE((SELECT MIN(b.theID) FROM UO_Bill b WHERE b.theNum = UO_TH.theNum "
+               "AND b.theType = UO_TH.theType AND b.theName = UO_TH.theName AND b.theTH = '是'), 0) "
+               "WHERE theID IS NULL OR theID = 0");
+    db.run("UPDATE UO_TH SET theKC = '是' WHERE theKC IS NULL OR theKC = ''");
+}
+
 // The digits of every phone already stored, once per distinct phone. Only rows without them are
 // filled, so running it again changes nothing. A person table older than its phones has none.
 void fillPhoneDigits(Db& db) {
@@ -331,6 +348,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {126, "UO_SK", Add, "", dropReceiptListIndexesWithoutKey},
         {127, "UOrder_Bad", Add, "", dropBadDebtDateIndex},
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
+        {131, "UO_TH", Add, "theID INT =0, theKC VARCHAR(2)", recordItemsOfOldReturns},
         {135, "theTC", Add, "", keepOneCommissionRowPerStore},
     };
     return steps;

@@ -58,16 +58,6 @@ QAction* DocumentManageScreen::addLinePopupAction(const QString& text, const QSt
     return action;
 }
 
-QAction* DocumentManageScreen::addUnavailableLinePopupAction(const QString& text, const QString& objectName,
-                                                             const QString& toolTip) {
-    auto* action = new QAction(text, lines_);
-    action->setObjectName(objectName);
-    action->setToolTip(toolTip);
-    action->setEnabled(false);
-    lines_->addAction(action);
-    return action;
-}
-
 void DocumentManageScreen::setDoubleClickAction(QAction* action) {
     connect(grid(), &QTableView::doubleClicked, action, [action] {
         if (action->isEnabled()) action->trigger();

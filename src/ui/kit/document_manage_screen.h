@@ -43,8 +43,6 @@ public:
     // Adds a pop-up action over the lines, run only with a current line and the right held.
     QAction* addLinePopupAction(const QString& text, const QString& objectName, Right right,
                                 std::function<void()> handler);
-    // Adds a line action that stays disabled (toolTip says why).
-    QAction* addUnavailableLinePopupAction(const QString& text, const QString& objectName, const QString& toolTip);
     // A double-click on a document triggers this (document) pop-up action.
     void setDoubleClickAction(QAction* action);
 

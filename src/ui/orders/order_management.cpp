@@ -16,15 +16,11 @@
 #include "ui/orders/order_picture_list.h"
 #include "ui/orders/order_sheets.h"
 #include "ui/orders/order_view.h"
+#include "ui/orders/return_dialog.h"
 #include "ui/pictures/picture_upload.h"
 #include "ui/pictures/picture_viewer.h"
 
 namespace fv {
-
-namespace {
-
-
-}  // namespace
 
 ListQuery TfrmDDGL::query() {
     return {.from = "UOrder", .columns = ui::orderListColumns(), .orderBy = "theNum DESC", .countLabel = "当前订单数："};
@@ -69,12 +65,16 @@ TfrmDDGL::TfrmDDGL(Db& db, QWidget* parent)
     addPopupAction("已开发票 &F", "actInvoiced", Right::None, [this] { setInvoice(true); });
     addPopupAction("未开发票 &W", "actNotInvoiced", Right::None, [this] { setInvoice(false); });
 
-    addUnavailableLinePopupAction("退货 &T", "actReturn", "退货尚未开放");
+    addLinePopupAction("退货 &T", "actReturn", Right::None, [this] { returnLine(); });
 }
 
 void TfrmDDGL::viewOrder() {
     openOrderView(db(), orderId(), true, this);
     refreshAfterAction();
+}
+
+void TfrmDDGL::returnLine() {
+    if (returnOrderLine(db(), selectedLineValue("ID").toLongLong(), this)) refreshAfterAction();
 }
 
 void TfrmDDGL::printReceipt() {

@@ -2,8 +2,8 @@
 // only by "查询" (newest number first, "当前订单数：" and the count), with the current order's lines
 // below. The order's pop-up opens the view (also a double-click), prints the current order's
 // documents and receipt, voids the order with the delete right, shows, lists, uploads and deletes
-// order pictures, edits the order's message and sets the invoice flag; every action reads the
-// order as stored and the list refreshes after it.
+// order pictures, edits the order's message and sets the invoice flag; the line's pop-up returns
+// the current line. Every action reads the order as stored and the list refreshes after it.
 #pragma once
 
 #include "ui/kit/document_manage_screen.h"
@@ -30,6 +30,8 @@ public slots:
     void deletePicture();
     void editMessage();
     void setInvoice(bool issued);
+    // "退货 &T" on the current line: the return dialog, then the list as stored now.
+    void returnLine();
 
 private:
     qint64 orderId() const { return selectedValue("ID").toLongLong(); }

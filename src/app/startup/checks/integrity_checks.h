@@ -7,8 +7,8 @@
 // - document numbers unique per series;
 // - order receipts and the money ledger: one ledger row per receipt, every ledger row of a
 //   document naming a live document, and each document's rows adding up to its amount;
-// - stock per (item, warehouse) against the live documents and orders that moved it and the
-//   stock movement journal;
+// - stock per (item, warehouse) against the live documents and orders that moved it, the order
+//   returns that put goods back and the stock movement journal;
 // - each member's consumption count and total, points and stored value against the live
 //   orders, the points journal, top-ups, card receipts and introducer credits;
 // - each partner unit's receivable and payable against its live documents;

@@ -1,6 +1,7 @@
 // Stock per (item, warehouse) against what moved it: the live stock documents whose save moved
-// stock (theKC '是'), the lines of live stock-taking orders that were issued and not returned,
-// and the stock movement journal for every change without a document.
+// stock (theKC '是'), the issued lines of live stock-taking orders, the returns that put goods
+// back (UO_TH.theKC '是', into their own warehouse), and the stock movement journal for every
+// change without a document.
 #include <QSqlQuery>
 
 #include "app/startup/checks/checked_kinds.h"
@@ -31,8 +32,12 @@ QString movements(const Ledger& l) {
     QStringList parts = {
         QString("SELECT %1 AS item, %2 AS wh, %3 AS stored, 0 AS expected FROM %4").arg(l.item, l.warehouse, l.count, l.table),
         "SELECT ItemID, WName, 0, theCount FROM KC_JL WHERE theKind = ?",
+        // A returned line's goods left stock like any other; its return counts what came back. (A
+        // void puts back no returned line, so the line of a voided order still counts when it was
+        // returned before the void.)
         "SELECT b.theID, b.theMD, 0, -b.theCount FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
-        "WHERE b.theType = ? AND b.theCK = '是' AND COALESCE(b.theTH, '') <> '是' AND o.theDel = '否' AND o.theKC = '是'",
+        "WHERE b.theType = ? AND b.theCK = '是' AND o.theKC = '是' AND (o.theDel = '否' OR b.theTH = '是')",
+        "SELECT theID, theCK, 0, theCount FROM UO_TH WHERE theType = ? AND theKC = '是'",
     };
     // A document's lines name the item and count; its header the warehouse (as the save wrote them),
     // and a transfer's header the warehouse the lines left as well.
@@ -56,7 +61,7 @@ int checkLedger(Db& db, QTextStream& out, const Ledger& l) {
                                   "GROUP BY item, wh HAVING SUM(stored) <> SUM(expected)) m "
                                   "LEFT JOIN %2 c ON c.ID = m.item ORDER BY m.item, m.wh")
                               .arg(movements(l), l.catalogue),
-                          {l.journalKind, l.orderLine});
+                          {l.journalKind, l.orderLine, l.orderLine});
     int findings = 0;
     while (q.next()) {
         out << QString("库存不符：%1 %2（ID %3）在仓库 %4 的库存为 %5，按单据、订单和库存调整记录应为 %6\n")
