@@ -322,6 +322,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {126, "UO_SK", Add, "", dropReceiptListIndexesWithoutKey},
         {127, "UOrder_Bad", Add, "", dropBadDebtDateIndex},
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
+        {149, "KC_JL", Add, "theTime VARCHAR(19)"},
     };
     return steps;
 }
