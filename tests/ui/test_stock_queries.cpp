@@ -57,11 +57,12 @@ std::unique_ptr<fv::test::ModalAnswers> typeCount(const QString& text, QStringLi
     return std::make_unique<fv::test::ModalAnswers>([text, captions](QWidget* w) {
         if (captions) {
             *captions << w->windowTitle();
-            for (auto* g : w->findChildren<QGroupBox*>()) {
-                QStringList shown;
-                for (auto* e : g->findChildren<QLineEdit*>()) shown << e->text();
-                *captions << g->title() + ":" + shown.join(",");
-            }
+            for (const char* name : {"infoGroup", "countGroup"})
+                if (auto* g = w->findChild<QGroupBox*>(name)) {
+                    QStringList shown;
+                    for (auto* e : g->findChildren<QLineEdit*>()) shown << e->text();
+                    *captions << g->title() + ":" + shown.join(",") + (g->isEnabled() ? "" : " (disabled)");
+                }
         }
         w->findChild<QLineEdit*>("edCount")->setText(text);
         fv::test::click(w, "btnSave");
@@ -135,7 +136,7 @@ private slots:
         s.findChild<QRadioButton*>("rbNegative")->click();  // a radio lists at once
         QVERIFY(QTest::qWaitFor([&] { return s.totalsReady(); }));
         QCOMPARE(rows(s), (QStringList{"总店仓库 1240300001 -2", "分店仓库 1240300001 -1"}));
-        QCOMPARE(s.totalsText(), QString("花材数：2    库存数量：-3    进货金额：-6.00    销售金额：-15.00"));
+        QCOMPARE(s.totalsText(), QString("花材数：2    库存数量：-3    进货金额：-6    销售金额：-15"));
 
         // 门店名称 fills the warehouses of the store picked.
         auto* stores = s.findChild<QComboBox*>("edBWare.MDName");
@@ -179,7 +180,7 @@ private slots:
         auto answers = typeCount("8", &shown);
         s.findChild<QAction*>("actCount")->trigger();
         answers.reset();
-        QCOMPARE(shown.value(1), QString("花材信息:百合,枝,2.00,5.00,,1240300002,主花,总店仓库"));
+        QCOMPARE(shown.mid(1), (QStringList{"花材信息:百合,枝,2.00,5.00,,1240300002,主花,总店仓库 (disabled)", "库存数量:5"}));
         QCOMPARE(rec.questions, QStringList{"库存数量 已被其他操作改为 3，确定要改为 8 吗？"});
         QCOMPARE(rec.messages, QStringList{"花材库存修改 保存成功！"});
         QCOMPARE(count("HCKC", "HCID", lily, "总店仓库"), 8);
@@ -214,7 +215,7 @@ private slots:
         auto answers = typeCount("", &shown);
         s.findChild<QAction*>("actCount")->trigger();
         answers.reset();
-        QCOMPARE(shown.value(0), QString("分店仓库 花束"));
+        QCOMPARE(shown, (QStringList{"分店仓库 花束", "分店仓库 花束:4"}));
         QCOMPARE(rec.messages, QStringList{"库存数量 不能为空！"});
         QCOMPARE(count("SPKC", "SPID", bunch, "分店仓库"), 4);
 
@@ -265,6 +266,7 @@ private slots:
         };
         fv::TfrmHC_BJD materials(db());
         materials.findChild<QLineEdit*>("edBHC.theNum")->setText("1240300002");
+        materials.findChild<QCheckBox*>("chkBHC.theNum")->setChecked(true);
         QVERIFY(query(materials));
         const QList<QStringList> m = exported(materials);
         QCOMPARE(m.value(0), (QStringList{"序号", "门店名称", "仓库名称", "花材分类", "花材编号", "花材名称", "单位", "库存数量",
