@@ -13,7 +13,10 @@ namespace {
 ListQuery query() {
     const auto money = ColumnKind::Money;
     const auto number = ColumnKind::Number;
-    return {.from = "SPKC INNER JOIN BSP ON BSP.ID = SPKC.SPID INNER JOIN BWare ON BWare.theName = SPKC.WName",
+    // The warehouses lead the join and the arrangements follow in code order (SQLite keeps the
+    // tables of a CROSS JOIN in their order), so that a page reads the warehouses in order along
+    // their index, each one's arrangements along the code index, and sorts only rows of one code.
+    return {.from = "BWare CROSS JOIN BSP CROSS JOIN SPKC",
             .columns = {{"BWare.MDName", "门店名称"},
                         {"SPKC.WName", "仓库名称"},
                         {"BSP.theNum", "花艺编号"},
@@ -30,8 +33,9 @@ ListQuery query() {
                         {"BSP.theState", "状态"},
                         {"BSP.ID", "SPID", 0, true, number},
                         {"SPKC.ID", "ID", 0, true, number}},
-            .where = "BSP.theDel = '否'",
-            .orderBy = "BWare.MDName, SPKC.WName, BSP.theNum",
+            .where = "SPKC.SPID = BSP.ID AND SPKC.WName = BWare.theName AND BSP.theDel = '否'",
+            // Store, warehouse (named by BWare's column, which the join makes SPKC.WName), code.
+            .orderBy = "BWare.MDName, BWare.theName, BSP.theNum",
             .key = "SPKC.ID",
             .countLabel = "花艺数：",
             .totals = {{"库存数量：", "SUM(SPKC.SPCount)", number, "库存数量"},
