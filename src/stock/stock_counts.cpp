@@ -17,7 +17,7 @@ CountAnswer refusal(Db& db, const LedgerNames& l, qint64 rowId) {
 }  // namespace
 
 CountAnswer setStockCount(Db& db, StockKind kind, qint64 rowId, qint64 shown, qint64 count, const Actor& actor) {
-    if (count < 0 || count > MaxStockCount) throw DbError(StockCountOutOfRange);
+    if (count < -MaxStockCount || count > MaxStockCount) throw DbError(StockCountOutOfRange);
     const LedgerNames& l = ledgerNames(kind);
     return inTransaction(db, [&] {
         // The guard is the count read under the row's lock: the change is count - shown.

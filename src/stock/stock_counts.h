@@ -27,8 +27,9 @@ struct CountAnswer {
     qint64 count = 0;  // Changed: the count the row holds now
 };
 
-// Sets the count of the ledger row (its ID) to `count` (0 … MaxStockCount) when it still holds
-// `shown`.
+// Sets the count of the ledger row (its ID) to `count` (within MaxStockCount either side of zero:
+// the dialog takes digits only, but saves a negative count it was opened with unchanged) when it
+// still holds `shown`.
 CountAnswer setStockCount(Db& db, StockKind kind, qint64 rowId, qint64 shown, qint64 count, const Actor& actor);
 
 // Deletes the ledger row when it still holds `shown`.

@@ -119,7 +119,7 @@ TEST_F(StockCountsTest, ARowIsDeletedOnlyOnTheCountShown) {
 TEST_F(StockCountsTest, ACountBeyondTheLedgersBoundIsRefused) {
     const qint64 row = stocked(StockKind::Material, 1, 1);
     EXPECT_THROW(setStockCount(*db, StockKind::Material, row, 1, MaxStockCount + 1, Clerk), DbError);
-    EXPECT_THROW(setStockCount(*db, StockKind::Material, row, 1, -1, Clerk), DbError);
+    EXPECT_THROW(setStockCount(*db, StockKind::Material, row, 1, -MaxStockCount - 1, Clerk), DbError);
     EXPECT_EQ(countOf(StockKind::Material, row), 1);
     EXPECT_EQ(setStockCount(*db, StockKind::Material, row, 1, MaxStockCount, Clerk).outcome, CountOutcome::Done);
 }
