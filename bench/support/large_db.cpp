@@ -325,6 +325,27 @@ void addArrangementBills(Db& db, int parts) {
     tx.commit();
 }
 
+void addStockQueryRows(Db& db, int materials, int arrangements, int warehouses) {
+    Transaction tx(db);
+    db.exec("INSERT INTO BStore (theName) SELECT '分店' WHERE NOT EXISTS (SELECT 1 FROM BStore WHERE theName = '分店')");
+    for (int w = 1; w <= warehouses; ++w)
+        db.exec("INSERT INTO BWare (theName, MDName) VALUES (?, ?)",
+                {QStringLiteral("库房%1").arg(w, 2, 10, QChar('0')), w % 2 ? "总店" : "分店"});
+    // n(i) counts 1 … the number of items.
+    const QString numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ";
+    const QString catalogue =
+        " (theNum, theType, theName, thePY, theUnit, theJJ, theDel, theState, Remark, %1) "
+        "SELECT '' || (%2 + i), '分类' || (i % 20), '%3' || i, '', '枝', (i % 50 + 1) * 10000, "
+        "CASE WHEN i % 100 = 0 THEN '是' ELSE '否' END, '启用', '', (i % 50 + 1) * 20000 FROM n";
+    db.exec(numbers + "INSERT INTO BHC" + catalogue.arg("theFJ", "1240000000", "花材"), {materials});
+    db.exec(numbers + "INSERT INTO BSP" + catalogue.arg("theMoney", "2240000000", "花艺"), {arrangements});
+    const QString stock = " SELECT c.ID, (c.ID * 7919 + w.ID) % 200 - 20, w.theName FROM %1 c CROSS JOIN BWare w "
+                          "WHERE w.theName LIKE '库房%'";
+    db.exec("INSERT INTO HCKC (HCID, HCCount, HName)" + stock.arg("BHC"));
+    db.exec("INSERT INTO SPKC (SPID, SPCount, WName)" + stock.arg("BSP"));
+    tx.commit();
+}
+
 QString stockLedgerWarehouse(int index) { return QStringLiteral("仓库%1").arg(index + 1, 2, 10, QChar('0')); }
 
 void addStockLedger(Db& db, int rows) {

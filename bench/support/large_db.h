@@ -80,6 +80,12 @@ void addStockLedger(Db& db, int rows);
 inline constexpr int StockLedgerWarehouses = 10;
 QString stockLedgerWarehouse(int index);  // 0 … 9 → "仓库01" … "仓库10"
 
+// Appends `materials` materials and `arrangements` arrangements (codes in order, twenty
+// categories, prices from 1 to 50 yuan; one in 100 deleted) and `warehouses` warehouses "库房01" …
+// alternately of the stores 总店 and 分店, each item stocked in every one of them with counts from
+// -20 to 179: the stock queries' ledgers. A few statements of their own, on either engine.
+void addStockQueryRows(Db& db, int materials, int arrangements, int warehouses);
+
 // Appends `rows` money-ledger rows (UAList) spread evenly over the 1,095 days up to `lastDay`,
 // in date order as a shop posts them: half order payments, the rest sales, rentals, top-ups,
 // receipts, purchases, payments and expenses with their numbers and summaries; five payment

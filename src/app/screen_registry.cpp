@@ -3,11 +3,13 @@
 #include "ui/catalogue/arrangement_entry.h"
 #include "ui/catalogue/arrangement_list.h"
 #include "ui/catalogue/arrangement_query.h"
+#include "ui/catalogue/arrangement_stock_query.h"
 #include "ui/catalogue/categories.h"
 #include "ui/catalogue/import_materials.h"
 #include "ui/catalogue/label_screens.h"
 #include "ui/catalogue/material_management.h"
 #include "ui/catalogue/material_query.h"
+#include "ui/catalogue/material_stock_query.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/documents/document_entry.h"
 #include "ui/documents/document_lists.h"
@@ -115,7 +117,7 @@ constexpr Row kRows[] = {
     {"花材", "花材查询", "TfrmHC_Q", C, makeScreen<TfrmHC_Q>},
     {"花材", "花材导入", "TfrmD_HC", M, makeScreen<TfrmD_HC>},
     {"花材", "花材条码打印", "TfrmHC_TM", C, makeScreen<TfrmHC_TM>},
-    {"花材", "花材库存查询", "TfrmHC_BJD", C},
+    {"花材", "花材库存查询", "TfrmHC_BJD", C, makeScreen<TfrmHC_BJD>},
     {"花材", "进货录入", "TfrmHC_In", M, ui::makeDocumentEntry<ui::materialPurchaseScreens>},
     {"花材", "进货管理", "TfrmHC_In_Gl", C, makeScreen<TfrmHC_In_Gl>},
     {"花材", "进货查询", "TfrmHC_In_Q", C, makeScreen<TfrmHC_In_Q>},
@@ -146,7 +148,7 @@ constexpr Row kRows[] = {
     {"花艺", "花艺管理", "TfrmSP_M", C, makeScreen<TfrmSP_M>},
     {"花艺", "花艺查询", "TfrmSP_Q", C, makeScreen<TfrmSP_Q>},
     {"花艺", "花艺条码打印", "TfrmSP_TM", C, makeScreen<TfrmSP_TM>},
-    {"花艺", "花艺库存查询", "TfrmSP_KC", C},
+    {"花艺", "花艺库存查询", "TfrmSP_KC", C, makeScreen<TfrmSP_KC>},
     {"花艺", "制作录入", "TfrmSP_ZZ", M},
     {"花艺", "制作管理", "TfrmSP_ZZ_M", C},
     {"花艺", "制作查询", "TfrmSP_ZZ_Q", C},

@@ -53,7 +53,8 @@ QString indexedValue(const QString& value) { return value + " || char(1, 1)"; }
 // text's ASCII letters in capitals, so that typed initials match in either case on both engines
 // (PostgreSQL's LIKE tells case apart, SQLite's does not for ASCII letters).
 QString asSearched(const QString& column, const QString& text) {
-    if (column.compare("thePY", Qt::CaseInsensitive) != 0) return text;
+    // The column may be named with its table ("BHC.thePY").
+    if (column.section(u'.', -1).compare("thePY", Qt::CaseInsensitive) != 0) return text;
     QString capitals = text;
     for (QChar& ch : capitals)
         if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - u'a' + u'A');

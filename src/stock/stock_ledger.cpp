@@ -11,12 +11,8 @@ namespace fv::stock {
 
 namespace {
 
-// Table and column names of a ledger: fixed texts, never input.
-struct Ledger {
-    QString table;
-    QString item;
-    QString count;
-    QString warehouse;
+// A ledger's names with what its movements need.
+struct Ledger : LedgerNames {
     QString uniqueIndex;  // the name the schema generator gives the (item, warehouse) index
     qint64 lockTag;       // high half of the PostgreSQL advisory-lock keys of the fallback path
     QString upsertSql = {};  // built once by withUpsert: a movement is a hot path
@@ -33,9 +29,9 @@ Ledger withUpsert(Ledger l) {
 }
 
 const Ledger& ledgerOf(StockKind kind) {
-    static const Ledger material = withUpsert({"HCKC", "HCID", "HCCount", "HName", "ix_hckc_hcid_hname", 0x464B01});
+    static const Ledger material = withUpsert({{"HCKC", "HCID", "HCCount", "HName"}, "ix_hckc_hcid_hname", 0x464B01});
     static const Ledger arrangement =
-        withUpsert({"SPKC", "SPID", "SPCount", "WName", "ix_spkc_spid_wname", 0x464B02});
+        withUpsert({{"SPKC", "SPID", "SPCount", "WName"}, "ix_spkc_spid_wname", 0x464B02});
     return kind == StockKind::Material ? material : arrangement;
 }
 
@@ -90,6 +86,8 @@ void lowerNotBelowZero(Db& db, StockKind kind, qint64 itemId, qint64 delta, cons
 }
 
 }  // namespace
+
+const LedgerNames& ledgerNames(StockKind kind) { return ledgerOf(kind); }
 
 bool hasUniqueStockIndex(Db& db, StockKind kind) {
     const Ledger& l = ledgerOf(kind);

@@ -25,6 +25,15 @@ enum class StockKind {
     Arrangement,  // SPKC: SPID, SPCount, WName
 };
 
+// The ledger table of a kind and its item, count and warehouse columns (fixed texts, never input).
+struct LedgerNames {
+    QString table;
+    QString item;
+    QString count;
+    QString warehouse;
+};
+const LedgerNames& ledgerNames(StockKind kind);
+
 // The four movements of the documents. The quantity is a whole number >= 0 as typed on a
 // document line (see quantity.h); a negative one is refused with DbError, since the direction is
 // the operation's. Each runs in the caller's transaction, like moveStock below.

@@ -25,15 +25,6 @@ namespace {
 const QString Ware = "总店仓库";
 const QString OtherWare = "O'Neil 仓";  // a quote in a bound value
 
-struct LedgerNames {
-    QString table, item, count, warehouse;
-};
-
-LedgerNames namesOf(StockKind kind) {
-    return kind == StockKind::Material ? LedgerNames{"HCKC", "HCID", "HCCount", "HName"}
-                                       : LedgerNames{"SPKC", "SPID", "SPCount", "WName"};
-}
-
 using Operation = void (*)(Db&, qint64, int, const QString&);
 
 }  // namespace
@@ -46,7 +37,7 @@ protected:
     }
 
     void seed(StockKind kind, qint64 item, int count, const QString& warehouse = Ware) {
-        const LedgerNames n = namesOf(kind);
+        const LedgerNames n = ledgerNames(kind);
         insertRow(*db, n.table, {{n.item, item}, {n.count, count}, {n.warehouse, warehouse}});
     }
 
@@ -55,7 +46,7 @@ protected:
         return rowsOn(*db, kind, item, warehouse);
     }
     static QList<int> rowsOn(Db& c, StockKind kind, qint64 item, const QString& warehouse) {
-        const LedgerNames n = namesOf(kind);
+        const LedgerNames n = ledgerNames(kind);
         QList<int> out;
         for (const QString& v : c.column("SELECT " + n.count + " FROM " + n.table + " WHERE " + n.item + " = ? AND " +
                                              n.warehouse + " = ? ORDER BY ID",
@@ -66,7 +57,7 @@ protected:
 
     // What an older database has: the (item, warehouse) index exists but is not unique.
     static void makeIndexPlain(Db& c, StockKind kind) {
-        const LedgerNames n = namesOf(kind);
+        const LedgerNames n = ledgerNames(kind);
         const QString name = ("ix_" + n.table + "_" + n.item + "_" + n.warehouse).toLower();
         c.exec("DROP INDEX " + name);
         c.exec("CREATE INDEX " + name + " ON " + n.table + " (" + n.item + ", " + n.warehouse + ")");
@@ -150,7 +141,7 @@ TEST_F(StockLedgerTest, ARolledBackCallerLeavesNoTrace) {
 
 TEST_F(StockLedgerTest, OlderDatabaseWithoutTheUniqueIndexMovesOneRowOfThePair) {
     for (StockKind kind : {StockKind::Material, StockKind::Arrangement}) {
-        const LedgerNames n = namesOf(kind);
+        const LedgerNames n = ledgerNames(kind);
         SCOPED_TRACE(n.table.toStdString());
         EXPECT_TRUE(hasUniqueStockIndex(*db, kind)) << "a new database has the unique index";
 

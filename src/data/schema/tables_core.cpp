@@ -70,7 +70,8 @@ const std::vector<Table>& coreTables() {
         {"BWare",
          {key(), text("theName", 10), text("thePhone", 30), text("theAdd", 50),
           text("Remark", 50), text("MDName", 10)},
-         {unique({"theName"}), index({"MDName"})}},
+         // The arrangement stock query reads its stores' warehouses in store and name order.
+         {unique({"theName"}), index({"MDName"}), index({"MDName", "theName"})}},
 
         nameList("BSex", 4),
         nameList("SHCUnit", 4),

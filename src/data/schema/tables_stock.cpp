@@ -33,19 +33,20 @@ std::vector<Index> lineIndexes(std::string_view item) {
 const std::vector<Table>& stockTables() {
     static const std::vector<Table> tables = {
         // Stock on hand per item and warehouse (a warehouse is known by its name only).
+        // The material stock query may list every row by count, the key ending the order.
         {"HCKC",
          {key(), integer("HCID"), integer("HCCount"), text("HName", 10)},
-         {unique({"HCID", "HName"}), index({"HName", "HCCount"})}},
+         {unique({"HCID", "HName"}), index({"HName", "HCCount"}), index({"HCCount", "ID"})}},
         {"SPKC",
          {key(), integer("SPID"), integer("SPCount"), text("WName", 10)},
          {unique({"SPID", "WName"}), index({"WName", "SPCount"})}},
         // Stock changes that no document explains (the opening stock of an import, corrections
         // of a count): the item's kind ('花材' / '花艺') and ID, the warehouse, the change, the work
-        // date, the operator and store, and the reason. With the documents' lines it accounts for
-        // every count of the two tables above.
+        // date, the operator and store, the reason and the time ("yyyy-mm-dd hh:mm:ss"). With the
+        // documents' lines it accounts for every count of the two tables above.
         {"KC_JL",
          {key(), text("theKind", 4), integer("ItemID"), text("WName", 10), integer("theCount"),
-          text("theDate", 10), text("UName", 10), text("MDName", 10), text("theType", 10)},
+          text("theDate", 10), text("UName", 10), text("MDName", 10), text("theType", 10), text("theTime", 19)},
          {index({"theKind", "ItemID"}), index({"theDate"})}},
 
         // Material catalogue. Codes are proposals the user may overtype, so they are not unique.

@@ -350,6 +350,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
         {131, "UO_TH", Add, "theID INT =0, theKC VARCHAR(2)", recordItemsOfOldReturns},
         {135, "theTC", Add, "", keepOneCommissionRowPerStore},
+        {149, "KC_JL", Add, "theTime VARCHAR(19)"},
     };
     return steps;
 }

@@ -120,20 +120,37 @@ void QueryScreen::placeInGrid(QWidget* widget) {
     for (int column = 0; column < 3; ++column) filterGrid_->setColumnStretch(column, column < gridCells_ ? 0 : 1);
 }
 
-void QueryScreen::addSortRow() {
+void QueryScreen::addSortRow(const QString& caption, bool withDirection) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    sortTick_ = new QCheckBox("排        序");
+    sortTick_ = new QCheckBox(caption);
     sortTick_->setObjectName("chkSort");
     sortList_ = new QComboBox;
     sortList_->setObjectName("edSort");
     for (const SortChoice& c : def_.sortChoices) sortList_->addItem(c.caption);
-    sortList_->setCurrentIndex(-1);
+    sortList_->setCurrentIndex(withDirection ? 0 : -1);
     layout->addWidget(sortTick_);
     layout->addWidget(sortList_, 1);
-    connect(sortList_, &QComboBox::currentIndexChanged, sortTick_, [this] { sortTick_->setChecked(true); });
+    const auto tick = [this] { sortTick_->setChecked(true); };
+    connect(sortList_, &QComboBox::currentIndexChanged, sortTick_, tick);
+    if (withDirection) {
+        sortDirection_ = new QComboBox;
+        sortDirection_->setObjectName("edSortDirection");
+        sortDirection_->addItems({"降序", "升序"});
+        layout->addWidget(sortDirection_);
+        connect(sortDirection_, &QComboBox::currentIndexChanged, sortTick_, tick);
+    }
     placeInGrid(row);
+}
+
+QString QueryScreen::chosenOrder() const {
+    if (!sortTick_ || !sortTick_->isChecked() || sortList_->currentIndex() < 0) return {};
+    const QString order = def_.sortChoices.value(sortList_->currentIndex()).orderBy;
+    if (!sortDirection_ || sortDirection_->currentIndex() != 0) return order;
+    QStringList reversed;
+    for (const OrderTerm& t : orderTerms(order)) reversed << t.expr + (t.descending ? "" : " DESC");
+    return reversed.join(", ");
 }
 
 QPushButton* QueryScreen::addButton(const QString& text, const QString& objectName) {
@@ -187,9 +204,7 @@ SqlFragment QueryScreen::buildFilter() {
 void QueryScreen::runQuery() {
     filter_ = def_.scope;
     filter_ += buildFilter();
-    order_ = {};
-    if (sortTick_ && sortTick_->isChecked() && sortList_->currentIndex() >= 0)
-        order_ = def_.sortChoices.value(sortList_->currentIndex()).orderBy;
+    order_ = chosenOrder();
     queried_ = true;
     if (list()) emit queried();
 }
@@ -331,9 +346,14 @@ PagedSelect QueryScreen::listedPages() const {
 
 SqlFragment QueryScreen::listedStatement() const { return orderedSelect(listedPages()); }
 
-QList<qint64> QueryScreen::listedIds(const QString& column) const {
+SqlFragment QueryScreen::listedKeys(const QString& column) const {
     const SqlFragment where = listedCondition();
-    QSqlQuery q = db_.exec("SELECT " + column + " FROM " + def_.query.from + " WHERE " + where.sql, where.values);
+    return {"SELECT " + column + " FROM " + def_.query.from + " WHERE " + where.sql, where.values};
+}
+
+QList<qint64> QueryScreen::listedIds(const QString& column) const {
+    const SqlFragment keys = listedKeys(column);
+    QSqlQuery q = db_.exec(keys.sql, keys.values);
     QList<qint64> ids;
     while (q.next()) ids << q.value(0).toLongLong();
     return ids;
@@ -357,7 +377,13 @@ void QueryScreen::exportRows() {
     QList<spreadsheet::QueryField> fields;
     QStringList totalsRow;
     if (!def_.exportWidths.isEmpty()) request.numberWidth = def_.exportWidths.first();
-    for (int i = 0; i < def_.query.columns.size(); ++i) {
+    QList<int> order;  // the grid's columns in the sheet's order
+    for (const QString& alias : def_.exportOrder)
+        for (int i = 0; i < def_.query.columns.size(); ++i)
+            if (def_.query.columns[i].alias == alias) order << i;
+    for (int i = 0; i < def_.query.columns.size(); ++i)
+        if (!order.contains(i)) order << i;
+    for (const int i : order) {
         const QueryColumn& c = def_.query.columns[i];
         if (c.hidden || def_.unexported.contains(c.alias)) continue;
         // The declared width, or the grid's pixels in spreadsheet character widths.

@@ -63,6 +63,7 @@ struct QueryScreenDef {
     SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
     QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
     QStringList unexported;         // aliases of grid columns the "Excel" sheet leaves out
+    QStringList exportOrder;        // aliases in the sheet's order, where it differs from the grid's
     // The sheet's column widths in characters: "序号" first, then each exported column. Empty:
     // each column as wide as in the grid.
     QList<double> exportWidths;
@@ -86,6 +87,9 @@ public:
         placeFilter(row);
         return row;
     }
+    // Places a widget of the screen's own among the filter rows (its condition comes from
+    // buildFilter).
+    void addFilterWidget(QWidget* widget) { placeInGrid(widget); }
     // Adds a pop-up action over the listed rows, run only with rows listed and the right held.
     QAction* addPopupAction(const QString& text, const QString& objectName, Right right,
                             std::function<void()> handler);
@@ -101,7 +105,10 @@ public:
     // Places a widget to the left of the grid, as tall as the grid.
     void addBesideGrid(QWidget* widget);
     // Places the "排        序" row (tick "chkSort", list "edSort") after the filters added so far.
-    void addSortRow();
+    // With a direction, the row is captioned `caption`, offers "降序" and "升序" in a second list
+    // ("edSortDirection"; 降序 reverses each term of the chosen order) and shows the first order
+    // and 降序 until the user picks others; picking in either list ticks the row.
+    void addSortRow(const QString& caption = QStringLiteral("排        序"), bool withDirection = false);
 
     // The totals of the last query are in (they follow the grid, see above).
     bool totalsReady() const { return totalsReady_; }
@@ -123,6 +130,8 @@ public:
     // A column (a key, by its expression: "ID") of every listed row, in no particular order
     // (throws DbError).
     QList<qint64> listedIds(const QString& column) const;
+    // The SELECT of that column, for a statement that acts on the listed rows as they are then.
+    SqlFragment listedKeys(const QString& column) const;
 
 signals:
     // "查询" has listed the rows of a new filter.
@@ -155,6 +164,8 @@ private:
     void placeInGrid(QWidget* widget);
     // The declared query in the order of the last "查询".
     ListQuery orderedQuery() const;
+    // The ORDER BY of the ticked "排        序" row; empty when it is clear.
+    QString chosenOrder() const;
     // Lists with the kept filter; false (the error shown) when the statement failed.
     bool list();
     void sortBy(int column);
@@ -175,6 +186,7 @@ private:
     int gridCells_ = 0;
     QCheckBox* sortTick_ = nullptr;
     QComboBox* sortList_ = nullptr;
+    QComboBox* sortDirection_ = nullptr;
     SqlFragment filter_;  // the filter of the last "查询"
     QString order_;       // the order chosen for the last "查询"; empty: the declared one
     bool queried_ = false;
