@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +127,13 @@ QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringLi
     box->addItems(choices);
     showChoice(box, preset);
     return box;
+}
+
+bool isLookupTrigger(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName) {
