@@ -63,7 +63,8 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
 TEST_F(IntegrityCheck, ExchangesAndIntroducerRewardsLeaveNothingToFind) {
     const Actor& clerk = test::ShopClerk;
     const qint64 introduced = db->insert(
-        "INSERT INTO BCustom (CNum, CName, theType, theDel, AMoney, theJF) VALUES ('HY9', '李四', '会员', '否', 0, 0)",
+        "INSERT INTO BCustom (CNum, CName, theType, theDel, AMoney, theJF, theZK, theJFType) "
+        "VALUES ('HY9', '李四', '会员', '否', 0, 0, 100, 10)",
         {}, "CID");
     members::RewardEntry reward{introduced, shop.member, "30", "12.5", "小王", "小王", ""};
     const members::RewardSaved withdrawn = members::recordIntroducer(*db, reward, clerk);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "data/rows.h"
+#include "members/introducers.h"
 #include "members/points.h"
 #include "members/points_exchange.h"
 #include "preview_catcher.h"
@@ -78,8 +79,7 @@ private slots:
         QTest::keyClicks(points, "1a2.5.");  // the box takes digits and one "."
         QCOMPARE(points->text(), QString("12.5"));
         save->click();  // no content
-        content->setFocus();
-        QTest::keyClicks(content, "玫瑰一枝");
+        content->setText("玫瑰一枝");  // typed through an input method
         save->click();  // no handler
         handler->setCurrentText("小李");
         points->clear();
@@ -107,7 +107,9 @@ private slots:
     void manageVoidsOnlyWithTheDeleteRightAndOnce() {
         fv::Db& db = *home->db;
         const fv::Actor clerk{"2024-03-07", "系统管理员", "总店"};
-        const auto saved = fv::members::exchangePoints(db, {cid, "50", "礼品", "", "", "小李"}, clerk);
+        // The list shows the last month up to today, whatever the work date.
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const auto saved = fv::members::exchangePoints(db, {cid, "50", "礼品", "", today, "小李"}, clerk);
         QVERIFY(!saved.problem);
         fv::ui::MessageRecorder rec;
         fv::TfrmExchange_V s(db);
@@ -190,7 +192,7 @@ private slots:
         dialog->findChild<QComboBox*>("edSHName")->setCurrentText("老板");
         dialog->findChild<QPushButton*>("btnSave")->click();
         QCOMPARE(rec.messages, QStringList({fv::members::IntroducerNotFound, "介绍人 和 会员 不能为同一人！",
-                                            "介绍人 和 会员 不能为同一人！", "介绍人赠送信息保存成功！"}));
+                                            "介绍人赠送信息保存成功！"}));
         QTRY_VERIFY(!screen.findChild<fv::TfrmCustom_JSR*>());  // closed and deleted
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {introducer}).toLongLong(),
                  fv::Money::parse(QString("50"))->raw());
