@@ -2,7 +2,8 @@
 // saves, opening the exchange document when C_DH is on; 兑换管理 prints and voids an exchange only
 // with the delete right, and a second void is refused; 兑换查询 totals the points; member
 // management's "介绍人管理 &T" opens the introducer screen beside the list, which records an
-// introducer with the reward and, reopened, shows it locked and withdraws it.
+// introducer with the reward and, reopened, shows it locked and withdraws it; 介绍人查询 lists
+// the live records with the sums of their rewards.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include "ui/members/exchange_entry.h"
 #include "ui/members/exchange_list.h"
 #include "ui/members/introducer_dialog.h"
+#include "ui/members/introducer_query.h"
 #include "ui/members/member_management.h"
 
 namespace {
@@ -214,6 +216,21 @@ private slots:
         QCOMPARE(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {introducer}).toLongLong(), 0);
         QCOMPARE(pointsOf(db, introducer), 0.0);
         QCOMPARE(db.rowCount("SELECT ID FROM BCustom_JSR WHERE theDel = '否'"), 0);
+    }
+
+    void introducerQueryListsTheLiveRecordsWithTheirSums() {
+        fv::Db& db = *home->db;
+        const fv::Actor clerk{QDate::currentDate().toString(Qt::ISODate), "系统管理员", "总店"};
+        const qint64 introducer = addMember("HY240300009", "王五", 0);
+        const qint64 other = addMember("HY240300002", "赵六", 0);
+        const auto kept = fv::members::recordIntroducer(db, {cid, introducer, "50", "20", "小李", "老板", ""}, clerk);
+        const auto withdrawn = fv::members::recordIntroducer(db, {other, introducer, "8", "1", "小李", "老板", ""}, clerk);
+        QVERIFY(!kept.problem && !withdrawn.problem);
+        QVERIFY(!fv::members::withdrawIntroducer(db, withdrawn.id, clerk));
+        fv::TfrmJSR_Q s(db);
+        s.findChild<QPushButton*>("btnQuery")->click();
+        QTRY_VERIFY(s.totalsReady());
+        QCOMPARE(s.totalsText(), QString("记录数：1    赠送金额：50    赠送积分：20"));
     }
 
 private:
