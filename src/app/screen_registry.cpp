@@ -27,6 +27,9 @@
 #include "ui/members/add_money.h"
 #include "ui/members/batch_settings_screen.h"
 #include "ui/members/card_payments.h"
+#include "ui/members/exchange_entry.h"
+#include "ui/members/exchange_list.h"
+#include "ui/members/introducer_query.h"
 #include "ui/members/member_management.h"
 #include "ui/members/member_query.h"
 #include "ui/members/member_types.h"
@@ -105,12 +108,12 @@ constexpr Row kRows[] = {
     {"会员", "储值管理", "TfrmAddMoney_G", C, makeScreen<TfrmAddMoney_G>},
     {"会员", "储值查询", "TfrmAddMoney_Q", C, makeScreen<TfrmAddMoney_Q>},
     {"会员", "储值消费记录", "TfrmC_CZXFJL", C, makeScreen<TfrmC_CZXFJL>},
-    {"会员", "兑换录入", "TfrmExchange", M},
-    {"会员", "兑换管理", "TfrmExchange_V", C},
-    {"会员", "兑换查询", "TfrmExchange_Q", C},
+    {"会员", "兑换录入", "TfrmExchange", M, makeScreen<TfrmExchange>},
+    {"会员", "兑换管理", "TfrmExchange_V", C, makeScreen<TfrmExchange_V>},
+    {"会员", "兑换查询", "TfrmExchange_Q", C, makeScreen<TfrmExchange_Q>},
     {"会员", "订花人查询", "TfrmDhr_Q", C, makeScreen<TfrmDhr_Q>},
     {"会员", "收花人查询", "TfrmShr_Q", C, makeScreen<TfrmShr_Q>},
-    {"会员", "介绍人查询", "TfrmJSR_Q", C},
+    {"会员", "介绍人查询", "TfrmJSR_Q", C, makeScreen<TfrmJSR_Q>},
 
     {"花材", "花材分类管理", "TfrmHCType", C, makeScreen<TfrmHCType>},
     {"花材", "花材管理", "TfrmHC", C, makeScreen<TfrmHC>},

@@ -104,6 +104,12 @@ QString addPointsExpr(const Db& db, const QString& column) {
     return "ROUND(" + column + " + ?, 4)";
 }
 
+SqlFragment pointsCover(const Db& db, const QString& column, Points points) {
+    if (db.engine() == Engine::PostgreSQL)
+        return {" AND ROUND(CAST(" + column + " AS NUMERIC), 4) >= CAST(? AS NUMERIC)", {points.toVariant()}};
+    return {" AND ROUND(" + column + ", 4) >= ?", {points.toVariant()}};
+}
+
 void journalPoints(Db& db, qint64 cid, Points delta, const QString& kind, const Actor& actor,
                    const QString& document) {
     db.write("INSERT INTO BC_JF (CID, theDate, theJF, theType, theNum, UName, MDName) VALUES (?, ?, ?, ?, ?, ?, ?)",

@@ -67,6 +67,10 @@ Points pointsFor(Money total, Points ratio, Points multiplier);
 // "theJF = <this>" with the value bound at its "?".
 QString addPointsExpr(const Db& db, const QString& column);
 
+// The condition, for an UPDATE's WHERE, that the points column covers `points`: " AND <column>
+// >= ?" with both sides rounded to four decimals, so that an accumulated 119.99999999 covers 120.
+SqlFragment pointsCover(const Db& db, const QString& column, Points points);
+
 // What a journal row records.
 inline const QString JournalImport = QStringLiteral("导入");
 inline const QString JournalManual = QStringLiteral("增加积分");

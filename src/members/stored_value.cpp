@@ -22,15 +22,14 @@ Money storedBalance(Db& db, qint64 cid) {
     return Money::fromVariant(db.scalar("SELECT AMoney FROM BCustom WHERE CID = ?", {cid}));
 }
 
-// Moves the balance by `change`, refused inside the statement when the balance would pass the
-// amount bound (the caller's transaction then fails with BalanceOutOfRange).
-void moveBalance(Db& db, qint64 cid, Money change) {
+}  // namespace
+
+// Refused inside the statement when the balance would pass the amount bound.
+void moveStoredValue(Db& db, qint64 cid, Money change) {
     SqlFragment update{"UPDATE BCustom SET AMoney = AMoney + ? WHERE CID = ?", {change.toVariant(), cid}};
     update += staysWithin("AMoney", change.toVariant(), MaxAmount.toVariant());
     writeBounded(db, update, {"SELECT 1 FROM BCustom WHERE CID = ?", {cid}}, BalanceOutOfRange);
 }
-
-}  // namespace
 
 TopUpCheck checkTopUp(const TopUpEntry& e) {
     TopUpCheck c;
@@ -72,7 +71,7 @@ TopUpSaved topUp(Db& db, const TopUpEntry& e, const Actor& actor) {
     TopUpSaved saved = inTransaction(db, [&]() -> TopUpSaved {
         const QVariant card = db.scalar("SELECT CNum FROM BCustom WHERE CID = ?", {e.cid});
         if (!card.isValid()) return {0, {}, {"会员 不能为空！请选择会员！", "CID"}};
-        moveBalance(db, e.cid, c.amount + c.bonus);
+        moveStoredValue(db, e.cid, c.amount + c.bonus);
         // The number is drawn with the commit: the rows carry a placeholder until then.
         const QString stand = numbering::placeholder();
         const QString number = numbering::myNewNumAtCommit(
@@ -117,7 +116,7 @@ Problem voidTopUp(Db& db, qint64 topUpId) {
             // Rows from before top-ups were numbered have no number: removing "every row without a
             // number" would take other top-ups' rows with it.
             if (!number.isEmpty()) funds::accountDelLater(db, funds::PostingKind::StoredValueTopUp, number);
-            moveBalance(db, cid, -total);
+            moveStoredValue(db, cid, -total);
         });
     } catch (const AlreadyVoided&) {
         return {"该储值记录已注销！", {}};
@@ -139,7 +138,7 @@ void payByCardLater(Db& db, qint64 cid, Money amount, const std::function<void()
     });
 }
 
-void refundCardPayment(Db& db, qint64 cid, Money amount) { moveBalance(db, cid, amount); }
+void refundCardPayment(Db& db, qint64 cid, Money amount) { moveStoredValue(db, cid, amount); }
 
 QList<BalanceMismatch> checkBalances(Db& db) {
     // One pass over each source, summed per person, then compared with the stored balance.

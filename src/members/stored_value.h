@@ -79,6 +79,9 @@ bool payByCard(Db& db, qint64 cid, Money amount);
 void payByCardLater(Db& db, qint64 cid, Money amount, const std::function<void()>& refused);
 // Gives a card payment back (its receipt deleted or its order voided), in the caller's transaction.
 void refundCardPayment(Db& db, qint64 cid, Money amount);
+// Moves the balance by `change` (an introducer's reward and its withdrawal), in the caller's
+// transaction; a balance that would pass the amount bound fails it (BalanceOutOfRange).
+void moveStoredValue(Db& db, qint64 cid, Money change);
 
 // A person whose stored balance differs from what the records give.
 struct BalanceMismatch {

@@ -128,6 +128,23 @@ std::vector<SheetDeclaration> declarations() {
                     {{"制单时间", PrintedAt, false, 2}, {"会员签名", "", false, 2}}},
          .ruled = true,
          .footer = {{{"地址：", "address", false, 2}, {"电话：", "phone"}}}},
+        // The member's exchange document, laid out as the stored-value one: the exchange with the
+        // points left after it. An exchange has no number of its own: it is printed by its key.
+        {.name = "exchange",
+         .caption = "会员兑换单",
+         .table = "UExchange",
+         .title = "会员兑换单",
+         .headerSql = "SELECT c.CNum AS card, c.CName AS member, H.myDate AS docdate, H.EMoney AS points, "
+                      "H.EMemo AS content, c.theJF AS balance, H.UName AS handler, H.MDName AS store, "
+                      "H.Remark AS remark, d.DAdd AS address, d.DPhone AS phone FROM UExchange H "
+                      "JOIN BCustom c ON c.CID = H.CID LEFT JOIN BDept d ON d.ID = 1 "
+                      "WHERE H.ID = CAST(? AS INTEGER)" + Live,
+         .header = {{{"会员卡号", "card"}, {"会员姓名", "member"}, {"兑换日期", "docdate"}, {"兑换积分", "points"}},
+                    {{"兑换内容", "content", false, 2}, {"剩余积分", "balance"}, {"经手人员", "handler"}},
+                    {{"门店名称", "store"}, {"兑换备注", "remark", false, 3}},
+                    {{"制单时间", PrintedAt, false, 2}, {"会员签名", "", false, 2}}},
+         .ruled = true,
+         .footer = {{{"地址：", "address", false, 2}, {"电话：", "phone"}}}},
     };
 }
 

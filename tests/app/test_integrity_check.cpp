@@ -6,6 +6,8 @@
 
 #include "app/startup/checks/integrity_checks.h"
 #include "app/startup/maintenance.h"
+#include "members/introducers.h"
+#include "members/points_exchange.h"
 #include "reliability/shop_writes.h"
 #include "support/test_db.h"
 
@@ -63,6 +65,29 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     QString report;
     EXPECT_EQ(check(report), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
+// Points exchanges and introducer rewards, with their voids and withdrawals, stay explained: the
+// points by the journal, the stored value by the live introducer records.
+TEST_F(IntegrityCheck, ExchangesAndIntroducerRewardsLeaveNothingToFind) {
+    const Actor& clerk = test::ShopClerk;
+    const qint64 introduced = db->insert(
+        "INSERT INTO BCustom (CNum, CName, theType, theDel, AMoney, theJF, theZK, theJFType) "
+        "VALUES ('HY9', '李四', '会员', '否', 0, 0, 100, 10)",
+        {}, "CID");
+    members::RewardEntry reward{introduced, shop.member, "30", "12.5", "小王", "小王", ""};
+    const members::RewardSaved withdrawn = members::recordIntroducer(*db, reward, clerk);
+    ASSERT_FALSE(withdrawn.problem) << withdrawn.problem.message.toStdString();
+    ASSERT_FALSE(members::withdrawIntroducer(*db, withdrawn.id, clerk));
+    reward.money = "20.5";
+    ASSERT_FALSE(members::recordIntroducer(*db, reward, clerk).problem);
+    const members::ExchangeEntry exchange{shop.member, "5.25", "礼品", "", "", "小王"};
+    const members::ExchangeSaved voided = members::exchangePoints(*db, exchange, clerk);
+    ASSERT_FALSE(voided.problem) << voided.problem.message.toStdString();
+    ASSERT_FALSE(members::exchangePoints(*db, exchange, clerk).problem);
+    ASSERT_FALSE(members::voidExchange(*db, voided.id, clerk));
+    QString report;
+    EXPECT_EQ(check(report), 0) << report.toStdString();
 }
 
 TEST(EngineCheck, ReportsADamagedPageOfAnSqliteFile) {

@@ -1,8 +1,9 @@
 // The document sheets of a fixture shop, each written to PDF by the kind the command line and the
 // screens use, and read back with pdftotext: the title (the shop's own, or the default one when
 // the shop has none), the header, the line table in line-number order, the totals; the money
-// documents have no line table, the arrangement sheet no prices. Numbers of no live document read
-// as nothing, and a long document repeats its line table's heading and numbers its pages.
+// documents have no line table, the arrangement sheet no prices; the exchange document prints by
+// the exchange's key. Numbers of no live document read as nothing, and a long document repeats
+// its line table's heading and numbers its pages.
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -126,6 +127,28 @@ TEST_F(DocumentSheets, PrintTheirDocumentsCaptionsValuesAndTotals) {
         expectInOrder(texts[0], c.shown);
         for (const QString& absent : c.absent) EXPECT_FALSE(texts[0].contains(absent)) << absent.toStdString();
     }
+}
+
+// The exchange document is printed by the exchange's key: the points taken and those left.
+TEST_F(DocumentSheets, TheExchangeDocumentPrintsByItsKey) {
+    const qint64 member = db->insert(
+        "INSERT INTO BCustom (CNum, CName, theType, theDel, theJF) VALUES ('8000999', '赵六', '会员', '否', 19.5)", {},
+        "CID");
+    const QString exchange = "INSERT INTO UExchange (theDate, myDate, CID, EMoney, EMemo, Remark, UName, MDName, "
+                             "theDel) VALUES ('2024-12-07', '2024-12-06', ?, 100.5, '玫瑰一枝', '老客户', '张三', '总店', ?)";
+    const qint64 live = db->insert(exchange, {member, "否"});
+    const qint64 voided = db->insert(exchange, {member, "是"});
+    const QStringList texts = pages("exchange", QString::number(live));
+    ASSERT_EQ(texts.size(), 1);
+    qsizetype at = 0;
+    for (const QString shown : {"花语会员兑换单", "会员卡号8000999", "会员姓名赵六", "兑换日期2024-12-06", "兑换积分100.5",
+                                "兑换内容玫瑰一枝", "剩余积分19.5", "经手人员张三", "门店名称总店", "兑换备注老客户", "会员签名"}) {
+        const qsizetype found = texts[0].indexOf(shown, at);
+        EXPECT_GE(found, 0) << shown.toStdString() << " after position " << at << " in\n" << texts[0].toStdString();
+        if (found >= 0) at = found + shown.size();
+    }
+    EXPECT_FALSE(print::printedKindNamed("exchange")->read(*db, QString::number(voided), Moment));
+    EXPECT_FALSE(print::printedKindNamed("exchange")->read(*db, QString::number(voided + 1), Moment));
 }
 
 TEST_F(DocumentSheets, NumbersOfNoLiveDocumentReadNothing) {

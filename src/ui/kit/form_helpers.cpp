@@ -129,6 +129,13 @@ QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringLi
     return box;
 }
 
+bool isLookupTrigger(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);

@@ -18,6 +18,7 @@
 
 class QAbstractItemModel;
 class QComboBox;
+class QEvent;
 class QPushButton;
 class QDialog;
 class QGridLayout;
@@ -69,6 +70,9 @@ void presetChoice(QComboBox* box, const QString& value);
 void showChoice(QComboBox* box, const QString& value);
 // A drop-down named objectName offering choices and showing preset as showChoice does.
 QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringList& choices, const QString& preset);
+// The event is Enter (either key) or a double-click: what runs a lookup box's lookup.
+bool isLookupTrigger(QEvent* event);
+
 // A push button named objectName.
 QPushButton* namedButton(QWidget* parent, const QString& caption, const char* objectName);
 

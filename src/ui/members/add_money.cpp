@@ -2,17 +2,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "data/services.h"
-#include "members/member_records.h"
 #include "members/stored_value.h"
 #include "session/session.h"
 #include "settings/print_switches.h"
@@ -21,47 +16,19 @@
 #include "ui/kit/number_field.h"
 #include "ui/kit/print_after_save.h"
 #include "ui/kit/receipt_printing.h"
-#include "ui/members/member_pick.h"
+#include "ui/members/member_group.h"
 
 namespace fv {
 
-namespace {
-
-QLineEdit* shownField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-}  // namespace
+qint64 TfrmAddMoney::memberId() const { return member_->memberId(); }
 
 TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmAddMoney");
     setWindowTitle("会员储值录入");
     const SessionData& s = Session();
 
-    auto* member = new QGroupBox("会员信息", this);
-    auto* memberForm = new QFormLayout(member);
-    card_ = ui::limitedEdit(member, "edCNum", 12);
-    card_->setPlaceholderText("录入卡号，按回车...");
-    name_ = ui::limitedEdit(member, "edCName", 20);
-    name_->setPlaceholderText("录入拼音首字母，按回车...");
-    sex_ = shownField(member, "edCSex");
-    phone_ = shownField(member, "edCPhone");
-    address_ = shownField(member, "edCAddress");
-    summary_ = new QLabel(member);
-    summary_->setObjectName("lblSummary");
-    summary_->setWordWrap(true);
-    // Wide enough for the summary, the balance included, in a few lines.
-    summary_->setMinimumWidth(summary_->fontMetrics().horizontalAdvance(QString(32, QChar(0x4E2D))));
-    memberForm->addRow("卡        号：", card_);
-    memberForm->addRow("姓        名：", name_);
-    memberForm->addRow("性        别：", sex_);
-    memberForm->addRow("电话号码：", phone_);
-    memberForm->addRow("联系地址：", address_);
-    memberForm->addRow(summary_);
-    for (QLineEdit* box : {card_, name_}) box->installEventFilter(this);
+    member_ = new MemberGroup(db_, this);
+    connect(member_, &MemberGroup::memberTaken, this, [this] { amount_->setFocus(); });
 
     QStringList methods, staff;
     ui::runGuarded(this, [&] {
@@ -88,54 +55,14 @@ TfrmAddMoney::TfrmAddMoney(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     topUpForm->addRow("备        注：", remark_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(member);
+    layout->addWidget(member_);
     layout->addWidget(topUp);
     layout->addLayout(ui::dialogButtons(this, "保存", "btnSave", [this] { save(); }));
-    card_->setFocus();
-}
-
-// Enter in the card or name box looks the member up and goes no further: the dialog would take
-// it as a click on 保存.
-bool TfrmAddMoney::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != card_ && watched != name_) return QDialog::eventFilter(watched, event);
-    const bool enter = event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (!enter && event->type() != QEvent::MouseButtonDblClick) return QDialog::eventFilter(watched, event);
-    findMember(watched == card_ ? members::LookupBy::Card : members::LookupBy::Name);
-    return true;
-}
-
-void TfrmAddMoney::findMember(members::LookupBy by) {
-    const MemberPick pick = pickMember(db_, this, by, (by == members::LookupBy::Card ? card_ : name_)->text());
-    if (pick.taken()) {
-        showMember(pick.cid);
-        amount_->setFocus();
-    } else if (pick.outcome == MemberPick::Outcome::NotFound) {
-        showMember(0);
-        name_->setFocus();
-    }
-}
-
-void TfrmAddMoney::showMember(qint64 cid) {
-    cid_ = cid;
-    QStringList values;
-    QString summary;
-    if (cid != 0 && !ui::runGuarded(this, [&] {
-            QSqlQuery q = db_.exec("SELECT CNum, CName, CSex, CPhone, CAddress FROM BCustom WHERE CID = ?", {cid});
-            if (q.next())
-                for (int i = 0; i < 5; ++i) values << q.value(i).toString();
-            summary = members::summaryLine(db_, cid);
-        }))
-        cid_ = 0;
-    QLineEdit* fields[] = {card_, name_, sex_, phone_, address_};
-    for (int i = 0; i < 5; ++i) fields[i]->setText(values.value(i));
-    summary_->setText(summary);
-    summary_->setMinimumHeight(summary_->heightForWidth(summary_->minimumWidth()));
+    member_->cardBox()->setFocus();
 }
 
 void TfrmAddMoney::save() {
-    const members::TopUpEntry entry{cid_,
+    const members::TopUpEntry entry{member_->memberId(),
                                     date_->date().toString("yyyy-MM-dd"),
                                     amount_->text(),
                                     bonus_->text(),
@@ -146,13 +73,13 @@ void TfrmAddMoney::save() {
     if (check.problem) {
         ui::message(this, check.problem.message, "", ui::Icon::Warning);
         const std::pair<const char*, QWidget*> focus[] = {
-            {"CID", card_}, {"ZType", method_}, {"AMoney", amount_}, {"ZMoney", bonus_}, {"UName", handler_}};
+            {"CID", member_->cardBox()}, {"ZType", method_}, {"AMoney", amount_}, {"ZMoney", bonus_}, {"UName", handler_}};
         for (const auto& [field, widget] : focus)
             if (check.problem.field == field) widget->setFocus();
         return;
     }
     QString question;
-    if (!ui::runGuarded(this, [&] { question = members::topUpQuestion(db_, cid_, check.amount + check.bonus); }))
+    if (!ui::runGuarded(this, [&] { question = members::topUpQuestion(db_, member_->memberId(), check.amount + check.bonus); }))
         return;
     if (!question.isEmpty() && !ui::ask(this, question, "保存")) return;
     members::TopUpSaved saved;

@@ -8,37 +8,28 @@
 #include <QDialog>
 
 #include "data/db.h"
-#include "members/member_lookup.h"
 
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 
 namespace fv {
+
+class MemberGroup;
 
 class TfrmAddMoney : public QDialog {
     Q_OBJECT
 public:
     TfrmAddMoney(Db& db, QWidget* parent = nullptr);
 
-    qint64 memberId() const { return cid_; }
+    qint64 memberId() const;
 
 public slots:
     void save();
-    // Finds the member the card or name box means and shows it (the member lookup).
-    void findMember(members::LookupBy by);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showMember(qint64 cid);
-
     Db& db_;
-    qint64 cid_ = 0;
-    QLineEdit *card_, *name_, *sex_, *phone_, *address_;
-    QLabel* summary_;
+    MemberGroup* member_;
     QDateEdit* date_;
     QLineEdit *amount_, *bonus_, *remark_;
     QComboBox *method_, *handler_;

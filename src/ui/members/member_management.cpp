@@ -1,6 +1,5 @@
 #include "ui/members/member_management.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -11,6 +10,7 @@
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/anniversaries_dialog.h"
 #include "ui/members/import_members.h"
+#include "ui/members/introducer_dialog.h"
 #include "ui/members/member_field_rules.h"
 #include "ui/members/member_filter_dialog.h"
 
@@ -109,8 +109,7 @@ TfrmCustom::TfrmCustom(Db& db, QWidget* parent)
     addPopupAction("全部 &A", "actAll", [this] { setFilter({}); relist(); }, PopupWhen::Browsing);
     addPopupAction("查询 &Q", "actQuery", [this] { query(); }, PopupWhen::Browsing);
     addPopupAction("纪念日管理 &J", "actAnniversaries", [this] { showAnniversaries(); });
-    QAction* introducers = addPopupAction("介绍人管理 &T", "actIntroducers", [] {}, PopupWhen::Later);
-    introducers->setToolTip("介绍人管理尚未开放");
+    addPopupAction("介绍人管理 &T", "actIntroducers", [this] { showIntroducer(); });
     onDoubleClick([this] { showAnniversaries(); });
 }
 
@@ -140,6 +139,15 @@ void TfrmCustom::showAnniversaries() {
     if (cid == 0) return;
     TfrmC_JN dialog(db(), cid, this);
     dialog.exec();
+}
+
+// Opened beside the list, which stays usable: the window closes itself and is deleted then.
+void TfrmCustom::showIntroducer() {
+    const qint64 cid = currentId();
+    if (cid == 0) return;
+    auto* dialog = new TfrmCustom_JSR(db(), cid, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void TfrmCustom::importMembers() {
