@@ -387,12 +387,14 @@ QStringList characterIndexStatements() {
     QStringList statements;
     for (const QString& c : SearchColumns)
         statements << "CREATE INDEX " + charactersIndexName(c) + " ON BCustom USING gin (" + charactersOf(c) + ")";
+    // Spelled as pg_dump writes them, which a backup's check compares with.
     for (int place = 1; place <= InitialsPlaces; ++place)
-        statements << "CREATE INDEX " + initialsIndexName(place) + " ON BCustom (theType, substr(thePY, " +
-                          QString::number(place) + ", 2), CName, CID) INCLUDE (theDel, thePY)";
+        statements << "CREATE INDEX " + initialsIndexName(place) + " ON BCustom USING btree (thetype, substr((thepy)::text, " +
+                          QString::number(place) + ", 2), cname, cid) INCLUDE (thedel, thepy)";
     // Last: its presence tells that the initials' indexes are all there.
-    statements << "CREATE INDEX " + LongInitialsIndex + " ON BCustom (theType, CName, CID) INCLUDE (theDel, thePY) WHERE " +
-                      LongInitials;
+    statements << "CREATE INDEX " + LongInitialsIndex +
+                      " ON BCustom USING btree (thetype, cname, cid) INCLUDE (thedel, thepy) WHERE (length((thepy)::text) > " +
+                      QString::number(InitialsPlaces + 1) + ")";
     return statements;
 }
 
