@@ -353,7 +353,15 @@ void QueryScreen::exportRows() {
     QList<spreadsheet::QueryField> fields;
     QStringList totalsRow;
     if (!def_.exportWidths.isEmpty()) request.numberWidth = def_.exportWidths.first();
-    for (int i = 0; i < def_.query.columns.size(); ++i) {
+    QList<int> exported;
+    if (def_.exportOrder.isEmpty()) {
+        for (int i = 0; i < def_.query.columns.size(); ++i) exported << i;
+    } else {
+        for (const QString& alias : def_.exportOrder)
+            for (int i = 0; i < def_.query.columns.size(); ++i)
+                if (def_.query.columns[i].alias == alias) exported << i;
+    }
+    for (const int i : exported) {
         const QueryColumn& c = def_.query.columns[i];
         if (c.hidden || def_.unexported.contains(c.alias)) continue;
         // The declared width, or the grid's pixels in spreadsheet character widths.

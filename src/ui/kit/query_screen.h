@@ -62,6 +62,7 @@ struct QueryScreenDef {
     SqlFragment scope;      // " AND ..." with bound values, under every statement of the screen
     QList<SortChoice> sortChoices;  // set: a ticked "排        序" row orders by the chosen one
     QStringList unexported;         // aliases of grid columns the "Excel" sheet leaves out
+    QStringList exportOrder;        // set: the sheet's columns, by alias, in this order
     // The sheet's column widths in characters: "序号" first, then each exported column. Empty:
     // each column as wide as in the grid.
     QList<double> exportWidths;
