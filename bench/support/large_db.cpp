@@ -234,8 +234,12 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
     Transaction tx(db);
     QSqlQuery q(db.handle());
     q.prepare("INSERT INTO BCustom (CNum, CName, thePY, CSex, CPhone, CPhoneDigits, CArea, CAddress, CType, theType, "
-              "theDate, UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD) "
-              "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0)");
+              "theDate, UseDate, theZK, theJFType, theCount, theMoney, theJF, AMoney, MDName, theDel, thePass, theLD, "
+              "CBir, NLBir) "
+              "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '', 0, ?, ?)");
+    QSqlQuery anniversary(db.handle());
+    anniversary.prepare("INSERT INTO BC_JN (CID, JNBir, JNMemo, ONum) VALUES (?, ?, '', '')");
+    const QDate yearStart(2001, 1, 1);
     for (int i = 0; i < n; ++i) {
         QString name = surnames[surname(random)] + given[givenName(random)];
         if (random() % 3 != 0) name += given[givenName(random)];
@@ -260,7 +264,10 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
         q.addBindValue(member ? memberTypes[random() % 3] : QString(""));
         q.addBindValue(kind);
         q.addBindValue(joined.toString("yyyy-MM-dd"));
-        q.addBindValue(count ? joined.addDays(count * 20).toString("yyyy-MM-dd") : QStringLiteral("1900-12-31"));
+        // The last purchase on a day of the five years up to lastDay (not drawn: the other
+        // columns stay as they were generated before).
+        q.addBindValue(count ? lastDay.addDays(-qint64((i * 7919LL) % 1826)).toString("yyyy-MM-dd")
+                             : QStringLiteral("1900-12-31"));
         q.addBindValue(member ? 95.0 : 100.0);
         q.addBindValue(count);
         q.addBindValue(Money::yuan(count * 168).toVariant());
@@ -268,7 +275,16 @@ void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed) {
         q.addBindValue(Money::yuan(member ? qint64(random() % 500) : 0).toVariant());
         q.addBindValue(i % 2 == 0 ? QStringLiteral("总店") : QStringLiteral("分店"));
         q.addBindValue(i % 100 == 7 ? QStringLiteral("是") : QStringLiteral("否"));
+        const bool noBirthday = i % 5 == 4;
+        q.addBindValue(noBirthday ? QString("") : yearStart.addDays((i * 7919LL) % 365).toString("MM-dd"));
+        q.addBindValue(noBirthday ? QString("")
+                                  : QString("%1-%2").arg(i % 12 + 1, 2, 10, QChar(u'0')).arg((i * 31) % 30 + 1, 2, 10, QChar(u'0')));
         if (!q.exec()) throw DbError("cannot generate persons");
+        if (i % 5 == 0) {
+            anniversary.addBindValue(q.lastInsertId());
+            anniversary.addBindValue(yearStart.addDays((i * 104729LL) % 365).toString("MM-dd"));
+            if (!anniversary.exec()) throw DbError("cannot generate anniversaries");
+        }
     }
     tx.commit();
 }

@@ -57,8 +57,11 @@ void addPersons(Db& db, int n);
 // name in eleven); thePY holds their pinyin initials. Each person has an 11-digit mobile phone
 // (13x, 15x or 18x). Members joined on a day of the ten years up to `lastDay` (theDate) and
 // carry the card number "HY" + yymm of that day + a five-digit counter of the month, a member
-// type, a discount, consumption totals and a balance; orderers and recipients have no card
-// number. The same `n` and `seed` give the same rows. Rows go in by one prepared statement in one
+// type, a discount, consumption totals and a balance; those who bought last bought on a day of
+// the five years up to `lastDay` (UseDate), the others never did (1900-12-31); orderers and
+// recipients have no card number. Four persons in five have a solar and a lunar birthday spread
+// over the year, and every fifth person an anniversary (200,000 of 1,000,000). The same `n` and
+// `seed` give the same rows. Rows go in by one prepared statement in one
 // transaction.
 void addShopPersons(Db& db, int n, const QDate& lastDay, unsigned seed = 7);
 // The surnames and given-name characters of addShopPersons, most common first.

@@ -31,6 +31,7 @@
 #include "ui/members/exchange_list.h"
 #include "ui/members/introducer_query.h"
 #include "ui/members/member_management.h"
+#include "ui/members/member_reminders.h"
 #include "ui/members/member_query.h"
 #include "ui/members/member_types.h"
 #include "ui/members/person_query.h"
@@ -99,9 +100,9 @@ constexpr Row kRows[] = {
     {"会员", "会员类别管理", "TfrmCType", C, makeScreen<TfrmCType>},
     {"会员", "会员管理", "TfrmCustom", C, makeScreen<TfrmCustom>},
     {"会员", "会员查询", "TfrmCustom_Q", C, makeScreen<TfrmCustom_Q>},
-    {"会员", "生日提醒", "TfrmC_SRTX", C},
-    {"会员", "纪念日提醒", "TfrmC_JNRTX", C},
-    {"会员", "未消费提醒", "TfrmC_WXFTX", C},
+    {"会员", "生日提醒", "TfrmC_SRTX", C, makeScreen<TfrmC_SRTX>},
+    {"会员", "纪念日提醒", "TfrmC_JNRTX", C, makeScreen<TfrmC_JNRTX>},
+    {"会员", "未消费提醒", "TfrmC_WXFTX", C, makeScreen<TfrmC_WXFTX>},
     {"会员", "折扣批量设置", "TfrmCustom_ZK", C, makeScreen<TfrmCustom_ZK>},
     {"会员", "积分批量设置", "TfrmCustom_JF", C, makeScreen<TfrmCustom_JF>},
     {"会员", "储值录入", "TfrmAddMoney", M, makeScreen<TfrmAddMoney>},

@@ -21,5 +21,9 @@ int prepareMemberRecipients(Db& db, const SqlFragment& condition);
 // The same for orderers or recipients (kind '订花人' / '收花人'), in name order: name, sex and
 // phone, with card number and member type empty.
 int preparePersonRecipients(Db& db, const QString& kind, const SqlFragment& condition);
+// The same for the rows of a reminder list, in list order: `from` is BCustom or a join holding
+// it whose other tables share none of the person columns read (card number, member type, name,
+// sex, phone, and the person's theType as the kind); one recipient per row.
+int prepareListedRecipients(Db& db, const QString& from, const SqlFragment& condition);
 
 }  // namespace fv::members

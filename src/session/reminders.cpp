@@ -1,5 +1,7 @@
 #include "session/reminders.h"
 
+#include "members/reminder_lists.h"
+
 namespace fv {
 
 namespace {
@@ -8,26 +10,8 @@ const QString Live = QStringLiteral("否");
 
 int count(Db& db, const QString& sql, const QVariantList& values) { return db.scalar(sql, values).toInt(); }
 
-// "?, ?, …" with one mark per value.
-QString marks(int n) {
-    QStringList m;
-    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
-// The month-days "mm-dd" of a day and the six days after it.
-QVariantList weekFrom(const QDate& first) {
-    QVariantList days;
-    for (int i = 0; i < 7; ++i) days << first.addDays(i).toString(QStringLiteral("MM-dd"));
-    return days;
-}
-
-// The lunar month-day of the work date read as a day of the work date's year; invalid when
-// there is no lunar month-day.
-QDate lunarAsDay(const SessionData& s, const QDate& workDate) {
-    if (s.LunarToday.isEmpty() || !workDate.isValid()) return {};
-    return QDate::fromString(QString::number(workDate.year()) + u'-' + s.LunarToday, QStringLiteral("yyyy-MM-dd"));
-}
+// The counters look seven days ahead, as the reminder lists do when they open.
+constexpr int DaysAhead = 7;
 
 }  // namespace
 
@@ -43,29 +27,8 @@ ReminderCounts mySum(Db& db, const SessionData& s) {
     set(Reminder::Receivable,
         count(db, "SELECT COUNT(*) FROM UOrder WHERE MDName = ? AND theDel = ? AND MYE > ?", {store, Live, 0}));
 
-    const QVariantList days = workDate.isValid() ? weekFrom(workDate) : QVariantList{};
-    const QDate lunarDay = lunarAsDay(s, workDate);
-    const QVariantList lunarDays = lunarDay.isValid() ? weekFrom(lunarDay) : QVariantList{};
-
-    if (!days.isEmpty()) {
-        QString sql = "SELECT COUNT(*) FROM BCustom WHERE theDel = ? AND (CBir IN (" + marks(7) + ")";
-        QVariantList values{Live};
-        values += days;
-        if (!lunarDays.isEmpty()) {
-            sql += " OR NLBir IN (" + marks(7) + ")";
-            values += lunarDays;
-        }
-        sql += ")";
-        set(Reminder::Birthdays, count(db, sql, values));
-
-        QVariantList jn{Live};
-        jn += days;
-        set(Reminder::Anniversaries,
-            count(db,
-                  "SELECT COUNT(*) FROM BC_JN j JOIN BCustom c ON c.CID = j.CID "
-                  "WHERE c.theDel = ? AND j.JNBir IN (" + marks(7) + ")",
-                  jn));
-    }
+    set(Reminder::Birthdays, members::countBirthdays(db, workDate, s.LunarToday, DaysAhead));
+    set(Reminder::Anniversaries, members::countAnniversaries(db, workDate, DaysAhead));
 
     set(Reminder::Vases,
         count(db, "SELECT COUNT(*) FROM UOrder WHERE MDName = ? AND theHQ = ? AND theDel = ?",

@@ -8,13 +8,12 @@
 #include "members/member_records.h"
 #include "members/sms_recipients.h"
 #include "session/session.h"
-#include "ui/kit/form_helpers.h"
-#include "ui/kit/message.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/add_points.h"
 #include "ui/members/card_password_dialogs.h"
 #include "ui/members/member_edit_dialog.h"
 #include "ui/members/member_field_rules.h"
+#include "ui/members/sms_preparing.h"
 #include "ui/orders/order_query.h"
 
 namespace fv {
@@ -142,9 +141,7 @@ void TfrmCustom_Q::addPoints() {
 }
 
 void TfrmCustom_Q::prepareSms() {
-    int count = 0;
-    if (!ui::runGuarded(this, [&] { count = members::prepareMemberRecipients(db(), listedCondition()); })) return;
-    ui::message(this, QString("已准备 %1 位短信收件人；批量发短信的窗口尚未开放。").arg(count), "批量发短信");
+    ui::prepareSmsRecipients(this, [this] { return members::prepareMemberRecipients(db(), listedCondition()); });
 }
 
 }  // namespace fv

@@ -8,13 +8,12 @@
 #include "members/orderers_recipients.h"
 #include "members/sms_recipients.h"
 #include "session/session.h"
-#include "ui/kit/form_helpers.h"
-#include "ui/kit/message.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/anniversaries_dialog.h"
 #include "ui/members/birthday_dialog.h"
 #include "ui/members/member_field_rules.h"
 #include "ui/members/person_edit_dialog.h"
+#include "ui/members/sms_preparing.h"
 
 namespace fv {
 
@@ -100,10 +99,8 @@ void PersonQuery::editAnniversaries() {
 }
 
 void PersonQuery::prepareSms() {
-    int count = 0;
-    if (!ui::runGuarded(this, [&] { count = members::preparePersonRecipients(db(), kind_, listedCondition()); }))
-        return;
-    ui::message(this, QString("已准备 %1 位短信收件人；批量发短信的窗口尚未开放。").arg(count), "批量发短信");
+    ui::prepareSmsRecipients(this,
+                             [this] { return members::preparePersonRecipients(db(), kind_, listedCondition()); });
 }
 
 TfrmDhr_Q::TfrmDhr_Q(Db& db, QWidget* parent) : PersonQuery(db, members::OrdererKind, parent) {
