@@ -6,6 +6,7 @@
 #include "data/rows.h"
 #include "data/schema/schema.h"
 #include "data/transaction.h"
+#include "documents/stored_lines.h"
 #include "funds/money_ledger.h"
 #include "funds/partners.h"
 
@@ -38,22 +39,24 @@ Fields existing(const QString& table, const Fields& fields) {
     return kept;
 }
 
-// "0." and ".0" read as empty, as the paid box is cleared before its check.
+// "0." and ".0" read as empty, as the amount boxes are cleared before their checks.
 QString paidText(const QString& typed) {
     const QString t = typed.trimmed();
     return t == "0." || t == ".0" ? QString() : t;
 }
 
-Money paidAmount(const Document& d) {
-    return readAmountField(paidText(d.paid), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
+Money typedAmount(const QString& typed) {
+    return readAmountField(paidText(typed), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
 }
+Money paidAmount(const Document& d) { return typedAmount(d.paid); }
 
-void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
-               bool reverse) {
-    const bool in = (kind.stock == StockDirection::In) != reverse;
-    QList<stock::StockMove> moves;
-    for (const auto& [item, count] : lines) moves.append({item, warehouse, in ? count : -qint64(count)});
-    stock::moveStocks(db, kind.items, moves);
+// An amount box that must hold an amount: the problem of its text, or none.
+Problem checkTypedAmount(const QString& caption, const QString& typed, const QString& field) {
+    const QString text = paidText(typed);
+    if (text.isEmpty()) return {caption + " 不能为空，请重新录入！", field};
+    const Typed<Money> amount = readAmountField(text, caption, {.decimals = 4, .negative = false});
+    if (!amount.value) return {amount.problem, field};
+    return {};
 }
 
 }  // namespace
@@ -68,12 +71,11 @@ Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
     if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
     if (!documentTotal(d).withinBound()) return {outOfRange(kind.totalCaption), "lines"};
-    if (!kind.paidCaption.isEmpty()) {
-        const QString paid = paidText(d.paid);
-        if (paid.isEmpty()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
-        const Typed<Money> amount = readAmountField(paid, kind.paidCaption, {.decimals = 4, .negative = false});
-        if (!amount.value) return {amount.problem, "theMoney"};
-    }
+    if (kind.states && d.state.isEmpty()) return {"请选择 " + kind.states->caption + "！", "theState"};
+    if (!kind.paidCaption.isEmpty())
+        if (Problem p = checkTypedAmount(kind.paidCaption, d.paid, "theMoney")) return p;
+    if (!kind.rentCaption.isEmpty())
+        if (Problem p = checkTypedAmount(kind.rentCaption, d.rent, "theZJ")) return p;
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
     if (d.warehouse.isEmpty()) return {"请选择 仓库名称！", warehouseColumn(kind)};
@@ -120,13 +122,14 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
             for (auto p = lastPrices.cbegin(); p != lastPrices.cend(); ++p)
                 db.write(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
                          {p.value().toVariant(), p.key()});
-        const bool movesStock = keepStock && kind.stock != StockDirection::None;
+        const bool movesStock =
+            keepStock && kind.stock != StockDirection::None && (!kind.states || kind.states->isOut(d.state));
         if (movesStock) moveLines(db, kind, moved, d.warehouse, false);
         insertRowLater(db, kind.table,
                                     existing(kind.table, {{"theDate", actor.workDate},
                                                           {"theNum", number},
                                                           {"theHJ", total.toVariant()},
-                                                          {"theMoney", paid.toVariant()},
+                                                          {kind.paidColumn, paid.toVariant()},
                                                           {"theYE", owed.toVariant()},
                                                           {"ACName", d.method},
                                                           {"UName", actor.userName},
@@ -136,7 +139,10 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                                                           {"theDel", No},
                                                           {"MDName", actor.storeName},
                                                           {"theJSR", d.handler},
-                                                          {"myDate", d.date},
+                                                          {kind.dateColumn, d.date},
+                                                          {"theZJ", typedAmount(d.rent).toVariant()},
+                                                          {"HSDate", d.until},
+                                                          {"theState", d.state},
                                                           {"theKC", movesStock ? Yes : No}}),
                                     true, [&id](qint64 key) { id = key; });
         moveBalance(db, kind.partner, d.partner, owed);
@@ -175,14 +181,7 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
                      });
             // Stock before the partner's balance, as the save takes them: a save and a void
             // over the same goods and partner never wait on each other in a circle.
-            if (movedStock) {
-                QList<QPair<qint64, int>> lines;
-                for (const QVariantList& l : db.allRows(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
-                                                            .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
-                                                        {number}))
-                    lines.append({l[0].toLongLong(), l[1].toInt()});
-                moveLines(db, kind, lines, warehouse, true);
-            }
+            if (movedStock) moveLines(db, kind, storedLines(db, kind, number), warehouse, true);
             moveBalance(db, kind.partner, partner, -owed);
             if (kind.posting) funds::accountDelLater(db, *kind.posting, number);
         });

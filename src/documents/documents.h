@@ -39,6 +39,11 @@ struct Document {
     QString warehouse;
     QString remark;
     QList<DocumentLine> lines;
+    // Kinds with states, rent or a second date (a rental): the state chosen, the rent as typed,
+    // the second date "yyyy-MM-dd".
+    QString state;
+    QString rent;
+    QString until;
 };
 
 // 合计: the sum of the line amounts.
@@ -60,7 +65,7 @@ struct SaveResult {
 };
 
 // Checks and saves; `keepStock` is the shop's stock switch (Session.DKC) at the
-// time of the save.
+// time of the save. A kind with states moves stock only when the chosen state has the goods out.
 SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor);
 
 // Voids the document with header key `id`: money ledger rows removed, partner

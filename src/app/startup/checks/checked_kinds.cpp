@@ -3,7 +3,7 @@
 namespace fv::checks {
 
 const std::vector<const documents::DocumentKind*>& stockDocumentKinds() {
-    static const std::vector<const documents::DocumentKind*> kinds = {&documents::materialPurchase()};
+    static const std::vector<const documents::DocumentKind*> kinds = {&documents::materialPurchase(), &documents::materialRental()};
     return kinds;
 }
 

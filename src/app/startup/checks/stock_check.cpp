@@ -34,13 +34,14 @@ QString movements(const Ledger& l) {
         "SELECT b.theID, b.theMD, 0, -b.theCount FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
         "WHERE b.theType = ? AND b.theCK = '是' AND COALESCE(b.theTH, '') <> '是' AND o.theDel = '否' AND o.theKC = '是'",
     };
-    // A document's lines name the item and count; its header the warehouse (as the save wrote them).
+    // A document's lines name the item and count; its header the warehouse (as the save wrote them)
+    // and whether its stock is moved now (theKC: a rental's record of what is out).
     for (const documents::DocumentKind* kind : stockDocumentKinds()) {
         if (kind->items != l.kind || kind->stock == StockDirection::None) continue;
         parts << QString("SELECT x.%1, h.%2, 0, %3x.%4 FROM %5 x JOIN %6 h ON h.theNum = x.theNum "
                          "WHERE h.theDel = '否' AND h.theKC = '是'")
-                     .arg(l.item, l.warehouse, kind->stock == StockDirection::Out ? "-" : "", l.count,
-                          kind->lineTable(), kind->table);
+                     .arg(l.item, documents::warehouseColumn(*kind), kind->stock == StockDirection::Out ? "-" : "",
+                          l.count, kind->lineTable(), kind->table);
     }
     return parts.join(" UNION ALL ");
 }
