@@ -55,6 +55,19 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, bool typed) {
     return box;
 }
 
+QDateEdit* dateBox(QWidget* parent, const QString& name) {
+    auto* box = new QDateEdit(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat("yyyy-MM-dd");
+    box->setCalendarPopup(true);
+    return box;
+}
+
+// A two-character caption spaced as wide as four ("押        金").
+QString boxCaption(const QString& caption) {
+    return caption.size() == 2 ? caption[0] + QString(8, ' ') + caption[1] : caption;
+}
+
 QDate workDate() {
     const QDate d = Session().workDate();
     return d.isValid() ? d : QDate::currentDate();
@@ -80,7 +93,9 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     showChoice(warehouse_, s.theCK);
     showChoice(handler_, s.theJSR);
     if (method_) showChoice(method_, s.theSK);
+    if (state_) showChoice(state_, s.theBZ);
     date_->setDate(workDate());
+    if (until_) until_->setDate(workDate().addMonths(1));
     clear();
 }
 
@@ -135,11 +150,18 @@ void DocumentEntry::buildLayout() {
     if (!kind_.paidCaption.isEmpty()) {
         total_ = amountBox(money, "theHJ", false);
         paid_ = amountBox(money, "theMoney", true);
-        owed_ = amountBox(money, "theYE", false);
-        fields << std::pair{kind_.totalCaption, total_} << std::pair{kind_.paidCaption, paid_}
-               << std::pair{kind_.owedCaption, owed_};
-        connect(paid_, &QLineEdit::textEdited, this, &DocumentEntry::paidTyped);
+        fields << std::pair{boxCaption(kind_.totalCaption), total_} << std::pair{boxCaption(kind_.paidCaption), paid_};
         order << paid_;
+        if (!kind_.owedCaption.isEmpty()) {
+            owed_ = amountBox(money, "theYE", false);
+            fields << std::pair{kind_.owedCaption, owed_};
+            connect(paid_, &QLineEdit::textEdited, this, &DocumentEntry::paidTyped);
+        }
+    }
+    if (!kind_.rentCaption.isEmpty()) {
+        rent_ = amountBox(money, "theZJ", true);
+        fields << std::pair{boxCaption(kind_.rentCaption), rent_};
+        order << rent_;
     }
     if (!kind_.methodCaption.isEmpty()) {
         method_ = listBox(money, "ACName");
@@ -149,13 +171,20 @@ void DocumentEntry::buildLayout() {
     handler_ = listBox(money, "theJSR");
     remark_ = limitedEdit(money, "Remark", 50);
     warehouse_ = listBox(money, "warehouse");
-    date_ = new QDateEdit(money);
-    date_->setObjectName("myDate");
-    date_->setDisplayFormat("yyyy-MM-dd");
-    date_->setCalendarPopup(true);
+    date_ = dateBox(money, "myDate");
     fields << std::pair{QString("经手人"), handler_} << std::pair{QString("备注"), remark_}
            << std::pair{QString("仓库名称"), warehouse_} << std::pair{kind_.dateCaption, date_};
     order << handler_ << remark_ << warehouse_ << date_;
+    if (!kind_.untilCaption.isEmpty()) {
+        until_ = dateBox(money, "HSDate");
+        fields << std::pair{kind_.untilCaption, until_};
+        order << until_;
+    }
+    if (kind_.states) {
+        state_ = listBox(money, "theState");
+        fields << std::pair{kind_.states->caption, state_};
+        order << state_;
+    }
     for (int i = 0; i < fields.size(); ++i) {
         grid->addWidget(new QLabel(fields[i].first, money), i / 4, i % 4 * 2);
         grid->addWidget(fields[i].second, i / 4, i % 4 * 2 + 1);
@@ -185,6 +214,7 @@ void DocumentEntry::fillLists() {
         warehouse_->addItems(lookup::DBComBWareMD(db_, store));
         handler_->addItems(lookup::DBComArtificer(db_, store));
         if (method_) method_->addItems(lookup::DBComAType(db_));
+        if (state_) state_->addItems(lookup::DBComSBZ(db_));
     });
 }
 
@@ -196,6 +226,7 @@ void DocumentEntry::clear() {
     grid_->setCurrentIndex(lines->index(0, lines->column(lines->def().lookupField)));
     linesChanged();
     remark_->clear();
+    if (rent_) rent_->clear();
     if (QLineEdit* name = partnerFields_.value("UName")) name->setFocus();
     else grid_->setFocus();
     typing_->clear();
@@ -209,7 +240,10 @@ documents::Document DocumentEntry::document() const {
                           .handler = handler_->currentText(),
                           .warehouse = warehouse_->currentText(),
                           .remark = remark_->text(),
-                          .lines = {}};
+                          .lines = {},
+                          .state = state_ ? state_->currentText() : QString(),
+                          .rent = rent_ ? rent_->text() : QString(),
+                          .until = until_ ? until_->date().toString("yyyy-MM-dd") : QString()};
     const QString item = grid_->lineModel()->def().itemField;
     for (const LineValues& l : grid_->lineModel()->lines())
         d.lines.append({.item = l.value(item).toLongLong(),
@@ -291,7 +325,7 @@ void DocumentEntry::linesChanged() {
     const QString total = grid_->lineModel()->totals().amount.toString();
     total_->setText(total);
     paid_->setText(total);
-    owed_->setText("0");
+    if (owed_) owed_->setText("0");
 }
 
 // An empty or unfinished paid amount counts as nothing paid.
@@ -326,7 +360,7 @@ void DocumentEntry::done(int result) {
     // Leaving without a save (退出, the close box) asks first when something was typed.
     if (result == QDialog::Rejected && typing_->typed() && !askDropTyping(this)) return;
     QDialog::done(result);
-    recountReminders();
+    if (screens_.recountsOnClose) recountReminders();
 }
 
 }  // namespace fv::ui

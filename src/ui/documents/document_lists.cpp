@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "data/services.h"
+#include "documents/document_states.h"
 #include "documents/documents.h"
 #include "print/document_sheets.h"
 #include "session/session.h"
@@ -19,7 +20,7 @@ namespace {
 // The header's warehouse column, as the lists name the header.
 QString headerWarehouse(const DocumentKind& kind) { return "H." + documents::warehouseColumn(kind); }
 
-bool hasPartner(const DocumentKind& kind) { return kind.partner != documents::PartnerBalance::None; }
+bool hasPartner(const DocumentKind& kind) { return !kind.partnerCaption.isEmpty(); }
 bool hasMoney(const DocumentKind& kind) { return !kind.totalCaption.isEmpty(); }
 
 // A criterion's caption as the screens space it: two characters wide apart, three evenly,
@@ -41,6 +42,36 @@ QString headerTables(const DocumentKind& kind) {
 
 QueryColumn partnerColumn(const DocumentKind& kind, int width = 0) {
     return {"U.UName", kind.partnerCaption, width};
+}
+
+QString headerDate(const DocumentKind& kind) { return "H." + kind.dateColumn; }
+
+// The columns that name a document: store, date, number and partner; a kind with states lists its
+// number first, then the partner, its two dates and its state.
+QList<QueryColumn> namingColumns(const DocumentKind& kind, int partnerWidth) {
+    QList<QueryColumn> columns{{"H.MDName", "门店名称"}};
+    if (!kind.states) columns << QueryColumn{headerDate(kind), kind.dateCaption};
+    columns << QueryColumn{"H.theNum", "单号"};
+    if (hasPartner(kind)) columns << partnerColumn(kind, partnerWidth);
+    if (kind.states) {
+        columns << QueryColumn{headerDate(kind), kind.dateCaption};
+        if (!kind.untilCaption.isEmpty()) columns << QueryColumn{"H.HSDate", kind.untilCaption};
+        columns << QueryColumn{"H.theState", kind.states->caption};
+    }
+    return columns;
+}
+
+// A kind with states lists them as radios that list again when one is chosen.
+void addStateRadios(QueryScreen& screen, const DocumentKind& kind) {
+    if (!kind.states) return;
+    QStringList names;
+    for (const documents::StockState& state : kind.states->states) names << state.name;
+    auto* radios = screen.addFilter(new RadioFilter("H.theState", names));
+    QObject::connect(radios, &RadioFilter::chosen, &screen, &QueryScreen::runQuery);
+}
+
+SqlFragment queryScope(const DocumentScreens& screens) {
+    return screens.queriesAllStores ? SqlFragment{} : userStoresScope("H.MDName");
 }
 
 QDate workDay() {
@@ -70,7 +101,7 @@ void followStore(QueryScreen& screen, Db& db, ChoiceFilter* store, StoreLists li
 }
 
 DateRangeFilter* addDateFilter(QueryScreen& screen, const DocumentKind& kind) {
-    auto* dates = screen.addFilter(new DateRangeFilter(kind.dateCaption, "H.myDate", workDay().addMonths(-1), workDay()));
+    auto* dates = screen.addFilter(new DateRangeFilter(kind.dateCaption, headerDate(kind), workDay().addMonths(-1), workDay()));
     dates->setOn(true);
     return dates;
 }
@@ -110,6 +141,7 @@ void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, b
     lists.warehouses = addWarehouseFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
     followStore(screen, db, store, lists);
+    addStateRadios(screen, kind);
 }
 
 DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) {
@@ -121,11 +153,12 @@ DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) 
 ListQuery documentList(const DocumentKind& kind, bool withKeys) {
     const auto money = ColumnKind::Money;
     ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC", .key = "H.ID"};
-    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
-    if (hasPartner(kind)) q.columns << partnerColumn(kind);
+    q.columns = namingColumns(kind, 0);
     if (hasMoney(kind)) {
-        for (const auto& [expr, caption] : {std::pair{"H.theHJ", kind.totalCaption}, {"H.theMoney", kind.paidCaption},
-                                            {"H.theYE", kind.owedCaption}}) {
+        for (const auto& [expr, caption] :
+             {std::pair{QString("H.theHJ"), kind.totalCaption}, {"H." + kind.paidColumn, kind.paidCaption},
+              {"H.theYE", kind.owedCaption}, {"H.theZJ", kind.rentCaption}}) {
+            if (caption.isEmpty()) continue;
             q.columns << QueryColumn{expr, caption, 60, false, money};
             q.totals << QueryTotal{sumLabel(caption), QString("SUM(%1)").arg(expr), money, caption};
         }
@@ -161,10 +194,9 @@ ListQuery lineList(const DocumentKind& kind) {
     if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
     ListQuery q{.from = from + " LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
                 .where = "H.theDel = '否'",
-                .orderBy = "H.myDate DESC, L.ID DESC",
+                .orderBy = headerDate(kind) + " DESC, L.ID DESC",
                 .key = "L.ID"};
-    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
-    if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
+    q.columns = namingColumns(kind, 120);
     q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}
               << QueryColumn{"M.theName", documents::itemWord(kind) + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
               << QueryColumn{"L." + documents::priceColumn(kind), "单价", 60, false, money}
@@ -173,6 +205,7 @@ ListQuery lineList(const DocumentKind& kind) {
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
     q.columns << QueryColumn{"H.theJSR", "经手人"} << QueryColumn{headerWarehouse(kind), "仓库名称"}
               << QueryColumn{"L.Remark", "备注", 80};
+    if (kind.states) q.columns << QueryColumn{"H.UName", "录入人"};
     q.totals = {{"数量：", "SUM(L." + documents::countColumn(kind) + ")", ColumnKind::Number, "数量"},
                 {"金额：", "SUM(L." + documents::sumColumn(kind) + ")", money, "金额"}};
     return q;
@@ -187,6 +220,10 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
                            parent),
       kind_(kind) {
     addDocumentFilters(*this, db, kind, true);
+    if (kind.states)
+        for (const documents::StateAction& action : kind.states->actions)
+            addPopupAction(action.name + " &" + action.shortcut, action.objectName, Right::None,
+                           [this, &action] { applyToCurrent(action); });
     const QString printItem = "打印" + kind.linesVerb + "单 &P";
     if (const QString sheet = print::sheetKindOfTable(kind.table); sheet.isEmpty())
         addUnavailablePopupAction(printItem, "actPrint", kind.linesVerb + "单的打印尚未开放");
@@ -194,6 +231,20 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
         addPopupAction(printItem, "actPrint", Right::None,
                        [this, sheet] { previewDocuments(this, this->db(), {{sheet, selectedValue("单号").toString()}}); });
     addPopupAction("注销 &D", "actVoid", Right::Delete, [this] { voidCurrent(); });
+}
+
+void DocumentManage::applyToCurrent(const documents::StateAction& action) {
+    const qint64 id = selectedValue("ID").toLongLong();
+    if (id == 0 || !ask(this, action.question(), action.name)) return;
+    // The state as listed: in any other state the action does nothing. The action itself reads
+    // the stored state again, which another workstation may have changed meanwhile.
+    if (selectedValue(kind_.states->caption).toString() == action.from) {
+        documents::StateActionOutcome outcome;
+        if (!runGuarded(this, [&] { outcome = documents::applyStateAction(db(), kind_, action, id, currentActor()); }))
+            return;
+        if (outcome.problem) message(this, outcome.problem.message, {}, Icon::Warning);
+    }
+    refreshAfterAction();
 }
 
 void DocumentManage::voidCurrent() {
@@ -212,7 +263,7 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
                                                  .query = documentList(*screens.kind, false),
                                                  .exportTitle = screens.kind->caption + "报表",
                                                  .sortable = true,
-                                                 .scope = userStoresScope("H.MDName"),
+                                                 .scope = queryScope(screens),
                                                  .unexported = {"录入人"},
                                                  .exportWidths = screens.documentSheetWidths}),
                            parent) {
@@ -222,10 +273,11 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
 
 DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
     : QueryScreen(db,
-                  {.caption = screens.kind->caption + "明细查询",
+                  {.caption = screens.lineQueryTitle.isEmpty() ? screens.kind->caption + "明细查询" : screens.lineQueryTitle,
                    .query = lineList(*screens.kind),
-                   .exportTitle = screens.kind->caption + "明细报表",
-                   .scope = userStoresScope("H.MDName"),
+                   .exportTitle =
+                       screens.lineExportTitle.isEmpty() ? screens.kind->caption + "明细报表" : screens.lineExportTitle,
+                   .scope = queryScope(screens),
                    .exportWidths = screens.lineSheetWidths},
                   parent) {
     const DocumentKind& kind = *screens.kind;
@@ -244,6 +296,7 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWi
                                                                         : lookup::DBComSPType(db)));
     addFilter(new TextFilter(documents::itemWord(kind) + "编号", "M.theNum"));
     followStore(*this, db, store, lists);
+    addStateRadios(*this, kind);
 }
 
 }  // namespace fv::ui
@@ -262,6 +315,22 @@ TfrmHC_In_Q::TfrmHC_In_Q(Db& db, QWidget* parent)
 TfrmHC_In_Bill_Q::TfrmHC_In_Bill_Q(Db& db, QWidget* parent)
     : DocumentLineQuery(db, ui::materialPurchaseScreens(), parent) {
     setObjectName("TfrmHC_In_Bill_Q");
+}
+
+}  // namespace fv
+
+namespace fv {
+
+TfrmHC_BZ_M::TfrmHC_BZ_M(Db& db, QWidget* parent) : DocumentManage(db, documents::materialRental(), parent) {
+    setObjectName("TfrmHC_BZ_M");
+}
+
+TfrmHC_BZ_Q::TfrmHC_BZ_Q(Db& db, QWidget* parent) : DocumentQuery(db, ui::materialRentalScreens(), parent) {
+    setObjectName("TfrmHC_BZ_Q");
+}
+
+TfrmHC_BZ_MX::TfrmHC_BZ_MX(Db& db, QWidget* parent) : DocumentLineQuery(db, ui::materialRentalScreens(), parent) {
+    setObjectName("TfrmHC_BZ_MX");
 }
 
 }  // namespace fv

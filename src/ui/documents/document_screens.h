@@ -26,6 +26,13 @@ struct DocumentScreens {
     MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
     QString moneyFrame;    // "付款信息"
     bool closesAfterSave = false;  // else the screen is cleared for the next document
+    bool recountsOnClose = true;   // closing the entry recounts the main window's reminders
+
+    // The query and line query: over every store (else the stores the user may see); the line
+    // query's title and export title when not the kind's caption + "明细查询" / "明细报表".
+    bool queriesAllStores = false;
+    QString lineQueryTitle{};
+    QString lineExportTitle{};
 
     // The query and line-query exports' column widths in characters, "序号" first.
     QList<double> documentSheetWidths;
@@ -34,5 +41,7 @@ struct DocumentScreens {
 
 // 进货: the material purchase.
 const DocumentScreens& materialPurchaseScreens();
+// 摆租: the material rental.
+const DocumentScreens& materialRentalScreens();
 
 }  // namespace fv::ui
