@@ -27,7 +27,7 @@ protected:
         freshDatabase();
         shop = test::makeShop(*db);
         std::mt19937 random(20260520);
-        for (int i = 0; i < 80; ++i) test::randomWrite(*db, shop, random);
+        for (int i = 0; i < 120; ++i) test::randomWrite(*db, shop, random);
     }
     int check(QString& report) {
         QTextStream out(&report);
@@ -48,6 +48,9 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM UO_SK WHERE theType = '会员卡'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theDel = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theKC = '否'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '是' AND theKC = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theKC = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theState = '回收'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_In"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_Out"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);
@@ -107,6 +110,14 @@ const Damage Damages[] = {
     {"a purchase's ledger row changed",
      "UPDATE UAList SET OutMoney = OutMoney + 10000 WHERE ID = (SELECT MAX(ID) FROM UAList WHERE theT = 'HC_In')",
      "单据金额与资金台账不符", 1},
+    {"a voided rental's deposit left in the ledger",
+     "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) SELECT 'HC_BZ', theNum, theYJ, 0, 0 FROM HC_BZ "
+     "WHERE ID = (SELECT MAX(ID) FROM HC_BZ WHERE theDel = '是')",
+     "资金台账记录没有有效单据", 1},
+    {"a live rental's record of what is out flipped",
+     "UPDATE HC_BZ SET theKC = CASE theKC WHEN '是' THEN '否' ELSE '是' END "
+     "WHERE ID = (SELECT MAX(ID) FROM HC_BZ WHERE theDel = '否')",
+     "库存不符", 1},
     {"a stock count off by one", "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC)",
      "库存不符", 1},
     {"a stock change without its journal row", "DELETE FROM KC_JL WHERE theKind = '花艺'", "库存不符", 1},
@@ -131,7 +142,7 @@ const Damage Damages[] = {
     {"two orders of a member whose totals pass 64 bits together",
      "UPDATE UOrder SET MHJ = 9223372036854775807 WHERE ID IN (SELECT ID FROM UOrder WHERE theDel = '否' AND CID = "
      "(SELECT CID FROM BCustom WHERE CNum = 'HY1') ORDER BY ID LIMIT 2)",
-     "按有效订单应为 5、184467440737", 1},
+     "按有效订单应为 9、184467440737", 1},
     {"a stored value at the 64-bit edge", "UPDATE BCustom SET AMoney = 9223372036854775807 WHERE CNum = 'HY1'",
      "账户余额 922337203685477.58", 1},
 };

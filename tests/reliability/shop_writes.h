@@ -1,6 +1,6 @@
 // A small shop made through the program's own writes, and a random, seeded mix of those writes
 // (order post, edit, void, delivery, collection; top-up and its void; purchase and its void;
-// receipt and payment of partner units): what the integrity check's tests and the crash round
+// rental, its 已摆 and 回收 and its void; receipt and payment of partner units): what the integrity check's tests and the crash round
 // run, so that both exercise the same saves the screens call.
 #pragma once
 
