@@ -201,6 +201,9 @@ private slots:
 
         // The query lists the rentals of every store; its line query is titled as the menu names it.
         TfrmHC_BZ_Q q(db());
+        QCOMPARE(q.findChild<QDateEdit*>("edH.BZDateTo")->date(), QDate::currentDate());  // not the work date
+        q.findChild<QDateEdit*>("edH.BZDateFrom")->setDate(QDate(2024, 3, 1));
+        q.findChild<QDateEdit*>("edH.BZDateTo")->setDate(QDate(2024, 3, 31));
         query(q);
         QCOMPARE(q.rowCount(), 2);
         TfrmHC_BZ_MX mx(db());

@@ -1,6 +1,7 @@
 #include "ui/documents/document_lists.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 
 #include "data/services.h"
 #include "documents/document_states.h"
@@ -128,9 +129,9 @@ ChoiceFilter* addWarehouseFilter(QueryScreen& screen, Db& db, const DocumentKind
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
-// until a store is chosen), remark, store, warehouse, number.
-void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
-    addDateFilter(screen, kind);
+// until a store is chosen), remark, store, warehouse, number. Returns the date's.
+DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
+    DateRangeFilter* dates = addDateFilter(screen, kind);
     addPartnerFilter(screen, kind);
     addMethodFilter(screen, db, kind);
     StoreLists lists;
@@ -142,6 +143,7 @@ void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, b
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
     followStore(screen, db, store, lists);
     addStateRadios(screen, kind);
+    return dates;
 }
 
 DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) {
@@ -268,7 +270,11 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
                                                  .exportWidths = screens.documentSheetWidths}),
                            parent) {
     const DocumentKind& kind = *screens.kind;
-    addDocumentFilters(*this, db, kind, false);
+    DateRangeFilter* dates = addDocumentFilters(*this, db, kind, false);
+    if (screens.queryDatedFromToday) {
+        dates->from()->setDate(QDate::currentDate().addMonths(-1));
+        dates->to()->setDate(QDate::currentDate());
+    }
 }
 
 DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent)

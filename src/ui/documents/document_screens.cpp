@@ -15,6 +15,7 @@ const DocumentScreens& materialPurchaseScreens() {
         .closesAfterSave = false,
         .recountsOnClose = true,
         .queriesAllStores = false,
+        .queryDatedFromToday = false,
         .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
         .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8},
     };
@@ -34,6 +35,7 @@ const DocumentScreens& materialRentalScreens() {
         .closesAfterSave = true,
         .recountsOnClose = false,
         .queriesAllStores = true,
+        .queryDatedFromToday = true,
         .lineQueryTitle = "摆租明显查询",
         .lineExportTitle = "花材摆租报明显表",
         // Only the number column's width is set.

@@ -31,6 +31,7 @@ struct DocumentScreens {
     // The query and line query: over every store (else the stores the user may see); the line
     // query's title and export title when not the kind's caption + "明细查询" / "明细报表".
     bool queriesAllStores = false;
+    bool queryDatedFromToday = false;  // the query's dates: the month up to the computer's date, not the work date
     QString lineQueryTitle{};
     QString lineExportTitle{};
 
