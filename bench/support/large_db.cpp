@@ -362,6 +362,44 @@ void addStockQueryRows(Db& db, int materials, int arrangements, int warehouses) 
     tx.commit();
 }
 
+void addRentals(Db& db, int rentals, int linesEach, int materials, qint64 customer, const QDate& lastDay) {
+    static const char* const states[] = {"未摆", "已摆", "回收"};
+    Transaction tx(db);
+    QSqlQuery h(db.handle());
+    h.prepare("INSERT INTO HC_BZ (theDate, theNum, CID, theHJ, theYJ, theZJ, ACName, WName, theJSR, Remark, theDel, "
+              "theKC, UName, MDName, BZDate, HSDate, theState) "
+              "VALUES (?, ?, ?, ?, ?, ?, '现金', '总店仓库', '小王', '', ?, ?, '收银一', '总店', ?, ?, ?)");
+    QSqlQuery l(db.handle());
+    l.prepare("INSERT INTO HC_BZ_List (theNum, HCID, HCCount, HCPrice, HCSum, Remark, theBH) VALUES (?, ?, 2, ?, ?, '', ?)");
+    const Money price = Money::yuan(5), sum = Money::yuan(10);
+    for (int r = 0; r < rentals; ++r) {
+        const QString date = lastDay.addDays(-(r % 365) - 1).toString(Qt::ISODate);
+        const QString number = "R" + QString::number(r);
+        const QString state = states[r % 3];
+        h.addBindValue(date);
+        h.addBindValue(number);
+        h.addBindValue(customer);
+        h.addBindValue((sum * linesEach).toVariant());
+        h.addBindValue((sum * linesEach).toVariant());
+        h.addBindValue(Money::yuan(50).toVariant());
+        h.addBindValue(r % 100 == 99 ? "是" : "否");
+        h.addBindValue(state == "已摆" ? "是" : "否");
+        h.addBindValue(date);
+        h.addBindValue(lastDay.addDays(30 - (r % 365)).toString(Qt::ISODate));
+        h.addBindValue(state);
+        if (!h.exec()) throw DbError("cannot generate rentals");
+        for (int k = 1; k <= linesEach; ++k) {
+            l.addBindValue(number);
+            l.addBindValue((qint64(r) * 7919 + k) % materials + 1);
+            l.addBindValue(price.toVariant());
+            l.addBindValue(sum.toVariant());
+            l.addBindValue(k);
+            if (!l.exec()) throw DbError("cannot generate rental lines");
+        }
+    }
+    tx.commit();
+}
+
 QString stockLedgerWarehouse(int index) { return QStringLiteral("仓库%1").arg(index + 1, 2, 10, QChar('0')); }
 
 void addStockLedger(Db& db, int rows) {

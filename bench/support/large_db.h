@@ -95,6 +95,13 @@ void addStockQueryRows(Db& db, int materials, int arrangements, int warehouses);
 // methods, three stores, six handlers and four users.
 void addMoneyLedger(Db& db, int rows, const QDate& lastDay);
 
+// Appends `rentals` material rentals of `linesEach` lines each, numbered "R" + a counter, placed
+// on the days before `lastDay` at the partner unit `customer`, over the materials 1 … `materials`
+// from the default warehouse: a third waiting (未摆), a third placed (已摆, their goods out), a
+// third taken back (回收), one in 100 voided. Headers and lines only: the stock and the money
+// ledger are not moved.
+void addRentals(Db& db, int rentals, int linesEach, int materials, qint64 customer, const QDate& lastDay);
+
 // The large shop of the order posting benchmark (FLORVANE_BENCH_SIZES "orders:persons:items",
 // by default 5,000,000 orders, 1,000,000 persons and 100,000 materials with as many
 // arrangements), as a copy brought to the current schema that the benchmarks may read and open

@@ -12,7 +12,10 @@ QString itemColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCID" 
 QString countColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCCount" : "SPCount"; }
 QString priceColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCPrice" : "SPPrice"; }
 QString sumColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HCSum" : "SPSum"; }
-QString warehouseColumn(const DocumentKind& kind) { return isMaterial(kind) ? "HName" : "WName"; }
+QString warehouseColumn(const DocumentKind& kind) {
+    if (!kind.warehouseField.isEmpty()) return kind.warehouseField;
+    return isMaterial(kind) ? "HName" : "WName";
+}
 
 const DocumentKind& materialPurchase() {
     static const DocumentKind kind{
@@ -66,6 +69,44 @@ const DocumentKind& materialSale() {
         .overpaidPart = "多收部分将冲减客户应收",
         .voidedNote = "花材的销售价格保持不变。",
         .printSwitch = "HC_XS",
+    };
+    return kind;
+}
+
+const DocumentKind& materialRental() {
+    static const DocumentKind kind{
+        .table = "HC_BZ",
+        .caption = "花材摆租",
+        .items = stock::StockKind::Material,
+        .stock = StockDirection::Out,
+        .partner = PartnerBalance::None,
+        .posting = funds::PostingKind::MaterialRental,
+        .catalogueCostColumn = {},  // no price changes
+        .lineCostColumn = {},
+        .sourceWarehouseColumn = {},
+        .partnerCaption = "客户名称",
+        .linesCaption = "花材明细",
+        .paidCaption = "押金",
+        .totalCaption = "合计金额",
+        .owedCaption = {},  // nothing owed: the customer's balance stays
+        .dateCaption = "摆租日期",
+        .linesVerb = "摆租",
+        .methodCaption = "收款方式",
+        .warehouseCaption = "仓库名称",
+        .sourceWarehouseCaption = {},
+        .overpaidPart = {},  // no question: a deposit above the total is simply taken
+        .voidedNote = {},
+        .printSwitch = "HC_BZ",
+        .dateColumn = "BZDate",
+        .paidColumn = "theYJ",
+        .warehouseField = "WName",
+        .rentCaption = "租金",
+        .untilCaption = "回收日期",
+        .states = DocumentStates{
+            .caption = "摆租状态",
+            .states = {{"未摆", false}, {"已摆", true}, {"回收", false}},
+            .actions = {{"已摆", "未摆", "已摆", "BZDate", "Y", "actPlace"},
+                        {"回收", "已摆", "回收", "HSDate", "H", "actTakeBack"}}},
     };
     return kind;
 }

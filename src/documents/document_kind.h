@@ -8,6 +8,7 @@
 // kind without partner or money simply has no such columns.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,41 @@ namespace fv::documents {
 
 enum class PartnerBalance { None, Payable, Receivable };  // Units.theYF / Units.theYS
 enum class StockDirection { None, In, Out };
+
+// A state a document may be in after its save, and whether its goods are out of stock in it.
+struct StockState {
+    QString name;      // "已摆"
+    bool out = false;  // the goods are out of the warehouse in this state
+};
+
+// An action of the manage screen that moves a document from one state to the next (已摆: 未摆 →
+// 已摆). It moves the stored lines' stock by what the new state has out against what the
+// document's record (theKC) says is out, so a document saved while the shop kept no stock, taken
+// back later, raises nothing that was never lowered.
+struct StateAction {
+    QString name;        // "已摆": the pop-up item, its question and its caption
+    QString from, to;    // the only state it acts in, and the state it leaves the document in
+    QString dateColumn;  // the header's date it sets to the work date ("BZDate")
+    QString shortcut;    // the pop-up item's letter: "Y" for "已摆 &Y"
+    QString objectName;  // the pop-up item's object name
+
+    QString question() const { return "确认要" + name + "吗？该" + name + "将不可恢复！"; }
+};
+
+// The states of a kind that passes through states after its save (a rental), in the order the
+// lists' radios offer them; the header keeps the current one in theState.
+struct DocumentStates {
+    QString caption;  // "摆租状态"
+    QList<StockState> states;
+    QList<StateAction> actions;
+
+    // Whether the goods are out in that state (an unknown state has nothing out).
+    bool isOut(const QString& state) const {
+        for (const StockState& s : states)
+            if (s.name == state) return s.out;
+        return false;
+    }
+};
 
 struct DocumentKind {
     QString table;    // header table and number series, e.g. "HC_In"; lines in table
@@ -54,6 +90,16 @@ struct DocumentKind {
     QString voidedNote;      // added to the void's message (what the void does not undo)
     QString printSwitch;     // "HC_JH": the print switch (BPrint) that prints its sheet after a save
 
+    // Header columns that differ between kinds.
+    QString dateColumn = "myDate";     // the document date (BZDate of a rental)
+    QString paidColumn = "theMoney";   // the amount the ledger takes (theYJ, a rental's deposit)
+    QString warehouseField{};          // the warehouse when not the items' usual one (WName)
+    // A second typed amount that neither the ledger nor a balance takes (a rental's 租金, theZJ).
+    QString rentCaption{};
+    // A second date typed on the entry (a rental's 回收日期, HSDate).
+    QString untilCaption{};
+    std::optional<DocumentStates> states{};
+
     QString lineTable() const { return table + "_List"; }
     // Asked before saving a paid amount above the total: the excess lowers what the partner
     // balance takes (a supplier's payable goes down, as when an old balance is settled with new
@@ -74,7 +120,7 @@ QString itemColumn(const DocumentKind& kind);       // the line's item: HCID / S
 QString countColumn(const DocumentKind& kind);      // the line's quantity: HCCount / SPCount
 QString priceColumn(const DocumentKind& kind);      // the line's unit price: HCPrice / SPPrice
 QString sumColumn(const DocumentKind& kind);        // the line's amount: HCSum / SPSum
-QString warehouseColumn(const DocumentKind& kind);  // the header's warehouse: HName / WName
+QString warehouseColumn(const DocumentKind& kind);  // the header's warehouse: HName / WName, or the kind's own
 
 // Material purchase: stock in, paid money out, the rest owed to the supplier;
 // each line's unit price becomes the material's purchase price.
@@ -88,5 +134,9 @@ const DocumentKind& materialTransfer();
 const DocumentKind& materialLoss();
 // Material overflow (surplus found): stock in; no partner, no money.
 const DocumentKind& materialOverflow();
+
+// Material rental: goods placed at a customer against a deposit (money in) and a rent; out of
+// stock while placed (已摆), back when taken back (回收). No partner balance moves.
+const DocumentKind& materialRental();
 
 }  // namespace fv::documents

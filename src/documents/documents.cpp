@@ -6,6 +6,7 @@
 #include "data/rows.h"
 #include "data/schema/schema.h"
 #include "data/transaction.h"
+#include "documents/stored_lines.h"
 #include "funds/money_ledger.h"
 #include "funds/partners.h"
 
@@ -38,30 +39,24 @@ Fields existing(const QString& table, const Fields& fields) {
     return kept;
 }
 
-// "0." and ".0" read as empty, as the paid box is cleared before its check.
+// "0." and ".0" read as empty, as the amount boxes are cleared before their checks.
 QString paidText(const QString& typed) {
     const QString t = typed.trimmed();
     return t == "0." || t == ".0" ? QString() : t;
 }
 
-Money paidAmount(const Document& d) {
-    return readAmountField(paidText(d.paid), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
+Money typedAmount(const QString& typed) {
+    return readAmountField(paidText(typed), {}, {.decimals = 4, .negative = false}).value.value_or(Money());
 }
+Money paidAmount(const Document& d) { return typedAmount(d.paid); }
 
-// The stock movements of a document's lines: into or out of its warehouse by the kind's
-// direction, and for a transfer the other way for its source; all reversed for a void.
-// `notBelowZero` holds the save's movements out at zero (the shop allows no negative stock).
-void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
-               const QString& source, bool reverse, bool notBelowZero = false) {
-    const bool in = (kind.stock == StockDirection::In) != reverse;
-    const bool guarded = notBelowZero && !reverse;
-    QList<stock::StockMove> moves;
-    for (const auto& [item, count] : lines) {
-        moves.append({item, warehouse, in ? count : -qint64(count), guarded && !in});
-        if (!kind.sourceWarehouseColumn.isEmpty())
-            moves.append({item, source, in ? -qint64(count) : count, guarded && in});
-    }
-    stock::moveStocks(db, kind.items, moves);
+// An amount box that must hold an amount: the problem of its text, or none.
+Problem checkTypedAmount(const QString& caption, const QString& typed, const QString& field) {
+    const QString text = paidText(typed);
+    if (text.isEmpty()) return {caption + " 不能为空，请重新录入！", field};
+    const Typed<Money> amount = readAmountField(text, caption, {.decimals = 4, .negative = false});
+    if (!amount.value) return {amount.problem, field};
+    return {};
 }
 
 // The catalogue's purchase price of each item of the lines, as the transaction sees it.
@@ -128,19 +123,18 @@ Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
     if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
     if (!documentTotal(d).withinBound()) return {outOfRange(kind.totalCaption), "lines"};
-    if (!kind.paidCaption.isEmpty()) {
-        const QString paid = paidText(d.paid);
-        if (paid.isEmpty()) return {kind.paidCaption + " 不能为空，请重新录入！", "theMoney"};
-        const Typed<Money> amount = readAmountField(paid, kind.paidCaption, {.decimals = 4, .negative = false});
-        if (!amount.value) return {amount.problem, "theMoney"};
-    }
+    if (kind.states && d.state.isEmpty()) return {"请选择 " + kind.states->caption + "！", "theState"};
+    if (!kind.paidCaption.isEmpty())
+        if (Problem p = checkTypedAmount(kind.paidCaption, d.paid, "theMoney")) return p;
+    if (!kind.rentCaption.isEmpty())
+        if (Problem p = checkTypedAmount(kind.rentCaption, d.rent, "theZJ")) return p;
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
     if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
     return warehouseProblem(kind, d);
 }
 
 QString questionBeforeSave(const DocumentKind& kind, const Document& d) {
-    if (kind.paidCaption.isEmpty() || paidAmount(d) <= documentTotal(d)) return {};
+    if (kind.overpaidPart.isEmpty() || paidAmount(d) <= documentTotal(d)) return {};
     return kind.overpaidQuestion();
 }
 
@@ -194,7 +188,7 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
         Fields header{{"theDate", actor.workDate},
                       {"theNum", number},
                       {"theHJ", total.toVariant()},
-                      {"theMoney", paid.toVariant()},
+                      {kind.paidColumn, paid.toVariant()},
                       {"theYE", owed.toVariant()},
                       {"ACName", d.method},
                       {"UName", actor.userName},
@@ -204,7 +198,10 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
                       {"theDel", No},
                       {"MDName", actor.storeName},
                       {"theJSR", d.handler},
-                      {"myDate", d.date},
+                      {kind.dateColumn, d.date},
+                      {"theZJ", typedAmount(d.rent).toVariant()},
+                      {"HSDate", d.until},
+                      {"theState", d.state},
                       {"theKC", movesStock ? Yes : No}};
         if (keepsCost) header.append({kind.lineCostColumn, costTotal.toVariant()});
         if (!kind.sourceWarehouseColumn.isEmpty()) header.append({kind.sourceWarehouseColumn, d.sourceWarehouse});
@@ -224,7 +221,10 @@ SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, boo
                         bool negativeStockAllowed) {
     if (Problem p = checkDocument(kind, d)) return {p, {}, 0};
     try {
-        return saveChecked(db, kind, d, keepStock && kind.stock != StockDirection::None, !negativeStockAllowed, actor);
+        // A kind with states moves stock only when the chosen state has the goods out.
+        const bool movesStock =
+            keepStock && kind.stock != StockDirection::None && (!kind.states || kind.states->isOut(d.state));
+        return saveChecked(db, kind, d, movesStock, !negativeStockAllowed, actor);
     } catch (const stock::NotEnoughStock& refused) {
         return {{notEnoughStockMessage(itemWord(kind), itemName(db, kind, refused.itemId), refused.warehouse), "lines"},
                 {},
@@ -261,14 +261,9 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
             // Stock before the partner's balance, as the save takes them: a save and a void
             // over the same goods and partner never wait on each other in a circle.
             if (movedStock) {
-                QList<QPair<qint64, int>> lines;
-                for (const QVariantList& l : db.allRows(QString("SELECT %1, %2 FROM %3 WHERE theNum = ? ORDER BY theBH, ID")
-                                                            .arg(itemColumn(kind), countColumn(kind), kind.lineTable()),
-                                                        {number}))
-                    lines.append({l[0].toLongLong(), l[1].toInt()});
                 const QString source =
                     kind.sourceWarehouseColumn.isEmpty() ? QString() : value(kind.sourceWarehouseColumn).toString();
-                moveLines(db, kind, lines, warehouse, source, true);
+                moveLines(db, kind, storedLines(db, kind, number), warehouse, source, true);
             }
             moveBalance(db, kind.partner, partner, -owed);
             if (kind.posting) funds::accountDelLater(db, *kind.posting, number);

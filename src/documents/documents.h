@@ -40,6 +40,11 @@ struct Document {
     QString remark;
     QList<DocumentLine> lines;
     QString sourceWarehouse = {};  // the warehouse a transfer's lines leave
+    // Kinds with states, rent or a second date (a rental): the state chosen, the rent as typed,
+    // the second date "yyyy-MM-dd".
+    QString state = {};
+    QString rent = {};
+    QString until = {};
 };
 
 // 合计: the sum of the line amounts.
@@ -61,7 +66,8 @@ struct SaveResult {
 };
 
 // Checks and saves; `keepStock` is the shop's stock switch (Session.DKC) at the
-// time of the save, `negativeStockAllowed` its negative-stock switch (Session.FKC). When stock
+// time of the save, `negativeStockAllowed` its negative-stock switch (Session.FKC). A kind with
+// states moves stock only when the chosen state has the goods out. When stock
 // is kept and may not go negative, each movement out is refused by its own statement where the
 // warehouse holds less than the line's quantity: nothing is saved, and the problem names the
 // item.

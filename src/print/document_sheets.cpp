@@ -80,6 +80,25 @@ std::vector<SheetDeclaration> declarations() {
                      {"收款方式：", "method"}},
                     {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
                     {{"制单时间：", PrintedAt}}}},
+        // The rental: its two dates and state in the header, deposit and rent in the footer; a
+        // voided rental prints too.
+        {.name = "rental",
+         .caption = "花材摆租单",
+         .table = "HC_BZ",
+         .titleKind = "HC_BZ",
+         .headerSql = "SELECT U.UName AS partner, H.BZDate AS docdate, H.HSDate AS until, H.theState AS state, "
+                      "H.theNum AS num, H.theHJ AS total, H.theYJ AS deposit, H.theZJ AS rent, H.ACName AS method, "
+                      "H.theJSR AS handler, H.WName AS warehouse, H.Remark AS remark FROM HC_BZ H "
+                      "LEFT JOIN Units U ON U.ID = H.CID WHERE H.theNum = ?",
+         .header = {{{"客户名称：", "partner"}},
+                    {{"摆租日期：", "docdate"}, {"回收日期：", "until"}, {"摆租状态：", "state"}, {"单号：", "num"}}},
+         .linesSql = "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.HCCount, L.HCPrice, L.HCSum, L.Remark "
+                     "FROM HC_BZ_List L LEFT JOIN BHC M ON M.ID = L.HCID WHERE L.theNum = ? ORDER BY L.theBH, L.ID",
+         .columns = pricedLineColumns("花材"),
+         .footer = {{{"合计金额：", "total", true}, {"押金：", "deposit", true}, {"租金：", "rent", true},
+                     {"收款方式：", "method"}},
+                    {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
+                    {{"制单时间：", PrintedAt}}}},
         {.name = "material-transfer",
          .caption = "花材调拨单",
          .table = "HC_DB",

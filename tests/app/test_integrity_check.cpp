@@ -29,7 +29,7 @@ protected:
         freshDatabase();
         shop = test::makeShop(*db);
         std::mt19937 random(20260520);
-        for (int i = 0; i < 80; ++i) test::randomWrite(*db, shop, random);
+        for (int i = 0; i < 160; ++i) test::randomWrite(*db, shop, random);
     }
     int check(QString& report) {
         QTextStream out(&report);
@@ -51,6 +51,9 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM UO_SK WHERE theType = '会员卡'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theDel = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_In WHERE theKC = '否'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '是' AND theKC = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theKC = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theState = '回收'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_In"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_Out"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);
@@ -147,6 +150,14 @@ const Damage Damages[] = {
     {"a voided expense keeping a ledger row",
      "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) SELECT 'UOut', theNum, 0, theSum, 0 FROM UOut "
      "WHERE theDel = '是'", "资金台账记录没有有效单据：台账 ID", 1},
+    {"a voided rental's deposit left in the ledger",
+     "INSERT INTO UAList (theT, theNum, InMoney, OutMoney, SKID) SELECT 'HC_BZ', theNum, theYJ, 0, 0 FROM HC_BZ "
+     "WHERE ID = (SELECT MAX(ID) FROM HC_BZ WHERE theDel = '是')",
+     "资金台账记录没有有效单据", 1},
+    {"a live rental's record of what is out flipped",
+     "UPDATE HC_BZ SET theKC = CASE theKC WHEN '是' THEN '否' ELSE '是' END "
+     "WHERE ID = (SELECT MAX(ID) FROM HC_BZ WHERE theDel = '否')",
+     "库存不符", 1},
     {"a stock count off by one",
      "UPDATE HCKC SET HCCount = HCCount + 1 WHERE HCID = (SELECT MIN(ID) FROM BHC) AND HName = '总店仓库'",
      "库存不符", 1},

@@ -241,10 +241,12 @@ TEST_F(UpgradeTest, CardPasswordsLeaveTheClearText) {
     EXPECT_TRUE(db->scalar("SELECT CPass FROM BDept").toString().startsWith("pbkdf2-sha256$"));
 }
 
-// Documents saved before the stock record existed moved stock exactly when the shop kept stock.
+// Documents saved before the stock record existed moved stock exactly when the shop kept stock; of
+// the rentals only those placed (已摆) have goods out.
 TEST_F(UpgradeTest, OldStockDocumentsRecordTheShopsStockSwitch) {
     for (const auto& [keepsStock, recorded] : {std::pair{1, "是"}, std::pair{0, "否"}}) {
-        for (const char* table : {"HC_In", "SP_BS", "BDept", "BStore", "Units"}) db->exec(QString("DROP TABLE IF EXISTS ") + table);
+        for (const char* table : {"HC_In", "SP_BS", "HC_BZ", "BDept", "BStore", "Units"})
+            db->exec(QString("DROP TABLE IF EXISTS ") + table);
         makeOldShop();
         db->exec("ALTER TABLE BDept ADD DKC INTEGER");
         db->run("UPDATE BDept SET DKC = ?", {keepsStock});
@@ -252,9 +254,13 @@ TEST_F(UpgradeTest, OldStockDocumentsRecordTheShopsStockSwitch) {
         oldTable("SP_BS", "theNum VARCHAR(10), theDel VARCHAR(2)");
         db->exec("INSERT INTO HC_In (theNum, theDel) VALUES ('240105-001', '否'), ('240105-002', '是')");
         db->exec("INSERT INTO SP_BS (theNum, theDel) VALUES ('240105-001', '否')");
+        oldTable("HC_BZ", "theNum VARCHAR(10), theDel VARCHAR(2), theState VARCHAR(4)");
+        db->exec("INSERT INTO HC_BZ (theNum, theDel, theState) VALUES ('240105-001', '否', '未摆'), "
+                 "('240105-002', '否', '已摆'), ('240105-003', '否', '回收'), ('240105-004', '是', '已摆')");
         schema::runUpgradeSteps(*db);
         EXPECT_EQ(db->column("SELECT theKC FROM HC_In ORDER BY ID"), QStringList({recorded, recorded}));
         EXPECT_EQ(db->column("SELECT theKC FROM SP_BS"), QStringList({recorded}));
+        EXPECT_EQ(db->column("SELECT theKC FROM HC_BZ ORDER BY ID"), QStringList({"否", recorded, "否", recorded}));
     }
 }
 

@@ -44,6 +44,14 @@ protected:
         d.run(money.arg("UA_In"), {"241206-003", supplier, yuan("12345.6").toVariant(), "货款", "否"});
         d.run(money.arg("UA_In"), {"241206-005", supplier, yuan("1").toVariant(), "", "是"});
         d.run(money.arg("UA_Out"), {"241206-004", supplier, yuan("800").toVariant(), "预付", "否"});
+        // A rental taken back, then voided: its sheet still prints.
+        d.run("INSERT INTO HC_BZ (theNum, CID, theHJ, theYJ, theZJ, ACName, WName, theJSR, Remark, theDel, BZDate, "
+              "HSDate, theState) VALUES ('241206-006', ?, ?, ?, ?, '现金', '总仓', '王五', '大堂', '是', '2024-12-01', "
+              "'2024-12-31', '回收')",
+              {supplier, yuan("60").toVariant(), yuan("60").toVariant(), yuan("12.5").toVariant()});
+        d.run("INSERT INTO HC_BZ_List (theNum, HCID, HCCount, HCPrice, HCSum, Remark, theBH) "
+              "SELECT '241206-006', ID, 4, ?, ?, '盆栽', 1 FROM BHC WHERE theNum = 'HC01'",
+              {yuan("15").toVariant(), yuan("60").toVariant()});
     }
 
     void addLine(const QString& number, const QString& code, int line, int count, const char* price, const char* sum,
@@ -101,6 +109,12 @@ TEST_F(DocumentSheets, PrintTheirDocumentsCaptionsValuesAndTotals) {
           "合计金额：1,280.00", "实付金额：1,000.00", "应付金额：280.00", "付款方式：现金", "经手人：张三",
           "仓库名称：总仓", "备注：春节备货", "制单时间：2024-12-0709:30:05"},
          {"5.00"}},
+        {"rental", "241206-006",
+         {"花语花材摆租单", "客户名称：华东花卉", "摆租日期：2024-12-01", "回收日期：2024-12-31", "摆租状态：回收",
+          "单号：241206-006", "序号花材编号花材名称单位数量单价金额备注", "1HC01玫瑰枝415.0060.00盆栽",
+          "合计金额：60.00", "押金：60.00", "租金：12.50", "收款方式：现金", "经手人：王五", "仓库名称：总仓",
+          "备注：大堂"},
+         {}},
         {"receipt-voucher", "241206-003",
          {"花语收款凭证", "客户名称华东花卉", "收款日期2024-12-06", "收款单号241206-003", "收款金额12,345.60",
           "收款方式银行转账", "经手人员李四", "门店名称分店", "收款备注货款", "制单时间2024-12-0709:30:05"},

@@ -1,6 +1,7 @@
 #include "reliability/shop_writes.h"
 
 #include "data/money.h"
+#include "documents/document_states.h"
 #include "documents/documents.h"
 #include "funds/expenses.h"
 #include "funds/partner_money.h"
@@ -153,6 +154,26 @@ void voidMaterialDocument(Db& db, std::mt19937& random) {
     if (const qint64 id = liveRow(db, kind.table, random)) documents::voidDocument(db, kind, id);
 }
 
+// Roses rented to the customer in any state, with or without the stock switch.
+void rental(Db& db, const Shop& shop, std::mt19937& random) {
+    const int roses = 1 + below(random, 10);
+    documents::Document d{ShopClerk.workDate, shop.customer, QString::number(below(random, roses * 6 + 1)), "现金",
+                          "小王", ShopWarehouse, "", {{shop.rose, roses, yuan(6), yuan(6 * roses), ""}}};
+    d.state = std::array{"未摆", "已摆", "回收"}[below(random, 3)];
+    d.rent = QString::number(below(random, 20));
+    d.until = ShopClerk.workDate;
+    documents::saveDocument(db, documents::materialRental(), d, below(random, 5) != 0, ShopClerk);
+}
+
+// 已摆 or 回收 of a live rental (nothing when it is not in the action's state).
+void rentalAction(Db& db, std::mt19937& random) {
+    const qint64 id = liveRow(db, "HC_BZ", random);
+    if (!id) return;
+    const auto& actions = documents::materialRental().states->actions;
+    documents::applyStateAction(db, documents::materialRental(), actions[below(random, int(actions.size()))], id,
+                                ShopClerk);
+}
+
 void partnerMoney(Db& db, const funds::PartnerMoneyKind& kind, qint64 unitId, std::mt19937& random) {
     funds::savePartnerMoney(db, kind, {unitId, QString::number(1 + below(random, 30)), "现金", "小王", "往来", ShopClerk.workDate},
                             ShopClerk);
@@ -197,7 +218,7 @@ Shop readShop(Db& db) {
 
 QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     // Saves come more often than voids, so that the shop keeps live documents of every kind.
-    switch (below(random, 22)) {
+    switch (below(random, 26)) {
     case 0:
     case 1:
     case 2: post(db, shop, random); return "post";
@@ -236,7 +257,14 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
         materialDocument(db, shop, kind, random);
         return kind.caption;
     }
-    default: voidMaterialDocument(db, random); return "void material document";
+    case 20:
+    case 21: voidMaterialDocument(db, random); return "void material document";
+    case 22:
+    case 23: rental(db, shop, random); return "rental";
+    case 24: rentalAction(db, random); return "rental action";
+    default:
+        if (const qint64 id = liveRow(db, "HC_BZ", random)) documents::voidDocument(db, documents::materialRental(), id);
+        return "void rental";
     }
 }
 

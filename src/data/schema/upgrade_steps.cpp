@@ -103,6 +103,11 @@ void recordStockOfOldDocuments(Db& db) {
     }
 }
 
+// A rental's record says what of its goods is out now: only a rental in state 已摆 has its goods
+// out (as the shop's switch recorded them); one waiting (未摆) or taken back (回收) has none, so
+// that a later 已摆 lowers the stock and a void raises none. Running it again changes nothing.
+void recordRentalsOut(Db& db) { db.run("UPDATE HC_BZ SET theKC = ? WHERE COALESCE(theState, '') <> ?", {"否", "已摆"}); }
+
 // The discount each existing order was priced with, from its stored amounts (the inverse of the
 // total: goods × discount ÷ 100 + fees + allowance); 100 where there were no goods. Only orders
 // without one are filled (the new column reads 0, never a discount), so running it again changes
@@ -350,6 +355,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {128, "UAddMeony", Add, "", dropTopUpDateIndex},
         {131, "UO_TH", Add, "theID INT =0, theKC VARCHAR(2)", recordItemsOfOldReturns},
         {135, "theTC", Add, "", keepOneCommissionRowPerStore},
+        {145, "HC_BZ", Add, "", recordRentalsOut},
         {149, "KC_JL", Add, "theTime VARCHAR(19)"},
     };
     return steps;

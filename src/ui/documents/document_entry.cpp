@@ -59,6 +59,19 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, bool typed) {
     return box;
 }
 
+QDateEdit* dateBox(QWidget* parent, const QString& name) {
+    auto* box = new QDateEdit(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat("yyyy-MM-dd");
+    box->setCalendarPopup(true);
+    return box;
+}
+
+// A two-character caption spaced as wide as four ("押        金").
+QString boxCaption(const QString& caption) {
+    return caption.size() == 2 ? caption[0] + QString(8, ' ') + caption[1] : caption;
+}
+
 QDate workDate() {
     const QDate d = Session().workDate();
     return d.isValid() ? d : QDate::currentDate();
@@ -85,7 +98,9 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     if (source_) warehouse_->setCurrentIndex(-1);  // the destination is chosen each time
     showChoice(handler_, s.theJSR);
     if (method_) showChoice(method_, s.theSK);
+    if (state_) showChoice(state_, s.theBZ);
     date_->setDate(workDate());
+    if (until_) until_->setDate(workDate().addMonths(1));
     clear();
 }
 
@@ -140,11 +155,18 @@ void DocumentEntry::buildLayout() {
     if (!kind_.paidCaption.isEmpty()) {
         total_ = amountBox(money, "theHJ", false);
         paid_ = amountBox(money, "theMoney", true);
-        owed_ = amountBox(money, "theYE", false);
-        fields << std::pair{kind_.totalCaption, total_} << std::pair{kind_.paidCaption, paid_}
-               << std::pair{kind_.owedCaption, owed_};
-        connect(paid_, &QLineEdit::textEdited, this, &DocumentEntry::paidTyped);
+        fields << std::pair{boxCaption(kind_.totalCaption), total_} << std::pair{boxCaption(kind_.paidCaption), paid_};
         order << paid_;
+        if (!kind_.owedCaption.isEmpty()) {
+            owed_ = amountBox(money, "theYE", false);
+            fields << std::pair{kind_.owedCaption, owed_};
+            connect(paid_, &QLineEdit::textEdited, this, &DocumentEntry::paidTyped);
+        }
+    }
+    if (!kind_.rentCaption.isEmpty()) {
+        rent_ = amountBox(money, "theZJ", true);
+        fields << std::pair{boxCaption(kind_.rentCaption), rent_};
+        order << rent_;
     }
     if (!kind_.methodCaption.isEmpty()) {
         method_ = listBox(money, "ACName");
@@ -155,10 +177,7 @@ void DocumentEntry::buildLayout() {
     remark_ = limitedEdit(money, "Remark", 50);
     warehouse_ = listBox(money, "warehouse");
     if (!kind_.sourceWarehouseColumn.isEmpty()) source_ = listBox(money, "sourceWarehouse");
-    date_ = new QDateEdit(money);
-    date_->setObjectName("myDate");
-    date_->setDisplayFormat("yyyy-MM-dd");
-    date_->setCalendarPopup(true);
+    date_ = dateBox(money, "myDate");
     const std::pair handler{QString("经手人"), static_cast<QWidget*>(handler_)};
     const std::pair remark{QString("备注"), static_cast<QWidget*>(remark_)};
     const std::pair warehouse{kind_.warehouseCaption, static_cast<QWidget*>(warehouse_)};
@@ -170,6 +189,14 @@ void DocumentEntry::buildLayout() {
     else
         frame = {handler, warehouse, remark};
     frame << std::pair{kind_.dateCaption, static_cast<QWidget*>(date_)};
+    if (!kind_.untilCaption.isEmpty()) {
+        until_ = dateBox(money, "HSDate");
+        frame << std::pair{kind_.untilCaption, static_cast<QWidget*>(until_)};
+    }
+    if (kind_.states) {
+        state_ = listBox(money, "theState");
+        frame << std::pair{kind_.states->caption, static_cast<QWidget*>(state_)};
+    }
     for (const auto& f : frame) order << f.second;
     fields << frame;
     for (int i = 0; i < fields.size(); ++i) {
@@ -210,6 +237,7 @@ void DocumentEntry::fillLists() {
         }
         handler_->addItems(lookup::DBComArtificer(db_, store));
         if (method_) method_->addItems(lookup::DBComAType(db_));
+        if (state_) state_->addItems(lookup::DBComSBZ(db_));
     });
 }
 
@@ -221,6 +249,7 @@ void DocumentEntry::clear() {
     grid_->setCurrentIndex(lines->index(0, lines->column(lines->def().lookupField)));
     linesChanged();
     remark_->clear();
+    if (rent_) rent_->clear();
     if (QLineEdit* name = partnerFields_.value("UName")) name->setFocus();
     else grid_->setFocus();
     typing_->clear();
@@ -235,7 +264,10 @@ documents::Document DocumentEntry::document() const {
                           .warehouse = warehouse_->currentText(),
                           .remark = remark_->text(),
                           .lines = {},
-                          .sourceWarehouse = source_ ? source_->currentText() : QString()};
+                          .sourceWarehouse = source_ ? source_->currentText() : QString(),
+                          .state = state_ ? state_->currentText() : QString(),
+                          .rent = rent_ ? rent_->text() : QString(),
+                          .until = until_ ? until_->date().toString("yyyy-MM-dd") : QString()};
     const QString item = grid_->lineModel()->def().itemField;
     for (const LineValues& l : grid_->lineModel()->lines())
         d.lines.append({.item = l.value(item).toLongLong(),
@@ -261,7 +293,7 @@ void DocumentEntry::save() {
     documents::SaveResult saved;
     if (!runGuarded(this, [&] {
             saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor(),
-                                            Session().FKC == "True");
+                                            Session().FKC == "True" || !screens_.lookupKeepsStockRule);
         }))
         return;
     if (saved.problem) {
@@ -340,7 +372,7 @@ void DocumentEntry::linesChanged() {
     const QString total = grid_->lineModel()->totals().amount.toString();
     total_->setText(total);
     paid_->setText(total);
-    owed_->setText("0");
+    if (owed_) owed_->setText("0");
 }
 
 // An empty or unfinished paid amount counts as nothing paid.
@@ -375,7 +407,7 @@ void DocumentEntry::done(int result) {
     // Leaving without a save (退出, the close box) asks first when something was typed.
     if (result == QDialog::Rejected && typing_->typed() && !askDropTyping(this)) return;
     QDialog::done(result);
-    recountReminders();
+    if (screens_.recountsOnClose) recountReminders();
 }
 
 }  // namespace fv::ui

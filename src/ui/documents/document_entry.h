@@ -2,8 +2,10 @@
 // partner frame (its name looked up by initials or name with Enter or a double-click), the line
 // grid with the kind's item lookup, the money frame, 保存 and 退出.
 //
-// - Every edit of the grid recomputes the total; the paid amount follows it and nothing is
-//   owed. Typing the paid amount sets the owed amount to the total minus the paid amount.
+// - Every edit of the grid recomputes the total; the paid amount (a rental's deposit) follows it
+//   and nothing is owed. Typing the paid amount sets the owed amount to the total minus the paid
+//   amount. A kind may add a rent, a second date and its states (a rental's 租金, 回收日期 a month
+//   after the work date, and 摆租状态 with the store's default state chosen).
 // - 保存 saves through documents::saveDocument with the shop's stock switch; a refusal shows its
 //   message and focuses its field, and nothing is written. A paid amount above the total is
 //   saved only after the kind's question is answered Yes (No returns to the paid amount). After
@@ -11,7 +13,7 @@
 //   document (warehouse, handler, method and date stay) or closes.
 // - Enter moves to the next box; Escape does not close the screen (only 退出 does, or the
 //   window's close button), so that a document half typed is not lost. Closing recounts the main
-//   window's reminders.
+//   window's reminders, unless the kind's screens say otherwise.
 // - A kind without money has one frame of its warehouse (a transfer's two, over every store's
 //   warehouses), handler, remark and date. Where the lines belong to the (source) warehouse, the
 //   item lookup asks for it first and choosing another empties the grid.
@@ -79,8 +81,10 @@ private:
     QHash<QString, QLineEdit*> partnerFields_;  // by Units column; "UName" is looked up
     LineGrid* grid_;
     QLineEdit *total_ = nullptr, *paid_ = nullptr, *owed_ = nullptr, *remark_;
-    QComboBox *method_ = nullptr, *handler_, *warehouse_, *source_ = nullptr;
+    QLineEdit* rent_ = nullptr;
+    QComboBox *method_ = nullptr, *handler_, *warehouse_, *source_ = nullptr, *state_ = nullptr;
     QDateEdit* date_;
+    QDateEdit* until_ = nullptr;
     QPushButton *save_, *exit_;
     TypingWatch* typing_;  // what was typed since the last clear
 };

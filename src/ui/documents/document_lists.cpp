@@ -1,9 +1,11 @@
 #include "ui/documents/document_lists.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 
 #include "data/schema/schema.h"
 #include "data/services.h"
+#include "documents/document_states.h"
 #include "documents/documents.h"
 #include "print/document_sheets.h"
 #include "session/session.h"
@@ -20,7 +22,7 @@ namespace {
 // The header's warehouse column, as the lists name the header.
 QString headerWarehouse(const DocumentKind& kind) { return "H." + documents::warehouseColumn(kind); }
 
-bool hasPartner(const DocumentKind& kind) { return kind.partner != documents::PartnerBalance::None; }
+bool hasPartner(const DocumentKind& kind) { return !kind.partnerCaption.isEmpty(); }
 bool hasMoney(const DocumentKind& kind) { return !kind.totalCaption.isEmpty(); }
 bool hasSource(const DocumentKind& kind) { return !kind.sourceWarehouseColumn.isEmpty(); }
 bool keepsCost(const DocumentKind& kind) { return !kind.lineCostColumn.isEmpty(); }
@@ -36,13 +38,7 @@ QString lineCost(const DocumentKind& kind) {
     return "L." + kind.lineCostColumn + " * L." + documents::countColumn(kind);
 }
 
-// A transfer's two warehouses, as its lists show them after the number.
-void addTransferWarehouses(ListQuery& q, const DocumentKind& kind) {
-    if (!hasSource(kind)) return;
-    q.columns << QueryColumn{"H." + kind.sourceWarehouseColumn, kind.sourceWarehouseCaption}
-              << QueryColumn{headerWarehouse(kind), kind.warehouseCaption};
-}
-// The other kinds' warehouse, after the handler.
+// The other kinds' warehouse, after the handler (a transfer names its two after the number).
 void addWarehouse(ListQuery& q, const DocumentKind& kind) {
     if (!hasSource(kind)) q.columns << QueryColumn{headerWarehouse(kind), kind.warehouseCaption};
 }
@@ -69,6 +65,39 @@ QueryColumn partnerColumn(const DocumentKind& kind, int width = 0) {
 }
 
 QString orDefault(const QString& declared, const QString& otherwise) { return declared.isEmpty() ? otherwise : declared; }
+
+QString headerDate(const DocumentKind& kind) { return "H." + kind.dateColumn; }
+
+// The columns that name a document: store, date, number, a transfer's two warehouses and the
+// partner; a kind with states lists its number first, then the partner, its two dates and its state.
+QList<QueryColumn> namingColumns(const DocumentKind& kind, int partnerWidth) {
+    QList<QueryColumn> columns{{"H.MDName", "门店名称"}};
+    if (!kind.states) columns << QueryColumn{headerDate(kind), kind.dateCaption};
+    columns << QueryColumn{"H.theNum", "单号"};
+    if (hasSource(kind))
+        columns << QueryColumn{"H." + kind.sourceWarehouseColumn, kind.sourceWarehouseCaption}
+                << QueryColumn{headerWarehouse(kind), kind.warehouseCaption};
+    if (hasPartner(kind)) columns << partnerColumn(kind, partnerWidth);
+    if (kind.states) {
+        columns << QueryColumn{headerDate(kind), kind.dateCaption};
+        if (!kind.untilCaption.isEmpty()) columns << QueryColumn{"H.HSDate", kind.untilCaption};
+        columns << QueryColumn{"H.theState", kind.states->caption};
+    }
+    return columns;
+}
+
+// A kind with states lists them as radios that list again when one is chosen.
+void addStateRadios(QueryScreen& screen, const DocumentKind& kind) {
+    if (!kind.states) return;
+    QStringList names;
+    for (const documents::StockState& state : kind.states->states) names << state.name;
+    auto* radios = screen.addFilter(new RadioFilter("H.theState", names));
+    QObject::connect(radios, &RadioFilter::chosen, &screen, &QueryScreen::runQuery);
+}
+
+SqlFragment queryScope(const DocumentScreens& screens) {
+    return screens.queriesAllStores ? SqlFragment{} : userStoresScope("H.MDName");
+}
 
 QDate workDay() {
     const QDate work = Session().workDate();
@@ -97,7 +126,7 @@ void followStore(QueryScreen& screen, Db& db, ChoiceFilter* store, StoreLists li
 }
 
 DateRangeFilter* addDateFilter(QueryScreen& screen, const DocumentKind& kind) {
-    auto* dates = screen.addFilter(new DateRangeFilter(kind.dateCaption, "H.myDate", workDay().addMonths(-1), workDay()));
+    auto* dates = screen.addFilter(new DateRangeFilter(kind.dateCaption, headerDate(kind), workDay().addMonths(-1), workDay()));
     dates->setOn(true);
     return dates;
 }
@@ -134,9 +163,9 @@ void addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
-// until a store is chosen), remark, store, warehouse, number.
-void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
-    addDateFilter(screen, kind);
+// until a store is chosen), remark, store, warehouse, number. Returns the date's.
+DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
+    DateRangeFilter* dates = addDateFilter(screen, kind);
     addPartnerFilter(screen, kind);
     addMethodFilter(screen, db, kind);
     StoreLists lists;
@@ -148,6 +177,8 @@ void addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, b
     addSourceFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
     followStore(screen, db, store, lists);
+    addStateRadios(screen, kind);
+    return dates;
 }
 
 DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) {
@@ -159,12 +190,12 @@ DocumentManageDef documentScreen(const DocumentKind& kind, QueryScreenDef list) 
 ListQuery documentList(const DocumentKind& kind, bool withKeys, bool withCost) {
     const auto money = ColumnKind::Money;
     ListQuery q{.from = headerTables(kind), .where = "H.theDel = '否'", .orderBy = "H.ID DESC", .key = "H.ID"};
-    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
-    addTransferWarehouses(q, kind);
-    if (hasPartner(kind)) q.columns << partnerColumn(kind);
+    q.columns = namingColumns(kind, 0);
     if (hasMoney(kind)) {
-        for (const auto& [expr, caption] : {std::pair{"H.theHJ", kind.totalCaption}, {"H.theMoney", kind.paidCaption},
-                                            {"H.theYE", kind.owedCaption}}) {
+        for (const auto& [expr, caption] :
+             {std::pair{QString("H.theHJ"), kind.totalCaption}, {"H." + kind.paidColumn, kind.paidCaption},
+              {"H.theYE", kind.owedCaption}, {"H.theZJ", kind.rentCaption}}) {
+            if (caption.isEmpty()) continue;
             q.columns << QueryColumn{expr, caption, 60, false, money};
             q.totals << QueryTotal{sumLabel(caption), QString("SUM(%1)").arg(expr), money, caption};
         }
@@ -211,11 +242,9 @@ ListQuery lineList(const DocumentKind& kind) {
     if (hasPartner(kind)) from += " LEFT JOIN Units U ON U.ID = H.CID";
     ListQuery q{.from = from + " LEFT JOIN " + documents::catalogueTable(kind) + " M ON M.ID = L." + documents::itemColumn(kind),
                 .where = "H.theDel = '否'",
-                .orderBy = "H.myDate DESC, L.ID DESC",
+                .orderBy = headerDate(kind) + " DESC, L.ID DESC",
                 .key = "L.ID"};
-    q.columns = {{"H.MDName", "门店名称"}, {"H.myDate", kind.dateCaption}, {"H.theNum", "单号"}};
-    addTransferWarehouses(q, kind);
-    if (hasPartner(kind)) q.columns << partnerColumn(kind, 120);
+    q.columns = namingColumns(kind, 120);
     q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}
               << QueryColumn{"M.theName", documents::itemWord(kind) + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
               << QueryColumn{"L." + documents::priceColumn(kind), "单价", 60, false, money}
@@ -225,6 +254,7 @@ ListQuery lineList(const DocumentKind& kind) {
     q.columns << QueryColumn{"H.theJSR", "经手人"};
     addWarehouse(q, kind);
     q.columns << QueryColumn{"L.Remark", "备注", 80};
+    if (kind.states) q.columns << QueryColumn{"H.UName", "录入人"};
     q.totals = {{"数量：", "SUM(L." + documents::countColumn(kind) + ")", ColumnKind::Number, "数量"},
                 {"金额：", "SUM(" + lineAmount(kind) + ")", money, "金额"}};
     // A sale's line cost (进货) and profit (利润: the amount less the cost).
@@ -246,6 +276,10 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
                            parent),
       kind_(kind) {
     addDocumentFilters(*this, db, kind, true);
+    if (kind.states)
+        for (const documents::StateAction& action : kind.states->actions)
+            addPopupAction(action.name + " &" + action.shortcut, action.objectName, Right::None,
+                           [this, &action] { applyToCurrent(action); });
     const QString printItem = "打印" + kind.linesVerb + "单 &P";
     if (const QString sheet = print::sheetKindOfTable(kind.table); sheet.isEmpty())
         addUnavailablePopupAction(printItem, "actPrint", kind.linesVerb + "单的打印尚未开放");
@@ -253,6 +287,20 @@ DocumentManage::DocumentManage(Db& db, const DocumentKind& kind, QWidget* parent
         addPopupAction(printItem, "actPrint", Right::None,
                        [this, sheet] { previewDocuments(this, this->db(), {{sheet, selectedValue("单号").toString()}}); });
     addPopupAction("注销 &D", "actVoid", Right::Delete, [this] { voidCurrent(); });
+}
+
+void DocumentManage::applyToCurrent(const documents::StateAction& action) {
+    const qint64 id = selectedValue("ID").toLongLong();
+    if (id == 0 || !ask(this, action.question(), action.name)) return;
+    // The state as listed: in any other state the action does nothing. The action itself reads
+    // the stored state again, which another workstation may have changed meanwhile.
+    if (selectedValue(kind_.states->caption).toString() == action.from) {
+        documents::StateActionOutcome outcome;
+        if (!runGuarded(this, [&] { outcome = documents::applyStateAction(db(), kind_, action, id, currentActor()); }))
+            return;
+        if (outcome.problem) message(this, outcome.problem.message, {}, Icon::Warning);
+    }
+    refreshAfterAction();
 }
 
 void DocumentManage::voidCurrent() {
@@ -272,12 +320,16 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
                                                  .exportTitle = orDefault(screens.documentSheetTitle,
                                                                           screens.kind->caption + "报表"),
                                                  .sortable = true,
-                                                 .scope = userStoresScope("H.MDName"),
+                                                 .scope = queryScope(screens),
                                                  .unexported = QStringList{"录入人"} + screens.documentSheetLeavesOut,
                                                  .exportWidths = screens.documentSheetWidths}),
                            parent) {
     const DocumentKind& kind = *screens.kind;
-    addDocumentFilters(*this, db, kind, false);
+    DateRangeFilter* dates = addDocumentFilters(*this, db, kind, false);
+    if (screens.queryDatedFromToday) {
+        dates->from()->setDate(QDate::currentDate().addMonths(-1));
+        dates->to()->setDate(QDate::currentDate());
+    }
 }
 
 DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWidget* parent)
@@ -285,7 +337,7 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWi
                   {.caption = orDefault(screens.lineQueryTitle, screens.kind->caption + "明细查询"),
                    .query = lineList(*screens.kind),
                    .exportTitle = orDefault(screens.lineSheetTitle, screens.kind->caption + "明细报表"),
-                   .scope = userStoresScope("H.MDName"),
+                   .scope = queryScope(screens),
                    .unexported = screens.lineSheetLeavesOut,
                    .exportWidths = screens.lineSheetWidths},
                   parent) {
@@ -306,6 +358,7 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWi
                                                                         : lookup::DBComSPType(db)));
     addFilter(new TextFilter(documents::itemWord(kind) + "编号", "M.theNum"));
     followStore(*this, db, store, lists);
+    addStateRadios(*this, kind);
 }
 
 }  // namespace fv::ui
@@ -324,6 +377,22 @@ TfrmHC_In_Q::TfrmHC_In_Q(Db& db, QWidget* parent)
 TfrmHC_In_Bill_Q::TfrmHC_In_Bill_Q(Db& db, QWidget* parent)
     : DocumentLineQuery(db, ui::materialPurchaseScreens(), parent) {
     setObjectName("TfrmHC_In_Bill_Q");
+}
+
+}  // namespace fv
+
+namespace fv {
+
+TfrmHC_BZ_M::TfrmHC_BZ_M(Db& db, QWidget* parent) : DocumentManage(db, documents::materialRental(), parent) {
+    setObjectName("TfrmHC_BZ_M");
+}
+
+TfrmHC_BZ_Q::TfrmHC_BZ_Q(Db& db, QWidget* parent) : DocumentQuery(db, ui::materialRentalScreens(), parent) {
+    setObjectName("TfrmHC_BZ_Q");
+}
+
+TfrmHC_BZ_MX::TfrmHC_BZ_MX(Db& db, QWidget* parent) : DocumentLineQuery(db, ui::materialRentalScreens(), parent) {
+    setObjectName("TfrmHC_BZ_MX");
 }
 
 }  // namespace fv

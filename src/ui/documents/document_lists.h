@@ -2,16 +2,19 @@
 // declaration:
 //
 // - manage (caption + "管理"): the live documents of the user's store, newest first (a click on a
-//   column title sorts them by it), with the current document's lines under them; the pop-up voids the current document (delete right)
-//   and offers its printed sheet, which stays disabled until printing comes;
-// - query (caption + "查询"): the same lists over every store the user may see, with the export;
-// - line query (caption + "明细查询"): one row per stored line of those documents, with the
-//   export.
+//   column title sorts them by it), with the current document's lines under them; the pop-up
+//   offers the kind's state actions (a rental's 已摆 and 回收), voids the current document
+//   (delete right) and offers its printed sheet, which stays disabled until the kind declares one;
+// - query (caption + "查询"): the same lists over every store the user may see (or every store,
+//   as the kind's screens declare), with the export;
+// - line query (caption + "明细查询", or the declared title): one row per stored line of those
+//   documents, with the export.
 //
-// Captions, columns and sums come from the kind (partner, total, paid, owed, method, date) and
-// from its items (花材 or 花艺: code, category, name). Criteria are tick-box rows; choosing a store
-// offers that store's warehouses and staff. What a kind's screens need beyond its declaration is
-// the widths of its two sheets (DocumentScreens, ui/documents/document_screens.h).
+// Captions, columns and sums come from the kind (partner, total, paid, owed, rent, method, date,
+// states) and from its items (花材 or 花艺: code, category, name). Criteria are tick-box rows; a kind
+// with states adds radios of its states ("全部" first) that list again when chosen; choosing a
+// store offers that store's warehouses and staff. What a kind's screens need beyond its
+// declaration is in DocumentScreens (ui/documents/document_screens.h).
 #pragma once
 
 #include <QList>
@@ -40,6 +43,9 @@ public:
 public slots:
     // "注销 &D": asks, voids the current document as stored, says what came of it and lists again.
     void voidCurrent();
+    // A state action of the pop-up (已摆, 回收): asks, acts when the listed document is in the
+    // action's state, and lists again.
+    void applyToCurrent(const documents::StateAction& action);
 
 private:
     const documents::DocumentKind& kind_;
@@ -75,6 +81,26 @@ public:
 class TfrmHC_In_Bill_Q : public ui::DocumentLineQuery {
 public:
     explicit TfrmHC_In_Bill_Q(Db& db, QWidget* parent = nullptr);
+};
+
+}  // namespace fv
+
+namespace fv {
+
+// 花材摆租管理, 花材摆租查询, 摆租明显查询.
+class TfrmHC_BZ_M : public ui::DocumentManage {
+public:
+    explicit TfrmHC_BZ_M(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmHC_BZ_Q : public ui::DocumentQuery {
+public:
+    explicit TfrmHC_BZ_Q(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmHC_BZ_MX : public ui::DocumentLineQuery {
+public:
+    explicit TfrmHC_BZ_MX(Db& db, QWidget* parent = nullptr);
 };
 
 }  // namespace fv

@@ -16,6 +16,9 @@ const DocumentScreens& materialPurchaseScreens() {
         .countCaption = {},
         .lookupKeepsStockRule = false,
         .linesNeedWarehouse = false,
+        .recountsOnClose = true,
+        .queriesAllStores = false,
+        .queryDatedFromToday = false,
         .lineQueryTitle = {},
         .documentSheetTitle = {},
         .lineSheetTitle = {},
@@ -41,6 +44,9 @@ const DocumentScreens& materialSaleScreens() {
         .countCaption = {},
         .lookupKeepsStockRule = true,
         .linesNeedWarehouse = false,
+        .recountsOnClose = true,
+        .queriesAllStores = false,
+        .queryDatedFromToday = false,
         .lineQueryTitle = {},
         .documentSheetTitle = {},
         .lineSheetTitle = {},
@@ -48,6 +54,35 @@ const DocumentScreens& materialSaleScreens() {
         .lineSheetLeavesOut = {},
         .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 8, 8, 8, 8, 6, 6},
         .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8, 6, 6},
+    };
+    return screens;
+}
+
+const DocumentScreens& materialRentalScreens() {
+    static const DocumentScreens screens{
+        .kind = &documents::materialRental(),
+        .entryClass = "TfrmHC_BZ_In",
+        .entryTitle = "花材摆租录入",
+        .partnerCaller = PartnerCaller::MaterialRental,
+        .partnerFrame = "客户信息",
+        .partnerName = "客户名称",
+        .itemLookup = MaterialLookupMode::Rental,
+        .moneyFrame = "收款信息",
+        .closesAfterSave = true,
+        .countCaption = {},
+        .lookupKeepsStockRule = false,
+        .linesNeedWarehouse = false,
+        .recountsOnClose = false,
+        .queriesAllStores = true,
+        .queryDatedFromToday = true,
+        .lineQueryTitle = "摆租明显查询",
+        .documentSheetTitle = {},
+        .lineSheetTitle = "花材摆租报明显表",
+        .documentSheetLeavesOut = {},
+        .lineSheetLeavesOut = {},
+        // Only the number column's width is set.
+        .documentSheetWidths = {4},
+        .lineSheetWidths = {4},
     };
     return screens;
 }

@@ -28,11 +28,17 @@ struct DocumentScreens {
     bool closesAfterSave = false;  // else the screen is cleared for the next document
     QString countCaption;          // the grid's quantity heading ("报损数量"); empty: "数量"
     // The item lookup offers only items with stock in the (source) warehouse when the shop keeps
-    // stock and allows none below zero.
+    // stock and allows none below zero, and the save then refuses a line the warehouse no longer
+    // holds. Without it (a rental) the lines may take the stock below zero.
     bool lookupKeepsStockRule = false;
     // The lines belong to the chosen (source) warehouse: the lookup asks for it first, and choosing
     // another empties the grid.
     bool linesNeedWarehouse = false;
+    bool recountsOnClose = true;   // closing the entry recounts the main window's reminders
+
+    // The query and line query: over every store (else the stores the user may see).
+    bool queriesAllStores = false;
+    bool queryDatedFromToday = false;  // the query's dates: the month up to the computer's date, not the work date
 
     // The line query's title; empty: the kind's caption + "明细查询".
     QString lineQueryTitle;
@@ -54,5 +60,7 @@ const DocumentScreens& materialSaleScreens();
 const DocumentScreens& materialTransferScreens();
 const DocumentScreens& materialLossScreens();
 const DocumentScreens& materialOverflowScreens();
+// 摆租: the material rental.
+const DocumentScreens& materialRentalScreens();
 
 }  // namespace fv::ui

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -22,6 +23,8 @@ FilterRow::FilterRow(const QString& caption, const QString& column, bool autoTic
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tick_);
 }
+
+void FilterRow::hideTick() { tick_->hide(); }
 
 void FilterRow::addInput(QWidget* input) { static_cast<QHBoxLayout*>(layout())->addWidget(input, 1); }
 
@@ -130,6 +133,24 @@ SqlFragment NumberRangeFilter::condition() const {
         return kind_ == ColumnKind::Money ? Money::yuan(n).toVariant() : QVariant(n);
     };
     return {" AND (" + column_ + " BETWEEN ? AND ?)", {value(from_), value(to_)}};
+}
+
+RadioFilter::RadioFilter(const QString& column, const QStringList& values) : FilterRow({}, column, false) {
+    hideTick();
+    for (const QString& value : QStringList{"全部"} + values) {
+        auto* radio = new QRadioButton(value);
+        radio->setObjectName("rb" + column + QString::number(radios_.size()));
+        radios_.append(radio);
+        addInput(radio);
+        connect(radio, &QRadioButton::clicked, this, &RadioFilter::chosen);
+    }
+    radios_.first()->setChecked(true);
+}
+
+SqlFragment RadioFilter::condition() const {
+    for (int i = 1; i < radios_.size(); ++i)
+        if (radios_[i]->isChecked()) return {" AND (" + column_ + " = ?)", {radios_[i]->text()}};
+    return {};
 }
 
 }  // namespace fv::ui

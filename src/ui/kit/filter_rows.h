@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QRadioButton;
 
 namespace fv::ui {
 
@@ -39,6 +40,8 @@ protected:
     // Called by the inputs when the user changes them.
     void inputChanged();
     void addInput(QWidget* input);
+    // For a row whose input alone decides (its condition stands whether ticked or not).
+    void hideTick();
 
     QString column_;
 
@@ -137,6 +140,27 @@ protected:
 private:
     ColumnKind kind_;
     QLineEdit *from_, *to_;
+};
+
+// Radio buttons "全部" and one per value of the column, without a tick box: a value lists only
+// the rows that hold it, "全部" (chosen at first) lists every row. `chosen` is emitted when the
+// user picks one, so that the screen lists again.
+class RadioFilter : public FilterRow {
+    Q_OBJECT
+public:
+    RadioFilter(const QString& column, const QStringList& values);
+    // "全部" first, then one per value.
+    const QList<QRadioButton*>& radios() const { return radios_; }
+
+signals:
+    void chosen();
+
+protected:
+    SqlFragment condition() const override;
+    SqlFragment clearCondition() const override { return condition(); }
+
+private:
+    QList<QRadioButton*> radios_;
 };
 
 }  // namespace fv::ui

@@ -92,7 +92,7 @@ QList<AmountSource> amountSources() {
     QList<AmountSource> sources = {{"UAddMeony", "AMoney", funds::PostingKind::StoredValueTopUp},
                                    {"UOut", "theSum", funds::PostingKind::Expense}};
     for (const documents::DocumentKind* kind : stockDocumentKinds())
-        if (kind->posting) sources.append({kind->table, "theMoney", *kind->posting});
+        if (kind->posting) sources.append({kind->table, kind->paidColumn, *kind->posting});
     for (const funds::PartnerMoneyKind* kind : partnerMoneyKinds()) sources.append({kind->table, "theMoney", kind->posting});
     return sources;
 }

@@ -40,7 +40,8 @@ QString movements(const Ledger& l) {
         "SELECT theID, theCK, 0, theCount FROM UO_TH WHERE theType = ? AND theKC = '是'",
     };
     // A document's lines name the item and count; its header the warehouse (as the save wrote them),
-    // and a transfer's header the warehouse the lines left as well.
+    // a transfer's header the warehouse the lines left as well, and whether its stock is moved now
+    // (theKC: a rental's record of what is out).
     const auto documentPart = [&l](const documents::DocumentKind& kind, const QString& warehouse, bool out) {
         return QString("SELECT x.%1, h.%2, 0, %3x.%4 FROM %5 x JOIN %6 h ON h.theNum = x.theNum "
                        "WHERE h.theDel = '否' AND h.theKC = '是'")
