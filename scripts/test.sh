@@ -24,3 +24,6 @@ export FLORVANE_TEST_PG="127.0.0.1:$port:postgres"
 ./build/tests/print_tests
 # Eight clients writing on the same member, items and partner units at once, then the check.
 ./build/tests/pg_clients --clients 8 --seconds 10
+
+echo "== the Debian package: build, lintian, install, run, remove"
+bash scripts/package-test.sh

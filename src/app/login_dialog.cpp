@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/startup/demo_shop.h"
 #include "data/home.h"
 #include "data/password_tries.h"
 #include "session/login.h"
@@ -107,6 +108,14 @@ TfrmLogin::TfrmLogin(Db& db, const QString& appDir, QWidget* parent) : QDialog(p
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);
+    // A demo home says so, with the demo users' passwords.
+    if (!appDir_.isEmpty() && demo::isDemoHome(appDir_)) {
+        auto* note = new QLabel(demo::demoLoginNote(), this);
+        note->setObjectName("demoNote");
+        note->setWordWrap(true);
+        note->setStyleSheet("color: #7a3148;");
+        layout->addWidget(note);
+    }
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(checkLine_);

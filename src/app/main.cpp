@@ -10,8 +10,8 @@
 // A start that is refused says why on standard error too; under the probe it shows no box, which
 // would wait for a click.
 //
-// The maintenance options need no display; --print draws its PDF with the fonts of a GUI
-// application on the offscreen platform unless another one is named.
+// The maintenance options need no display; --print draws its PDF and --demo its pictures with the
+// fonts of a GUI application on the offscreen platform unless another one is named.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,21 +34,23 @@
 
 namespace {
 
-bool writesDocument(int argc, char** argv) {
+// --print draws a document and --demo the catalogue's pictures, with fonts.
+bool draws(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--print") return true;
+        if (QByteArray(argv[i]) == "--print" || QByteArray(argv[i]) == "--demo") return true;
     return false;
 }
 
 int maintain(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
-    if (writesDocument(argc, argv)) {
+    if (draws(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName("Florvane");
+    QCoreApplication::setApplicationVersion(fv::programVersion());
     QCommandLineParser cli;
     fv::addOptions(cli);
     cli.process(*app);

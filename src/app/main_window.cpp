@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <algorithm>
 
 #include "app/about_dialog.h"
+#include "app/user_guide.h"
 #include "ui/kit/printer.h"
 #include "session/login.h"
 #include "session/session.h"
@@ -393,9 +393,9 @@ void TfrmMain::showAbout() {
 }
 
 void TfrmMain::showHelp() {
-    const QString manual = Session().AppDir + "Help/index.html";
-    if (!QFile::exists(manual)) {
-        ui::message(this, "没有找到帮助文件：" + manual);
+    const QString manual = userGuideFile(Session().AppDir);
+    if (manual.isEmpty()) {
+        ui::message(this, "没有找到帮助文件：" + Session().AppDir + "Help/index.html");
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(manual));

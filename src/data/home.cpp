@@ -22,6 +22,14 @@ namespace fv {
 
 namespace {
 
+// The package's program never keeps its home beside the executable: /usr/bin is no place for a
+// shop's data, even when root could write there.
+#ifdef FLORVANE_INSTALLED
+constexpr bool InstalledProgram = true;
+#else
+constexpr bool InstalledProgram = false;
+#endif
+
 const char* const HomeFolders[] = {"Data", "Image", "Rtf", "Music", "print", "Export"};
 
 DbError homeNotWritable(const QString& home, const QString& why) {
@@ -149,7 +157,7 @@ QString resolveHome(const QString& commandLineHome) {
     if (dir.isEmpty()) dir = qEnvironmentVariable("FLORVANE_HOME");
     if (dir.isEmpty()) {
         const QString beside = QCoreApplication::applicationDirPath();
-        dir = QFileInfo(beside).isWritable() ? beside
+        dir = !InstalledProgram && QFileInfo(beside).isWritable() ? beside
                                              : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
     return QDir(dir).absolutePath() + "/";

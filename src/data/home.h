@@ -3,7 +3,8 @@
 // The home folder holds Data/db.ehb, the picture, message, sound, print and export folders and
 // the settings file florvane.ini. It is chosen by --home, else the FLORVANE_HOME environment
 // variable, else the folder of the program when it is writable (a portable install), else the
-// user's data folder.
+// user's data folder (~/.local/share/Florvane). The program the package installs always takes the
+// user's data folder, never the folder of the executable.
 //
 // The settings file may name a PostgreSQL server shared by a chain of stores. Without the file
 // the home folder uses its SQLite file. A file that exists must be readable and hold a complete

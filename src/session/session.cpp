@@ -4,8 +4,11 @@
 
 #include "data/lunar/lunar.h"
 #include "data/money.h"
+#include "program_version.h"
 
 namespace fv {
+
+QString programVersion() { return QStringLiteral(FLORVANE_VERSION); }
 
 namespace {
 

@@ -12,6 +12,9 @@
 
 namespace fv {
 
+// The program's version ("0.1.0"), set in one place: the project's version in CMake.
+QString programVersion();
+
 struct SessionData {
     QString UserName, UserPass, WorkDate, WorkDateLocal, AppDir, StoreName;
     QString StoreWares;  // warehouse names of the store joined with "','"
@@ -24,7 +27,7 @@ struct SessionData {
     QString theS1, theS2, theS3;
     QString theJDR, theHYJS, thePSR, theJSR, theQY, theDDLX, theDY, theYT, theDX, theSK, theCK, theBZ;
     QString LunarToday;  // "mm-dd", from the work date
-    QString Version = "5.2.0.920";
+    QString Version = programVersion();
     QString Edition = "单机版";
 
     QStringList userStoreList() const;  // UserStores split back into names

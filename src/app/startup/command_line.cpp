@@ -7,7 +7,10 @@ namespace fv {
 void addOptions(QCommandLineParser& cli) {
     cli.setApplicationDescription("Florvane");
     cli.addHelpOption();
+    cli.addVersionOption();
     cli.addOption({"home", "程序主目录（数据库、图片、声音所在目录）", "DIR"});
+    cli.addOption({"demo", "在一个新的主目录里建立演示花店（门店、会员、花材花艺、三个月的单据），然后退出；"
+                           "主目录里已有数据库时拒绝"});
     cli.addOption({"maintain", "建立或升级数据库，显示数据库状态后退出"});
     cli.addOption({"status", "只显示数据库状态，不做任何改动"});
     cli.addOption({"check", "检查数据是否一致（只读），每个问题一行；有问题时退出码为 3"});
@@ -27,7 +30,7 @@ void addOptions(QCommandLineParser& cli) {
 bool wantsMaintenance(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
-             {"--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--print", "--help", "-h", "--help-all"})
+             {"--demo", "--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--print", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
 }

@@ -1,6 +1,8 @@
 // The program's command line.
 //
 //   florvane [--home DIR]                  the shop program: splash, log-in, main window
+//   florvane --version                     print the program's version
+//   florvane [--home DIR] --demo           make a new home folder holding the demo shop, exit
 //   florvane [--home DIR] --maintain       create or upgrade the database, describe it, exit
 //   florvane [--home DIR] --status         describe the database without changing anything
 //   florvane [--home DIR] --check          audit the stored data; one line per finding, exit 3 if any
@@ -18,7 +20,7 @@
 namespace fv {
 
 void addOptions(QCommandLineParser& cli);
-// True for the options that run without a window (maintenance and help).
+// True for the options that run without a window (maintenance, help and version).
 bool wantsMaintenance(int argc, char** argv);
 
 }  // namespace fv

@@ -1,0 +1,95 @@
+// The demo shop: made once in a fresh home folder, it passes the integrity check, a second demo
+// in the same folder is refused, and every list of the menu shows rows after its default query.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "app/screen_registry.h"
+#include "app/startup/demo_shop.h"
+#include "app/startup/maintenance.h"
+#include "data/home.h"
+#include "session/check_gate.h"
+#include "session/session.h"
+#include "ui/kit/message.h"
+
+namespace {
+
+// Lists that stay empty on the demo shop, with the reason. A list added later shows rows as soon
+// as the demo writes its kind of data.
+const QHash<QString, QString> EmptyOnPurpose = {};
+
+QString home;
+std::unique_ptr<fv::Db> db;
+
+}  // namespace
+
+class DemoShopTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        static QTemporaryDir dir;
+        home = fv::resolveHome(dir.filePath("shop"));
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        QCOMPARE(fv::demo::makeDemoShop(home, QDate::currentDate(), outStream, errStream), 0);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        db = std::make_unique<fv::Db>(fv::openHomeDatabase(home, "demo_test"));
+        fv::session::markDatabaseChecked();
+    }
+
+    void passesTheCheck() {
+        QString findings;
+        QTextStream out(&findings);
+        QCOMPARE(fv::checkDatabase(*db, out), 0);
+        QVERIFY(fv::demo::isDemoHome(home));
+    }
+
+    // A folder with a database, the demo's own included, is left as it is.
+    void refusesAHomeWithADatabase() {
+        const qlonglong orders = db->scalar("SELECT COUNT(*) FROM UOrder").toLongLong();
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        QCOMPARE(fv::demo::makeDemoShop(home, QDate::currentDate(), outStream, errStream), 1);
+        outStream.flush(), errStream.flush();
+        QVERIFY2(err.contains("已有数据库"), qPrintable(err));
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM UOrder").toLongLong(), orders);
+    }
+
+    void everyListHasRows_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        for (const fv::ScreenEntry& e : fv::screenRegistry())
+            if (e.factory && e.mode == fv::OpenMode::Child && !EmptyOnPurpose.contains(e.menu + "/" + e.item))
+                QTest::newRow(qPrintable(e.menu + "/" + e.item)) << e.menu << e.item;
+    }
+
+    void everyListHasRows() {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        fv::Session() = fv::loadSession(*db, "系统管理员", "demo", QDate::currentDate(), home);
+        fv::ui::MessageRecorder messages;
+        fv::TfrmMain main(*db);
+        main.show();
+        main.runMenuItem(menu, item);
+        QMdiSubWindow* sub = main.findChild<QMdiArea*>("mdiArea")->currentSubWindow();
+        QVERIFY2(sub, qPrintable(messages.messages.join(" / ")));
+        if (auto* query = sub->widget()->findChild<QPushButton*>("btnQuery")) query->click();
+        const auto rows = [&] {
+            int most = 0;
+            for (const QAbstractItemView* view : sub->widget()->findChildren<QAbstractItemView*>())
+                if (view->isVisibleTo(sub) && view->model()) most = std::max(most, view->model()->rowCount());
+            return most;
+        };
+        QTRY_VERIFY2(rows() > 0, qPrintable(messages.messages.join(" / ")));
+    }
+
+    void cleanupTestCase() { db.reset(); }
+};
+
+QTEST_MAIN(DemoShopTest)
+#include "test_demo_shop.moc"
