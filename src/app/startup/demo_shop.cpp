@@ -70,7 +70,6 @@ struct Demo {
     QString home;
     QDate first, today;  // the three months of business
     std::mt19937 random{20261214};
-    Money money(int low, int high) { return Money::yuan(low + below(high - low + 1)); }
     int below(int n) { return int(random() % unsigned(n)); }
     template <class T>
     const T& pick(const QList<T>& list) { return list[below(int(list.size()))]; }
@@ -279,11 +278,11 @@ void makeMembers(Demo& d) {
     for (int i = 5; i < 45; i += 8) {
         const Demo::Member& introduced = d.members[i + 1];
         members::RewardEntry e{introduced.id, d.members[i].id, "20", "50", "小王", "小李", "介绍新会员"};
-        require("介绍人", members::recordIntroducer(d.db, e, d.actor(d.first.addDays(30))).problem);
+        require("介绍人", members::recordIntroducer(d.db, e, d.actor(d.today.addDays(-i))).problem);
     }
-    // Top-ups: one member in four puts money on the card, some with a bonus.
+    // Top-ups: one member in four puts money on the card, some with a bonus; the first today.
     for (int i = 0; i < d.members.size(); i += 4) {
-        const QDate on = d.first.addDays(d.below(60));
+        const QDate on = i == 0 ? d.today : d.first.addDays(d.below(d.first.daysTo(d.today)));
         const int amount = std::array{500, 1000, 2000}[d.below(3)];
         members::TopUpEntry e{d.members[i].id, d.day(on), QString::number(amount), QString::number(amount / 10),
                               d.chance(60) ? "现金" : "支付宝", "小王", ""};
@@ -322,10 +321,11 @@ void save(Demo& d, const documents::DocumentKind& kind, const documents::Documen
     require(kind.caption, documents::saveDocument(d.db, kind, doc, true, actor, false).problem);
 }
 
-// The material documents of each week: a purchase for both warehouses, a transfer to the branch, a
-// sale and a rental to the partners, wilted stock written off and, now and then, an overflow.
+// The material documents of each week, the last week's today: a purchase for both warehouses, a
+// transfer to the branch, a sale and a rental to the partners, wilted stock written off and, now and
+// then, an overflow.
 void makeStockDocuments(Demo& d) {
-    for (QDate week = d.first; week <= d.today; week = week.addDays(7)) {
+    for (QDate week = d.today; week >= d.first; week = week.addDays(-7)) {
         const Actor actor = d.actor(week);
         documents::Document purchase = document(d, week, d.supplier, MainWarehouse, "每周进货");
         for (const Demo::Item& m : d.materials) addLine(purchase, m, m.category == "花篮" ? 40 : 400, m.cost);
@@ -357,7 +357,7 @@ void makeStockDocuments(Demo& d) {
         }
         save(d, documents::materialLoss(), loss, d.actor(lossDay));
 
-        if (d.chance(40)) {
+        if (week == d.today || d.chance(40)) {
             documents::Document overflow = document(d, lossDay, 0, BranchWarehouse, "盘点多出");
             addLine(overflow, d.materials[d.below(9)], 3, d.materials[0].cost);
             save(d, documents::materialOverflow(), overflow, d.actor(lossDay, Branch));
@@ -373,13 +373,13 @@ void makeStockDocuments(Demo& d) {
     }
 }
 
-// Partner money: the wholesaler is paid and the hotel pays every month; expenses of the month.
+// Partner money: the wholesaler is paid and the hotel pays every month; expenses of the month. The
+// last month's are today's.
 void makeMoney(Demo& d) {
-    for (QDate month(d.first.year(), d.first.month(), 1); month <= d.today; month = month.addMonths(1)) {
-        const QDate on = std::clamp(month.addDays(14), d.first, d.today);
+    for (QDate on = d.today; on >= d.first; on = on.addDays(-30)) {
         const Actor actor = d.actor(on);
         require("付款", funds::savePartnerMoney(d.db, funds::paymentKind(),
-                                                {d.supplier, "1000", "现金", "小王", "货款", d.day(on)}, actor)
+                                                {d.supplier, "300", "现金", "小王", "货款", d.day(on)}, actor)
                             .problem);
         require("收款", funds::savePartnerMoney(d.db, funds::receiptKind(),
                                                 {d.hotel, "300", "现金", "小王", "花材款", d.day(on)}, actor)
@@ -458,21 +458,22 @@ void makeOrders(Demo& d) {
             if (!orders::receiptsSum(o).isZero() && orders::receiptsSum(o) < orders::total(o)) owing.append(posted.orderId);
         }
     }
-    // Most debts are collected a few days later; the oldest one is written off.
+    // Most debts are collected a few days later; the newest one is written off today.
     for (int i = 0; i < owing.size(); ++i) {
         const qint64 id = owing[i];
-        const QDate on = std::min(QDate::fromString(d.db.scalar("SELECT YDate FROM UOrder WHERE ID = ?", {id}).toString(), "yyyy-MM-dd").addDays(3), d.today);
+        const QDate due = QDate::fromString(d.db.scalar("SELECT YDate FROM UOrder WHERE ID = ?", {id}).toString(), "yyyy-MM-dd");
+        const QDate on = std::min(due.addDays(3), d.today);
         const Actor actor = d.actor(on);
-        if (i == 0) {
-            require("坏帐", orders::writeOff(d.db, id, "客户联系不上", actor));
+        if (i == owing.size() - 1) {
+            require("坏帐", orders::writeOff(d.db, id, "客户联系不上", d.actor(d.today)));
             continue;
         }
         if (i % 3 == 0) continue;  // still owed
         const Money owed = Money::fromVariant(d.db.scalar("SELECT MYE FROM UOrder WHERE ID = ?", {id}));
         require("收款", orders::collect(d.db, id, {owed.toString(), "现金", false, true, d.day(on), "小王", ""}, actor));
     }
-    // A bouquet returned the day after its delivery, and an order cancelled by its customer.
-    const QDate returnDay = d.first.addDays(10);
+    // A bouquet of yesterday's delivery returned today, and an order cancelled by its customer.
+    const QDate returnDay = d.today;
     const qint64 line = d.db.scalar("SELECT MIN(b.ID) FROM UO_Bill b JOIN UOrder o ON o.theNum = b.theNum "
                                     "WHERE o.theState = '已送' AND o.WName = ? AND o.YDate < ?",
                                     {MainWarehouse, d.day(returnDay)})
