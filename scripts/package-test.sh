@@ -26,6 +26,14 @@ fi
 # One start on a real X server: the probe ends the program once the log-in dialog has shown.
 xvfb-run -a env QT_QPA_PLATFORM=xcb FLORVANE_STARTUP_PROBE=click /usr/bin/florvane --home "$shop"
 test -f /usr/share/florvane/help/index.html
+# Without --home the installed program's home folder is the user's data folder, even for root.
+user_home=$(mktemp -d /tmp/florvane-user.XXXXXX)
+status=$(env -u XDG_DATA_HOME -u FLORVANE_HOME HOME="$user_home" /usr/bin/florvane --status 2>&1 || true)
+if ! grep -q "$user_home/.local/share/Florvane" <<< "$status"; then
+  echo "package-test: the home folder is not the user's data folder: $status" >&2
+  exit 1
+fi
+rm -rf "$user_home"
 
 $SUDO apt-get remove -y -qq florvane > /dev/null
 trap - EXIT

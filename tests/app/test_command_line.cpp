@@ -15,6 +15,7 @@
 #include "app/startup/single_instance.h"
 #include "data/home.h"
 #include "data/money.h"
+#include "session/session.h"
 #include "print/order_fixture.h"
 #include "print/receipt_fixture.h"
 #include "source_dir.h"
@@ -103,6 +104,30 @@ TEST_F(CommandLine, AHomeThatCannotBeWrittenIsNamedNotTakenForARunningCopy) {
         EXPECT_FALSE(r.err.contains("已经打开")) << r.err.toStdString();
     }
     QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CommandLine, VersionIsTheProgramsOwn) {
+    const Outcome r = florvane({"--version"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "Florvane " + programVersion());
+}
+
+// A demo shop is made only in a new home folder: one that holds a database, or names a server, is
+// left as it is.
+TEST_F(CommandLine, DemoRefusesAHomeWithADatabase) {
+    ASSERT_EQ(florvane({"--home", home, "--maintain"}).code, 0);
+    const QByteArray before = contentOf(database());
+    Outcome r = florvane({"--home", home, "--demo"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("已有数据库") && r.err.contains(home)) << r.err.toStdString();
+    EXPECT_EQ(contentOf(database()), before);
+
+    const QString serverHome = dir.filePath("server");
+    QDir().mkpath(serverHome);
+    writeServerSettings(serverHome, {"127.0.0.1", 5432, "shop", "shop", "x"});
+    r = florvane({"--home", serverHome, "--demo"});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(serverHome + "/Data/db.ehb"));
 }
 
 TEST_F(CommandLine, StatusChangesNothing) {

@@ -1,5 +1,6 @@
-// The demo shop: made once in a fresh home folder, it passes the integrity check, a second demo
-// in the same folder is refused, and every list of the menu shows rows after its default query.
+// The demo shop: made once in a fresh home folder, it passes the integrity check and every list of
+// the menu shows rows after its default query (the refusal of a used home folder is a command-line
+// test).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiArea>
@@ -47,17 +48,6 @@ private slots:
         QTextStream out(&findings);
         QCOMPARE(fv::checkDatabase(*db, out), 0);
         QVERIFY(fv::demo::isDemoHome(home));
-    }
-
-    // A folder with a database, the demo's own included, is left as it is.
-    void refusesAHomeWithADatabase() {
-        const qlonglong orders = db->scalar("SELECT COUNT(*) FROM UOrder").toLongLong();
-        QString out, err;
-        QTextStream outStream(&out), errStream(&err);
-        QCOMPARE(fv::demo::makeDemoShop(home, QDate::currentDate(), outStream, errStream), 1);
-        outStream.flush(), errStream.flush();
-        QVERIFY2(err.contains("已有数据库"), qPrintable(err));
-        QCOMPARE(db->scalar("SELECT COUNT(*) FROM UOrder").toLongLong(), orders);
     }
 
     void everyListHasRows_data() {
