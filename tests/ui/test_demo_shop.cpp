@@ -20,9 +20,14 @@
 
 namespace {
 
-// Lists that stay empty on the demo shop, with the reason. A list added later shows rows as soon
-// as the demo writes its kind of data.
-const QHash<QString, QString> EmptyOnPurpose = {};
+// Lists this test skips, with the reason. Every other list of the menu (a list added later too)
+// must show rows on the demo shop: the demo writes its kind of data through its service.
+const QHash<QString, QString> Skipped = {
+    {"报表/订单提成报表", "统计 first asks for a store (请选择 门店名称！); there is no default to run"},
+};
+
+// The button that runs a list's default query: 查询, or 统计 on the reports.
+const char* const DefaultQueryButtons[] = {"btnQuery", "btnStat"};
 
 QString home;
 std::unique_ptr<fv::Db> db;
@@ -54,7 +59,7 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("item");
         for (const fv::ScreenEntry& e : fv::screenRegistry())
-            if (e.factory && e.mode == fv::OpenMode::Child && !EmptyOnPurpose.contains(e.menu + "/" + e.item))
+            if (e.factory && e.mode == fv::OpenMode::Child && !Skipped.contains(e.menu + "/" + e.item))
                 QTest::newRow(qPrintable(e.menu + "/" + e.item)) << e.menu << e.item;
     }
 
@@ -68,7 +73,11 @@ private slots:
         main.runMenuItem(menu, item);
         QMdiSubWindow* sub = main.findChild<QMdiArea*>("mdiArea")->currentSubWindow();
         QVERIFY2(sub, qPrintable(messages.messages.join(" / ")));
-        if (auto* query = sub->widget()->findChild<QPushButton*>("btnQuery")) query->click();
+        for (const char* button : DefaultQueryButtons)
+            if (auto* query = sub->widget()->findChild<QPushButton*>(button)) {
+                query->click();
+                break;
+            }
         const auto rows = [&] {
             int most = 0;
             for (const QAbstractItemView* view : sub->widget()->findChildren<QAbstractItemView*>())

@@ -28,6 +28,7 @@
 #include "members/member_records.h"
 #include "members/points_exchange.h"
 #include "members/stored_value.h"
+#include "orders/commissions.h"
 #include "orders/order_actions.h"
 #include "orders/order_returns.h"
 #include "orders/posting.h"
@@ -120,6 +121,8 @@ void makeStoresAndStaff(Demo& d) {
                            {"theState", "启用"}, {"thePY", text::GetPY(name, text::kPinyinDefault, 20)}},
                           true);
     });
+    for (const QString& store : {MainStore, Branch})
+        orders::saveCommissionSettings(d.db, store, orders::CommissionSettings::defaults());
     // The demo users: the administrator and a clerk of the branch who takes its orders.
     for (const DemoUser& u : demoUsers()) {
         if (u.name != Admin) {
@@ -358,9 +361,9 @@ void makeStockDocuments(Demo& d) {
         save(d, documents::materialLoss(), loss, d.actor(lossDay));
 
         if (week == d.today || d.chance(40)) {
-            documents::Document overflow = document(d, lossDay, 0, BranchWarehouse, "盘点多出");
+            documents::Document overflow = document(d, lossDay, 0, MainWarehouse, "盘点多出");
             addLine(overflow, d.materials[d.below(9)], 3, d.materials[0].cost);
-            save(d, documents::materialOverflow(), overflow, d.actor(lossDay, Branch));
+            save(d, documents::materialOverflow(), overflow, d.actor(lossDay));
         }
 
         documents::Document rental = document(d, saleDay, d.hotel, MainWarehouse, "大堂摆花");
@@ -390,7 +393,7 @@ void makeMoney(Demo& d) {
     }
 }
 
-orders::Order newOrder(Demo& d, const QDate& on, const QString& store) {
+orders::Order newOrder(Demo& d, const QDate& on, const QString& store, bool pickUp) {
     using namespace orders;
     const QStringList& staff = store == MainStore ? MainStaff : BranchStaff;
     const QString warehouse = store == MainStore ? MainWarehouse : BranchWarehouse;
@@ -417,7 +420,7 @@ orders::Order newOrder(Demo& d, const QDate& on, const QString& store) {
     o.warehouse = warehouse;
     o.takeStock = true;
     o.vaseBack = d.chance(5);
-    o.state = d.chance(15) ? ToPickUp : ToDeliver;
+    o.state = pickUp ? ToPickUp : ToDeliver;
     const Demo::Item& a = d.pick(d.arrangements);
     o.lines = {{ArrangementLine, a.id, a.name, a.unit, 1 + d.below(2), a.price, "", a.cost, a.category, warehouse, a.code, o.florist}};
     if (d.chance(30)) {
@@ -446,7 +449,8 @@ void makeOrders(Demo& d) {
     for (QDate on = d.first; on <= d.today; on = on.addDays(1)) {
         for (int i = 0, n = 3 + d.below(4); i < n; ++i) {
             const QString store = i % 3 == 2 ? Branch : MainStore;
-            const orders::Order o = newOrder(d, on, store);
+            // One in seven orders is picked up at the store, the first of today's among them.
+            const orders::Order o = newOrder(d, on, store, d.chance(15) || (on == d.today && i == 0));
             const Actor taker{d.day(on), store == MainStore ? Admin : demoUsers()[1].name, store};
             const orders::PostResult posted = orders::post(d.db, o, {taker, {"100", "1"}, members::Points::whole(1), true});
             require("订单", posted.problem);
