@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: every test on SQLite, then the
 # data-layer, application-core, domain, kit and print suites again on a throwaway PostgreSQL cluster
-# started here and stopped afterwards.
+# started here and stopped afterwards; then builds the Debian package, installs it, runs the
+# installed program and removes it again (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
