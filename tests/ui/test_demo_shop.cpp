@@ -1,20 +1,23 @@
-// The demo shop: made once in a fresh home folder, it passes the integrity check and every list of
-// the menu shows rows after its default query (the refusal of a used home folder is a command-line
-// test).
+// The demo shop: made once in a fresh home folder, it passes the integrity check, its log-in names
+// the demo users, and every list of the menu shows rows after its default query (the refusal of a
+// used home folder is a command-line test).
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "app/screen_registry.h"
 #include "app/startup/demo_shop.h"
 #include "app/startup/maintenance.h"
 #include "data/home.h"
 #include "session/check_gate.h"
+#include "session/login.h"
 #include "session/session.h"
 #include "ui/kit/message.h"
 
@@ -53,6 +56,18 @@ private slots:
         QTextStream out(&findings);
         QCOMPARE(fv::checkDatabase(*db, out), 0);
         QVERIFY(fv::demo::isDemoHome(home));
+    }
+
+    // The log-in dialog says it is a demo and names the users with their passwords, which log in
+    // without asking for a new one.
+    void logInShowsTheDemoUsers() {
+        fv::TfrmLogin login(*db, home);
+        const auto* note = login.findChild<QLabel*>("demoNote");
+        QVERIFY(note);
+        for (const fv::demo::DemoUser& u : fv::demo::demoUsers()) {
+            QVERIFY2(note->text().contains(u.name) && note->text().contains(u.password), qPrintable(note->text()));
+            QCOMPARE(int(fv::login::check(*db, u.name, u.password).result), int(fv::login::Result::Ok));
+        }
     }
 
     void everyListHasRows_data() {

@@ -35,6 +35,7 @@
 #include "pictures/pictures.h"
 #include "session/login.h"
 #include "settings/shop_info.h"
+#include "settings/visible_stores.h"
 #include "stock/arrangements.h"
 #include "stock/materials.h"
 #include "stock/stock_journal.h"
@@ -123,6 +124,8 @@ void makeStoresAndStaff(Demo& d) {
     });
     for (const QString& store : {MainStore, Branch})
         orders::saveCommissionSettings(d.db, store, orders::CommissionSettings::defaults());
+    // The administrator of the main store sees the branch's data too.
+    settings::saveVisibleStores(d.db, Admin, MainStore, {Branch});
     // The demo users: the administrator and a clerk of the branch who takes its orders.
     for (const DemoUser& u : demoUsers()) {
         if (u.name != Admin) {
