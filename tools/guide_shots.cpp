@@ -33,7 +33,8 @@ void save(QWidget* window, const QString& name) {
     }
 }
 
-// A child window opened from the menu, its default query run, the main window photographed.
+// A child window opened from the menu, its default query (查询 or 统计) run, the main window
+// photographed.
 void childScreen(fv::TfrmMain& main, const QString& menu, const QString& item, const QString& name) {
     main.runMenuItem(menu, item);
     auto* mdi = main.findChild<QMdiArea*>("mdiArea");
@@ -43,7 +44,11 @@ void childScreen(fv::TfrmMain& main, const QString& menu, const QString& item, c
         ++failures;
         return;
     }
-    if (auto* query = sub->widget()->findChild<QPushButton*>("btnQuery")) query->click();
+    for (const char* button : {"btnQuery", "btnStat"})
+        if (auto* query = sub->widget()->findChild<QPushButton*>(button)) {
+            query->click();
+            break;
+        }
     save(&main, name);
     mdi->closeAllSubWindows();
 }
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
     modalScreen(db, main, "基础设置", "默认打印设置", "print_switches");
     modalScreen(db, main, "花材", "报损录入", "loss_entry");
     childScreen(main, "花材", "花材库存查询", "material_stock");
-    modalScreen(db, main, "报表", "订单报表", "order_report");
+    modalScreen(db, main, "报表", "营业报表", "business_report");
+    childScreen(main, "报表", "收款日报表", "day_receipts");
     childScreen(main, "资金", "资金流动记录", "money_ledger");
     modalScreen(db, main, "花店", "数据备份", "backup");
     childScreen(main, "会员", "生日提醒", "birthdays");
