@@ -56,9 +56,8 @@ bool isMailAddress(const QString& address) {
 }
 
 QByteArray encodedHeader(const QString& value) {
-    QString oneLine = value;
-    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
-    oneLine = oneLine.trimmed();
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    const QString oneLine = QString(value).replace(lineBreaks, QStringLiteral(" ")).trimmed();
     // Encoded words of at most 45 bytes of text each (60 base64 characters), whole characters only.
     QByteArray out;
     QString chunk;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSslKey>
+#include <utility>
 
 namespace fv::test {
 

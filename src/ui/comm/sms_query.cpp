@@ -2,6 +2,7 @@
 
 #include "data/services.h"
 #include "members/member_records.h"
+#include "members/orderers_recipients.h"
 #include "session/session.h"
 
 namespace fv {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "comm/sms_gateway.h"

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "data/services.h"
