@@ -31,15 +31,15 @@ TfrmSMS_Q::TfrmSMS_Q(Db& db, QWidget* parent)
     using ui::TextFilter;
     const QDate work = Session().workDate().isValid() ? Session().workDate() : QDate::currentDate();
     addFilter(new ui::DateRangeFilter("发送日期", "theDate", work.addMonths(-1), work));
-    addFilter(new ChoiceFilter("发  送  人", "theUser", DBComUser(db)));
+    addFilter(new ChoiceFilter("发  送  人", "theUser", lookup::DBComUser(db)));
     addFilter(new ChoiceFilter("客户类别", "CType",
                                {members::MemberKind, members::OrdererKind, members::RecipientKind}));
     addFilter(new TextFilter("卡        号", "theNum"));
-    addFilter(new ChoiceFilter("会员类别", "theType", DBComCType(db)));
+    addFilter(new ChoiceFilter("会员类别", "theType", lookup::DBComCType(db)));
     addFilter(new TextFilter("姓        名", "theName"));
-    addFilter(new ChoiceFilter("性        别", "theSex", DBComBSex(db)));
+    addFilter(new ChoiceFilter("性        别", "theSex", lookup::DBComBSex(db)));
     addFilter(new TextFilter("电话号码", "thePho"));
-    addFilter(new ChoiceFilter("短信名称", "SMSName", DBComSMS(db)));
+    addFilter(new ChoiceFilter("短信名称", "SMSName", lookup::DBComSMS(db)));
     addFilter(new TextFilter("短信内容", "SMSValue"));
 }
 

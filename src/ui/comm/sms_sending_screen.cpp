@@ -52,7 +52,7 @@ TfrmSMS3::TfrmSMS3(Db& db, QWidget* parent, const QString& title) : QDialog(pare
 
     textName_ = new QComboBox(this);
     textName_->setObjectName("edName");
-    textName_->addItems(DBComSMS(db_));
+    textName_->addItems(lookup::DBComSMS(db_));
     textName_->setCurrentIndex(-1);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("edText");
