@@ -2,7 +2,8 @@
 // once), with each accepted message logged into an SQLite database on the window's thread. The
 // window's thread is watched by a 5 ms timer: the longest gap between its ticks is the longest
 // the window would not have responded (goal: no stall over 50 ms), and the number of ticks that
-// saw the count of finished persons change shows the progress bar moving along.
+// saw the count of finished persons change shows the progress bar moving along. A second
+// benchmark gives the same watch's floor on an idle loop (the machine's own scheduling delays).
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ constexpr int People = 1000;
 // The gateway: answers every request with success and closes the connection.
 class Gateway : public QObject {
 public:
-    Gateway() {
+    Gateway() : server_(this) {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
@@ -91,5 +92,25 @@ void BM_Send1000Sms(benchmark::State& state) {
     delete gateway;
 }
 BENCHMARK(BM_Send1000Sms)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The floor of the measure: the same 5 ms watch over an idle event loop for 3 s. On a loaded
+// machine the window's thread waits for a core now and then whatever it does; a sending's stall
+// is to be read against this one.
+void BM_IdleLoopBaseline(benchmark::State& state) {
+    qint64 maxGapMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] { maxGapMs = std::max(maxGapMs, sinceTick.restart()); });
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        watch.start();
+        loop.exec();
+    }
+    state.counters["max_stall_ms"] = static_cast<double>(maxGapMs);
+}
+BENCHMARK(BM_IdleLoopBaseline)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

@@ -36,9 +36,9 @@ void SmsSender::stopCurrent() {
 void SmsSender::report(SmsOutcome outcome, const QString& detail, const QString& text) {
     emit personDone({next_, outcome, detail, text});
     ++next_;
-    // The next person from the event loop, so that a cancel gets in between.
-    QMetaObject::invokeMethod(this, &SmsSender::sendNext, Qt::QueuedConnection);
 }
+
+void SmsSender::proceed() { sendNext(); }
 
 void SmsSender::sendNext() {
     if (next_ >= people_.size()) {
@@ -107,6 +107,10 @@ void SmsRun::record(SmsResult result) {
         }
     }
     emit personDone(result);
+    // The next person only now: results never pile up in this thread's queue (a pile would be
+    // handled in one go, holding the window up), and each accepted message is logged before the
+    // next request goes out.
+    if (running_) QMetaObject::invokeMethod(sender_, &SmsSender::proceed, Qt::QueuedConnection);
 }
 
 void SmsRun::start() {

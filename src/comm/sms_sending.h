@@ -2,7 +2,8 @@
 //
 // SmsRun starts a worker thread on which the persons are sent to one after another; each person's
 // outcome comes back to the thread that made the run (the window's), which logs the accepted
-// messages there (the database connection belongs to that thread). Outcomes:
+// messages there (the database connection belongs to that thread) and then lets the worker go on
+// with the next person. Outcomes:
 // - sent: the gateway's reply holds "success:";
 // - refused: the gateway answered otherwise (its reply is kept);
 // - failed: nothing went out (phone not textable, a character outside GBK, no connection,
@@ -57,6 +58,8 @@ public slots:
     void start();
     // Cancels from the worker's own thread: a call not yet sent stops at once.
     void stopCurrent();
+    // Goes on with the next person once the last one's outcome has been taken.
+    void proceed();
 
 private:
     void sendNext();
