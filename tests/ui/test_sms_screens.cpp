@@ -3,6 +3,7 @@
 // dialog's checks.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +13,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 #include "comm/fake_gateway.h"
 #include "comm/sms_gateway.h"
 #include "members/sms_recipients.h"
 #include "shell_fixture.h"
 #include "ui/comm/member_mail_dialog.h"
+#include "ui/comm/sms_query.h"
 #include "ui/comm/sms_sending_screen.h"
 #include "ui/comm/sms_settings_dialogs.h"
 #include "ui/kit/message.h"
@@ -151,6 +154,30 @@ private slots:
         QVERIFY(!s.isVisible());
         QCOMPARE(db.rowCount("SELECT ID FROM STemp WHERE theClient = ?", {me}), 0);
         QCOMPARE(db.rowCount("SELECT ID FROM STemp"), 1);  // another copy's list stays
+    }
+
+    void logQueryListsLiveMessagesNewestFirst() {
+        fv::Db& db = *home->db;
+        for (const auto& [date, name, del] : {std::tuple{"2024-03-01", "张三", "否"}, {"2024-03-05", "李四", "否"},
+                                              {"2024-03-06", "王五", "是"}, {"2023-01-01", "赵六", "否"}})
+            db.run("INSERT INTO SMSList (theDate, theUser, CType, theName, thePho, SMSName, SMSValue, theDel) "
+                   "VALUES (?, '店长', '会员', ?, '13900000001', '送达', '已送达', ?)",
+                   {QString(date), QString(name), QString(del)});
+        fv::ui::MessageRecorder rec;
+        fv::TfrmSMS_Q s(db);
+        const auto listed = [&] {
+            child<QPushButton>(s, "btnQuery")->click();
+            if (!QTest::qWaitFor([&] { return s.totalsReady(); })) return QStringList{"no totals"};
+            auto* model = child<QTableView>(s, "grid")->model();
+            QStringList names;
+            for (int r = 0; r < model->rowCount(); ++r) names << model->index(r, 5).data().toString();
+            return names;
+        };
+        QCOMPARE(listed(), (QStringList{"赵六", "李四", "张三"}));  // live rows only
+        child<QCheckBox>(s, "chktheDate")->setChecked(true);     // the last month of the work date
+        QCOMPARE(listed(), (QStringList{"李四", "张三"}));
+        QVERIFY2(s.totalsText().contains("发送：2"), qPrintable(s.totalsText()));
+        QVERIFY(rec.messages.isEmpty());
     }
 
     void sendingRefusesAnEmptyListOrText() {
