@@ -14,6 +14,7 @@ PACKAGES=(
   postgresql
   iproute2  # benchmarks only: ip and tc for the slow-link and lost-server benchmarks' network namespace
   python3-openpyxl poppler-utils zbar-tools unrtf
+  python3-aiosmtpd  # tests only: the local SMTP server of the member e-mail tests
   fonts-wqy-microhei xvfb xauth xdg-utils openbox xdotool x11-apps
   lintian desktop-file-utils appstream  # the package's checks (scripts/package.sh)
 )

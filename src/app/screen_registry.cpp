@@ -10,6 +10,8 @@
 #include "ui/catalogue/material_management.h"
 #include "ui/catalogue/material_query.h"
 #include "ui/catalogue/material_stock_query.h"
+#include "ui/comm/sms_query.h"
+#include "ui/comm/sms_settings_dialogs.h"
 #include "ui/dictionaries/dictionaries.h"
 #include "ui/documents/document_entry.h"
 #include "ui/documents/document_lists.h"
@@ -216,9 +218,9 @@ constexpr Row kRows[] = {
     {"基础设置", "默认打印设置", "TfrmBPrint", M, makeScreen<TfrmBPrint>},
     {"基础设置", "默认项设置", "TfrmStore_S", M, makeScreen<TfrmStore_S>},
 
-    {"短信", "接口设置", "TfrmSMS1", M},
-    {"短信", "短信设置", "TfrmSMS2", M},
-    {"短信", "短信查询", "TfrmSMS_Q", C},
+    {"短信", "接口设置", "TfrmSMS1", M, makeScreen<TfrmSMS1>},
+    {"短信", "短信设置", "TfrmSMS2", M, makeScreen<TfrmSMS2>},
+    {"短信", "短信查询", "TfrmSMS_Q", C, makeScreen<TfrmSMS_Q>},
 };
 
 QList<ScreenEntry>& table() {

@@ -95,7 +95,8 @@ qint64 insertDefaultShopRow(Db& db) {
                       {"DMemo", "会员持卡消费折上折！"}, {"theZK", 100}, {"theJF", 1.0}, {"DMail", ""}, {"DWW", ""},
                       {"DMSN", ""}, {"DQT", ""}, {"theS1", ""}, {"theS2", ""}, {"theS3", ""}, {"DKC", 1}, {"DSJ", 1},
                       {"FKC", 1}, {"LDXS", 0}, {"theDJF", Money::yuan(1).toVariant()},
-                      {"CPass", DefaultCardPasswordHash}});
+                      {"CPass", DefaultCardPasswordHash},
+                      {"theSKey", "wendal"}, {"theSChan", "7935"}, {"theMHost", ""}, {"theMPort", 465}, {"theMSec", "ssl"}});
 }
 
 qint64 insertDefaultPrintSwitches(Db& db) {

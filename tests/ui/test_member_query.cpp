@@ -198,28 +198,37 @@ private slots:
         QVERIFY(!sms->isEnabled());  // until "查询"
         tick(&s, "theDate")->setChecked(false);
         QVERIFY(query(s));
+        // "短信" opens the sending screen on the listed members; closing it empties this copy's list.
+        QStringList listed, person;
+        int shownRows = -1;
+        fv::test::ModalAnswers answers([&](QWidget* w) {
+            listed = db.column("SELECT theNum FROM STemp WHERE theClient = ? ORDER BY theNum", {me});
+            person = db.column("SELECT CType || theType || theName || theSex || thePho FROM STemp WHERE theNum = 'A1'");
+            shownRows = w->findChild<QTableView*>("grid")->model()->rowCount();
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        });
         sms->click();
 
-        QCOMPARE(db.column("SELECT theNum FROM STemp WHERE theClient = ? ORDER BY theNum", {me}),
-                 (QStringList{"A1", "A2", "A3", "OLD"}));
-        QCOMPARE(db.column("SELECT CType || theType || theName || theSex || thePho FROM STemp WHERE theNum = 'A1'"),
-                 QStringList{"会员积分卡会员A1女1390000"});
+        QCOMPARE(answers.shown, QStringList{"TfrmSMS3"});
+        QCOMPARE(listed, (QStringList{"A1", "A2", "A3", "OLD"}));
+        QCOMPARE(person, QStringList{"会员积分卡会员A1女1390000"});
+        QCOMPARE(shownRows, 4);
+        QCOMPARE(db.rowCount("SELECT ID FROM STemp WHERE theClient = ?", {me}), 0);
         QCOMPARE(db.rowCount("SELECT ID FROM STemp WHERE theClient <> ?", {me}), 1);
-        QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.messages.first().contains("4"));
+        QVERIFY(rec.messages.isEmpty());
     }
 
-    void popupNeedsRightsAndLaterScreensStayDisabled() {
+    void popupNeedsRightsAndRows() {
         fv::TfrmCustom_Q s(*home->db);
         auto* mail = s.findChild<QAction*>("actMail");
-        QVERIFY(mail && !mail->toolTip().isEmpty());
+        QVERIFY(mail && !mail->isEnabled());
         fv::Session().RightM = "否";
         QVERIFY(query(s));
         for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(!s.findChild<QAction*>(name)->isEnabled());
         fv::Session().RightM = "是";
         QVERIFY(query(s));
         for (const char* name : {"actEdit", "actAddPoints", "actPassword"}) QVERIFY(s.findChild<QAction*>(name)->isEnabled());
-        QVERIFY(!mail->isEnabled());
+        QVERIFY(mail->isEnabled());
     }
 
     // "查看 订单" lists the orders of the row's card, of any date, in the order query.

@@ -16,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "members/sms_recipients.h"
+#include "modal_answers.h"
 #include "shell_fixture.h"
 #include "sheet_rows.h"
 #include "ui/kit/message.h"
@@ -201,24 +202,34 @@ private slots:
                              {me});
         };
         fv::ui::MessageRecorder rec;
+        // "短信" opens the sending screen on the list it wrote; closing it empties the list.
+        const auto sendingScreenList = [&](QWidget* list) {
+            QStringList seen;
+            int shownRows = -1;
+            fv::test::ModalAnswers answers([&](QWidget* w) {
+                seen = recipients();
+                shownRows = w->findChild<QTableView*>("grid")->model()->rowCount();
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            });
+            list->findChild<QPushButton*>("btnSms")->click();
+            if (answers.shown != QStringList{"TfrmSMS3"} || shownRows != seen.size() || !recipients().isEmpty())
+                return QStringList{"not shown or not emptied"};
+            return seen;
+        };
         fv::TfrmC_SRTX birthdays(db);
         QVERIFY(QTest::qWaitFor([&] { return birthdays.totalsReady(); }));
-        birthdays.findChild<QPushButton*>("btnSms")->click();
-        QCOMPARE(recipients(), (QStringList{"订花人|||订花人", "会员|HY1|金卡|元旦前", "会员|HY2|金卡|跨年",
-                                            "会员|HY4|金卡|农历"}));
-        QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.messages.first().contains("4"));
+        QCOMPARE(sendingScreenList(&birthdays), (QStringList{"订花人|||订花人", "会员|HY1|金卡|元旦前",
+                                                           "会员|HY2|金卡|跨年", "会员|HY4|金卡|农历"}));
 
         fv::TfrmC_JNRTX anniversaries(db);
         QVERIFY(QTest::qWaitFor([&] { return anniversaries.totalsReady(); }));
-        anniversaries.findChild<QPushButton*>("btnSms")->click();
-        QCOMPARE(recipients(), (QStringList{"订花人|||订花人", "会员|HY1|金卡|元旦前"}));
+        QCOMPARE(sendingScreenList(&anniversaries), (QStringList{"订花人|||订花人", "会员|HY1|金卡|元旦前"}));
 
         fv::TfrmC_WXFTX idle(db);
         QVERIFY(query(idle));
-        idle.findChild<QPushButton*>("btnSms")->click();
-        QCOMPARE(recipients(), (QStringList{"会员|HY2|金卡|跨年", "会员|HY5|金卡|已注销", "会员|HY6|金卡|从未消费"}));
-        QCOMPARE(rec.messages.size(), 3);
+        QCOMPARE(sendingScreenList(&idle),
+                 (QStringList{"会员|HY2|金卡|跨年", "会员|HY5|金卡|已注销", "会员|HY6|金卡|从未消费"}));
+        QVERIFY(rec.messages.isEmpty());
     }
 
     // The main window's birthday and anniversary counters count what their "查看" opens.

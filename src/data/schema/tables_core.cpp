@@ -46,8 +46,9 @@ std::vector<Column> captionColumns() {
 const std::vector<Table>& coreTables() {
     static const std::vector<Table> tables = {
         // The shop row (ID = 1): contact data printed on receipts, defaults for new members,
-        // the shop-wide switches and the SMS gateway settings (theS3 signs requests, so it is
-        // kept as entered).
+        // the shop-wide switches, the SMS gateway settings (theS3 signs requests, so it is
+        // kept as entered; theSKey and theSChan are the gateway's signing key and channel) and
+        // the member e-mail's SMTP server (theMSec: "ssl", "starttls" or "none").
         {"BDept",
          {key(), text("DName", 20), text("DPhone", 30), text("DAdd", 50), text("DMemo", 50),
           integer("theZK"), real("theJF"),
@@ -55,7 +56,9 @@ const std::vector<Table>& coreTables() {
           text("DWW", 30), text("DMSN", 30),
           money("theDJF"), bit("DKC"), bit("DSJ"), bit("FKC"), bit("LDXS"),
           text("DQT", 100), text("theS1", 100), text("theS2", 20), text("theS3", 20),
-          text("CPass", 200)}},
+          text("CPass", 200),
+          text("theSKey", 20), text("theSChan", 20), text("theMHost", 100), integer("theMPort"),
+          text("theMSec", 10)}},
 
         // Stores and the default entries of their new documents.
         {"BStore",

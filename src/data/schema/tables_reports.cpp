@@ -35,11 +35,12 @@ const std::vector<Table>& reportTables() {
          {key(), text("theName", 12), text("theValue", 200)},
          {unique({"theName"})}},
 
-        // Log of the messages the gateway accepted.
+        // Log of the messages the gateway accepted; SMSValue holds the longest text that can be
+        // sent (greeting 20 + name 20 + suffix 20 + text 200 bytes).
         {"SMSList",
          {key(), text("theDate", 10), text("theUser", 12), text("CType", 10),
           text("theNum", 12), text("theType", 12), text("theName", 20), text("theSex", 4),
-          text("thePho", 30), text("SMSName", 12), text("SMSValue", 200), text("theDel", 2)},
+          text("thePho", 30), text("SMSName", 12), text("SMSValue", 260), text("theDel", 2)},
          {index({"theDate"})}},
 
         // Recipients of one sending, filled by the calling screen and emptied afterwards; each

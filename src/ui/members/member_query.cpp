@@ -2,12 +2,15 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "data/services.h"
 #include "members/member_records.h"
 #include "members/sms_recipients.h"
 #include "session/session.h"
+#include "ui/comm/member_mail_dialog.h"
 #include "ui/kit/reminder_recount.h"
 #include "ui/members/add_points.h"
 #include "ui/members/card_password_dialogs.h"
@@ -109,7 +112,7 @@ TfrmCustom_Q::TfrmCustom_Q(Db& db, QWidget* parent)
     addPopupAction("修改 &X", "actEdit", ui::Right::Modify, [this] { editMember(); });
     addPopupAction("修改密码 &P", "actPassword", ui::Right::Modify, [this] { changePassword(); });
     addPopupAction("增加积分 &Z", "actAddPoints", ui::Right::Modify, [this] { addPoints(); });
-    addUnavailablePopupAction("发送邮件 &M", "actMail", "发送邮件尚未开放");
+    addPopupAction("发送邮件 &M", "actMail", ui::Right::None, [this] { sendMail(); });
 }
 
 TfrmCustom_Q::~TfrmCustom_Q() { ui::recountReminders(); }
@@ -140,8 +143,22 @@ void TfrmCustom_Q::addPoints() {
     if (dialog.exec() == QDialog::Accepted) refresh();
 }
 
+void TfrmCustom_Q::sendMail() {
+    // The listed members in list order, with the name and address of each.
+    QList<comm::MailRecipient> members;
+    if (!ui::runGuarded(this, [&] {
+            const SqlFragment listed = listedStatement();
+            QSqlQuery q = db().exec(listed.sql, listed.values);
+            const int name = q.record().indexOf("姓名"), mail = q.record().indexOf("电子邮箱");
+            while (q.next()) members.append({q.value(name).toString(), q.value(mail).toString()});
+        }))
+        return;
+    TfrmCustom_Mail dialog(db(), members, this);
+    dialog.exec();
+}
+
 void TfrmCustom_Q::prepareSms() {
-    ui::prepareSmsRecipients(this, [this] { return members::prepareMemberRecipients(db(), listedCondition()); });
+    ui::prepareSmsRecipients(this, db(), [this] { return members::prepareMemberRecipients(db(), listedCondition()); });
 }
 
 }  // namespace fv

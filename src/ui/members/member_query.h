@@ -1,8 +1,8 @@
 // 会员查询: the members of the stores the user may see, by entry date (the last month by default),
 // the member criteria, QQ, MSN, e-mail, store and 已注销 (ticked: only voided members, clear:
 // only live ones), in a chosen order (newest first without one), with their totals, exported as
-// "会员信息报表". The pop-up edits a member, changes its card password or adds points; "短信"
-// prepares the listed members as recipients of a bulk SMS.
+// "会员信息报表". The pop-up edits a member, changes its card password, adds points or mails the
+// listed members ("发送邮件"); "短信" opens the bulk SMS screen on the listed members.
 #pragma once
 
 #include "ui/kit/query_screen.h"
@@ -25,6 +25,7 @@ private:
     void addPoints();
     void changePassword();
     void prepareSms();
+    void sendMail();
 };
 
 }  // namespace fv

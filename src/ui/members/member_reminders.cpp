@@ -44,7 +44,7 @@ MemberReminderScreen::MemberReminderScreen(Db& db, ui::QueryScreenDef def, const
     layout->addStretch(1);
     addSideWidget(row);
     connect(addButton("短信", "btnSms"), &QPushButton::clicked, this,
-            [this] { ui::prepareSmsRecipients(this, [this] { return prepareRecipients(); }); });
+            [this] { ui::prepareSmsRecipients(this, this->db(), [this] { return prepareRecipients(); }); });
 }
 
 int MemberReminderScreen::days() const { return days_->value(); }

@@ -99,7 +99,7 @@ void PersonQuery::editAnniversaries() {
 }
 
 void PersonQuery::prepareSms() {
-    ui::prepareSmsRecipients(this,
+    ui::prepareSmsRecipients(this, db(),
                              [this] { return members::preparePersonRecipients(db(), kind_, listedCondition()); });
 }
 

@@ -1,14 +1,14 @@
 #include "ui/members/sms_preparing.h"
 
+#include "ui/comm/sms_sending_screen.h"
 #include "ui/kit/form_helpers.h"
-#include "ui/kit/message.h"
 
 namespace fv::ui {
 
-void prepareSmsRecipients(QWidget* parent, const std::function<int()>& prepare) {
-    int count = 0;
-    if (!runGuarded(parent, [&] { count = prepare(); })) return;
-    message(parent, QString("已准备 %1 位短信收件人；批量发短信的窗口尚未开放。").arg(count), "批量发短信");
+void prepareSmsRecipients(QWidget* parent, Db& db, const std::function<int()>& prepare) {
+    if (!runGuarded(parent, [&] { prepare(); })) return;
+    TfrmSMS3 screen(db, parent);
+    screen.exec();
 }
 
 }  // namespace fv::ui
