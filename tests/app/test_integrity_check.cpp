@@ -29,7 +29,7 @@ protected:
         freshDatabase();
         shop = test::makeShop(*db);
         std::mt19937 random(20260520);
-        for (int i = 0; i < 160; ++i) test::randomWrite(*db, shop, random);
+        for (int i = 0; i < 240; ++i) test::randomWrite(*db, shop, random);
     }
     int check(QString& report) {
         QTextStream out(&report);
