@@ -163,7 +163,8 @@ void addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
-// until a store is chosen), remark, store, warehouse, number. Returns the date's.
+// until a store is chosen), remark, store, warehouse, number (and the user of the arrangement
+// documents). Returns the date's.
 DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
     DateRangeFilter* dates = addDateFilter(screen, kind);
     addPartnerFilter(screen, kind);
@@ -176,6 +177,9 @@ DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentK
     lists.warehouses = addWarehouseFilter(screen, db, kind);
     addSourceFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
+    // The arrangement documents' lists also find the user who entered a document.
+    if (kind.items == stock::StockKind::Arrangement)
+        screen.addFilter(new TextFilter("录  入  人", "H.UName", TextFilter::Match::Equals));
     followStore(screen, db, store, lists);
     addStateRadios(screen, kind);
     return dates;
