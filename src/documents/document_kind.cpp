@@ -113,13 +113,14 @@ const DocumentKind& materialRental() {
 
 namespace {
 // A kind without partner or money: one frame of warehouse, handler, remark and date.
-DocumentKind stockOnlyKind(const QString& table, const QString& verb, StockDirection direction) {
+DocumentKind stockOnlyKind(const QString& table, const QString& verb, StockDirection direction,
+                           stock::StockKind items = stock::StockKind::Material) {
     DocumentKind kind;
     kind.table = table;
-    kind.caption = "花材" + verb;
-    kind.items = stock::StockKind::Material;
+    kind.items = items;
+    kind.caption = itemWord(kind) + verb;
     kind.stock = direction;
-    kind.linesCaption = "花材明细";
+    kind.linesCaption = itemWord(kind) + "明细";
     kind.dateCaption = verb + "日期";
     kind.linesVerb = verb;
     kind.printSwitch = table;
@@ -145,6 +146,71 @@ const DocumentKind& materialLoss() {
 
 const DocumentKind& materialOverflow() {
     static const DocumentKind kind = stockOnlyKind("HC_BY", "报溢", StockDirection::In);
+    return kind;
+}
+
+namespace {
+// An arrangement purchase or sale: the material one's declaration over arrangements, whose sale
+// price is BSP.theMoney and whose lines keep no amount.
+DocumentKind arrangementTrade(const DocumentKind& material, const QString& table, const QString& verb) {
+    DocumentKind kind = material;
+    kind.table = table;
+    kind.caption = "花艺" + verb;
+    kind.items = stock::StockKind::Arrangement;
+    kind.linesCaption = "花艺明细";
+    kind.voidedNote = "花艺的" + verb + "价格保持不变。";
+    kind.printSwitch = table;
+    return kind;
+}
+}  // namespace
+
+const DocumentKind& arrangementPurchase() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = arrangementTrade(materialPurchase(), "SP_JH", "进货");
+        k.posting = funds::PostingKind::ArrangementPurchase;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& arrangementSale() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = arrangementTrade(materialSale(), "SP_XS", "销售");
+        k.posting = funds::PostingKind::ArrangementSale;
+        k.catalogueCostColumn = "theMoney";
+        k.partnerCheckCaption = "客户";
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& arrangementTransfer() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = stockOnlyKind("SP_DB", "调拨", StockDirection::In, stock::StockKind::Arrangement);
+        k.sourceWarehouseColumn = "DBName";
+        k.warehouseCaption = "入库仓库";
+        k.sourceWarehouseCaption = "调拨仓库";
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& arrangementLoss() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = stockOnlyKind("SP_BS", "报损", StockDirection::Out, stock::StockKind::Arrangement);
+        k.warehouseCheckCaption = "花艺仓库";
+        k.returnedMaterialsTable = "SP_BS_HC";
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& arrangementOverflow() {
+    static const DocumentKind kind = [] {
+        DocumentKind k = stockOnlyKind("SP_BY", "报溢", StockDirection::In, stock::StockKind::Arrangement);
+        k.warehouseCheckCaption = "花艺仓库";
+        return k;
+    }();
     return kind;
 }
 

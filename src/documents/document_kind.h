@@ -74,6 +74,10 @@ struct DocumentKind {
     // while they enter the kind's own warehouse (warehouseColumn): such a kind moves its stock In
     // there and Out of this one. Empty: one warehouse.
     QString sourceWarehouseColumn;
+    // A loss that may put the materials of its arrangements back (增加花材库存): the table that
+    // records, per line, each material returned (theNum, SPID, HCID, HCCount), so that the void takes
+    // out exactly those, whatever the bills say by then. Empty: the kind returns nothing.
+    QString returnedMaterialsTable{};
 
     // Captions of the fields the checks name; empty: the kind has no such field.
     QString partnerCaption;  // "供货商"
@@ -86,6 +90,10 @@ struct DocumentKind {
     QString methodCaption;   // "付款方式"
     QString warehouseCaption = QStringLiteral("仓库名称");  // "入库仓库" for a transfer
     QString sourceWarehouseCaption;                          // "调拨仓库": the source's caption
+    // The names the checks give a missing partner or warehouse where they differ from the lists'
+    // captions ("客户" beside 客户名称, "花艺仓库" beside 仓库名称); empty: the lists' captions.
+    QString partnerCheckCaption{};
+    QString warehouseCheckCaption{};
     QString overpaidPart;  // "多付部分将冲减应付金额": what the paid amount above the total does
     QString voidedNote;      // added to the void's message (what the void does not undo)
     QString printSwitch;     // "HC_JH": the print switch (BPrint) that prints its sheet after a save
@@ -138,5 +146,14 @@ const DocumentKind& materialOverflow();
 // Material rental: goods placed at a customer against a deposit (money in) and a rent; out of
 // stock while placed (已摆), back when taken back (回收). No partner balance moves.
 const DocumentKind& materialRental();
+
+// The arrangement documents, the material documents' counterparts over BSP and SPKC: purchase
+// (sets the arrangement's purchase price), sale (sets its sale price, keeps each line's cost),
+// transfer (DBName to WName), loss (may put the bills' materials back) and overflow.
+const DocumentKind& arrangementPurchase();
+const DocumentKind& arrangementSale();
+const DocumentKind& arrangementTransfer();
+const DocumentKind& arrangementLoss();
+const DocumentKind& arrangementOverflow();
 
 }  // namespace fv::documents

@@ -1,5 +1,6 @@
 #include "documents/documents.h"
 
+#include <QHash>
 #include <QMap>
 
 #include "data/numbering.h"
@@ -76,7 +77,8 @@ QString itemName(Db& db, const DocumentKind& kind, qint64 item) {
 }
 
 Problem warehouseProblem(const DocumentKind& kind, const Document& d) {
-    if (d.warehouse.isEmpty()) return {"请选择 " + kind.warehouseCaption + "！", warehouseColumn(kind)};
+    const QString caption = kind.warehouseCheckCaption.isEmpty() ? kind.warehouseCaption : kind.warehouseCheckCaption;
+    if (d.warehouse.isEmpty()) return {"请选择 " + caption + "！", warehouseColumn(kind)};
     return {};
 }
 
@@ -120,7 +122,10 @@ Money documentTotal(const Document& d) {
 
 Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (kind.partnerCaption.isEmpty() && kind.paidCaption.isEmpty()) return checkFrameFirst(kind, d);
-    if (!kind.partnerCaption.isEmpty() && d.partner <= 0) return {kind.partnerCaption + " 不能为空！请重新选择", "CID"};
+    if (!kind.partnerCaption.isEmpty() && d.partner <= 0)
+        return {(kind.partnerCheckCaption.isEmpty() ? kind.partnerCaption : kind.partnerCheckCaption) +
+                    " 不能为空！请重新选择",
+                "CID"};
     if (d.lines.isEmpty()) return {kind.linesCaption + " 不能为空！请重新选择", "lines"};
     if (!documentTotal(d).withinBound()) return {outOfRange(kind.totalCaption), "lines"};
     if (kind.states && d.state.isEmpty()) return {"请选择 " + kind.states->caption + "！", "theState"};
@@ -140,6 +145,44 @@ QString questionBeforeSave(const DocumentKind& kind, const Document& d) {
 
 namespace {
 
+// Puts the bills' materials of the lines back into the warehouse (a loss with 增加花材库存) and
+// records each material returned, per line, in the kind's table: the bills as they stand in the
+// save, one movement per material in the ledger's key order.
+void returnMaterials(Db& db, const DocumentKind& kind, const QString& number, const QList<DocumentLine>& lines,
+                     const QString& warehouse) {
+    QVariantList ids;
+    QStringList marks;
+    for (const DocumentLine& l : lines) ids << l.item, marks << "?";
+    QHash<qint64, QList<QPair<qint64, qint64>>> bills;  // arrangement -> (material, count per piece)
+    for (const QVariantList& row :
+         db.allRows(QString("SELECT p.ID, b.HCID, b.HCCount FROM BSP p JOIN SPList b ON b.theNum = p.theNum "
+                            "WHERE p.ID IN (%1) ORDER BY b.theBH, b.ID")
+                        .arg(marks.join(", ")),
+                    ids))
+        bills[row[0].toLongLong()].append({row[1].toLongLong(), row[2].toLongLong()});
+    QMap<qint64, qint64> back;  // by material
+    for (const DocumentLine& l : lines)
+        for (const auto& [material, perPiece] : bills.value(l.item)) {
+            const qint64 count = perPiece * l.count;
+            if (count > stock::MaxStockCount) throw DbError(stock::StockCountOutOfRange);
+            writeRow(db, kind.returnedMaterialsTable,
+                     {{"theNum", number}, {"SPID", l.item}, {"HCID", material}, {"HCCount", count}});
+            back[material] += count;
+        }
+    QList<stock::StockMove> moves;
+    for (auto m = back.cbegin(); m != back.cend(); ++m) moves.append({m.key(), warehouse, m.value(), false});
+    stock::moveStocks(db, stock::StockKind::Material, moves);
+}
+
+// Takes out again the materials a loss recorded that it returned.
+void takeReturnedMaterials(Db& db, const DocumentKind& kind, const QString& number, const QString& warehouse) {
+    QList<stock::StockMove> moves;
+    for (const QVariantList& row :
+         db.allRows(QString("SELECT HCID, HCCount FROM %1 WHERE theNum = ?").arg(kind.returnedMaterialsTable), {number}))
+        moves.append({row[0].toLongLong(), warehouse, -row[1].toLongLong(), false});
+    stock::moveStocks(db, stock::StockKind::Material, moves);
+}
+
 // The save of a checked document, in one transaction.
 SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool movesStock, bool notBelowZero,
                        const Actor& actor) {
@@ -152,6 +195,8 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
         // The number is drawn with the commit: the rows carry a placeholder until then.
         QList<numbering::Place> places{{kind.lineTable(), {"theNum"}}, {kind.table, {"theNum"}}};
         const QString stand = numbering::placeholder();
+        const bool materialsBack = movesStock && d.returnMaterials && !kind.returnedMaterialsTable.isEmpty();
+        if (materialsBack) places.append({kind.returnedMaterialsTable, {"theNum"}});
         if (kind.posting)
             places.append({"UAList", {"theNum"}, {"theT = ? AND theNum = ?", {funds::documentKind(*kind.posting), stand}},
                            {"Remark"}});
@@ -185,6 +230,7 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
                 db.write(QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(catalogueTable(kind), kind.catalogueCostColumn),
                          {p.value().toVariant(), p.key()});
         if (movesStock) moveLines(db, kind, moved, d.warehouse, d.sourceWarehouse, false, notBelowZero);
+        if (materialsBack) returnMaterials(db, kind, number, d.lines, d.warehouse);
         Fields header{{"theDate", actor.workDate},
                       {"theNum", number},
                       {"theHJ", total.toVariant()},
@@ -264,6 +310,7 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
                 const QString source =
                     kind.sourceWarehouseColumn.isEmpty() ? QString() : value(kind.sourceWarehouseColumn).toString();
                 moveLines(db, kind, storedLines(db, kind, number), warehouse, source, true);
+                if (!kind.returnedMaterialsTable.isEmpty()) takeReturnedMaterials(db, kind, number, warehouse);
             }
             moveBalance(db, kind.partner, partner, -owed);
             if (kind.posting) funds::accountDelLater(db, *kind.posting, number);

@@ -45,6 +45,9 @@ struct Document {
     QString state = {};
     QString rent = {};
     QString until = {};
+    // A loss of arrangements (增加花材库存): each line also puts its bill's materials back into the
+    // warehouse, when the save moves stock at all.
+    bool returnMaterials = false;
 };
 
 // 合计: the sum of the line amounts.
@@ -79,7 +82,7 @@ QString notEnoughStockMessage(const QString& itemWord, const QString& itemName, 
 
 // Voids the document with header key `id`: money ledger rows removed, partner
 // balance back, header marked '是', and when the save moved stock, the stored
-// lines' stock moved back.
+// lines' stock moved back, and the materials a loss returned taken out again.
 Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id);
 
 }  // namespace fv::documents

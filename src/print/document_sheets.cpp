@@ -45,6 +45,48 @@ SheetDeclaration materialStockSheet(const QString& name, const QString& table, c
             .footer = {{{"备注：", "remark"}}, {{"制单时间：", PrintedAt}}}};
 }
 
+// The lines of an arrangement document (no stored amount): price × quantity.
+QString arrangementLines(const QString& table) {
+    return "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.SPCount, L.SPPrice, L.SPCount * L.SPPrice, L.Remark "
+           "FROM " + table + "_List L LEFT JOIN BSP M ON M.ID = L.SPID WHERE L.theNum = ? ORDER BY L.theBH, L.ID";
+}
+
+// 花艺进货单 and 花艺销售单: the partner, date and number over the lines, the money under them.
+SheetDeclaration arrangementTradeSheet(const QString& name, const QString& table, const QString& verb,
+                                       const QString& partner, const QString& paid, const QString& owed,
+                                       const QString& method) {
+    return {.name = name,
+            .caption = "花艺" + verb + "单",
+            .table = table,
+            .titleKind = table,
+            .headerSql = "SELECT U.UName AS partner, H.myDate AS docdate, H.theNum AS num, H.theHJ AS total, "
+                         "H.theMoney AS paid, H.theYE AS owed, H.ACName AS method, H.theJSR AS handler, "
+                         "H.WName AS warehouse, H.Remark AS remark FROM " + table +
+                         " H LEFT JOIN Units U ON U.ID = H.CID WHERE H.theNum = ?" + Live,
+            .header = {{{partner + "：", "partner"}, {verb + "日期：", "docdate"}, {"单号：", "num"}}},
+            .linesSql = arrangementLines(table),
+            .columns = pricedLineColumns("花艺"),
+            .footer = {{{"合计金额：", "total", true}, {paid + "：", "paid", true}, {owed + "：", "owed", true},
+                        {method + "：", "method"}},
+                       {{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {"备注：", "remark", false, 2}},
+                       {{"制单时间：", PrintedAt}}}};
+}
+
+// 花艺报损单 and 花艺报溢单, laid out as the material ones.
+SheetDeclaration arrangementStockSheet(const QString& name, const QString& table, const QString& verb) {
+    return {.name = name,
+            .caption = "花艺" + verb + "单",
+            .table = table,
+            .titleKind = table,
+            .headerSql = "SELECT H.theJSR AS handler, H.WName AS warehouse, H.myDate AS docdate, H.theNum AS num, "
+                         "H.Remark AS remark FROM " + table + " H WHERE H.theNum = ?" + Live,
+            .header = {{{"经手人：", "handler"}, {"仓库名称：", "warehouse"}, {verb + "日期：", "docdate"},
+                        {"单号：", "num"}}},
+            .linesSql = arrangementLines(table),
+            .columns = pricedLineColumns("花艺"),
+            .footer = {{{"备注：", "remark"}}, {{"制单时间：", PrintedAt}}}};
+}
+
 std::vector<SheetDeclaration> declarations() {
     using Kind = SheetColumn::Kind;
     return {
@@ -112,6 +154,21 @@ std::vector<SheetDeclaration> declarations() {
          .footer = {{{"经手人：", "handler"}, {"备注：", "remark", false, 2}}, {{"制单时间：", PrintedAt}}}},
         materialStockSheet("material-loss", "HC_BS", "报损"),
         materialStockSheet("material-overflow", "HC_BY", "报溢"),
+        arrangementTradeSheet("arrangement-purchase", "SP_JH", "进货", "供货商", "实付金额", "应付金额", "付款方式"),
+        arrangementTradeSheet("arrangement-sale", "SP_XS", "销售", "客户名称", "实收金额", "应收金额", "收款方式"),
+        {.name = "arrangement-transfer",
+         .caption = "花艺调拨单",
+         .table = "SP_DB",
+         .titleKind = "SP_DB",
+         .headerSql = "SELECT H.DBName AS source, H.WName AS destination, H.myDate AS docdate, H.theNum AS num, "
+                      "H.theJSR AS handler, H.Remark AS remark FROM SP_DB H WHERE H.theNum = ?" + Live,
+         .header = {{{"调拨仓库：", "source"}, {"入库仓库：", "destination"}, {"调拨日期：", "docdate"},
+                     {"单号：", "num"}}},
+         .linesSql = arrangementLines("SP_DB"),
+         .columns = pricedLineColumns("花艺"),
+         .footer = {{{"经手人：", "handler"}, {"备注：", "remark", false, 2}}, {{"制单时间：", PrintedAt}}}},
+        arrangementStockSheet("arrangement-loss", "SP_BS", "报损"),
+        arrangementStockSheet("arrangement-overflow", "SP_BY", "报溢"),
         partnerMoneySheet("receipt-voucher", "UA_In", "客户名称", "收款"),
         partnerMoneySheet("payment-voucher", "UA_Out", "供货商家", "付款"),
         // The arrangement's bill of materials, without prices.

@@ -29,7 +29,7 @@ protected:
         freshDatabase();
         shop = test::makeShop(*db);
         std::mt19937 random(20260520);
-        for (int i = 0; i < 160; ++i) test::randomWrite(*db, shop, random);
+        for (int i = 0; i < 240; ++i) test::randomWrite(*db, shop, random);
     }
     int check(QString& report) {
         QTextStream out(&report);
@@ -65,6 +65,14 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT (SELECT COUNT(*) FROM HC_XS WHERE theDel = '是') + (SELECT COUNT(*) FROM HC_DB WHERE theDel = '是') + "
                    "(SELECT COUNT(*) FROM HC_BS WHERE theDel = '是') + (SELECT COUNT(*) FROM HC_BY WHERE theDel = '是')"),
               0);
+    EXPECT_GT(rows("SELECT (SELECT COUNT(*) FROM SP_JH WHERE theDel = '否') + (SELECT COUNT(*) FROM SP_XS WHERE theDel = '否') + "
+                   "(SELECT COUNT(*) FROM SP_DB WHERE theKC = '是')"),
+              0);
+    EXPECT_GT(rows("SELECT (SELECT COUNT(*) FROM SP_JH WHERE theDel = '是') + (SELECT COUNT(*) FROM SP_XS WHERE theDel = '是') + "
+                   "(SELECT COUNT(*) FROM SP_DB WHERE theDel = '是') + (SELECT COUNT(*) FROM SP_BS WHERE theDel = '是') + "
+                   "(SELECT COUNT(*) FROM SP_BY WHERE theDel = '是')"),
+              0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM SP_BS_HC"), 0);
     QString report;
     EXPECT_EQ(check(report), 0) << report.toStdString();
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();

@@ -232,3 +232,35 @@ TEST_F(DocumentSheets, MaterialSaleTransferAndLossSheets) {
         expectInOrder(texts[0], c.shown);
     }
 }
+
+// The arrangement sale and loss sheets: their lines keep no amount and print price × quantity.
+TEST_F(DocumentSheets, ArrangementSaleAndLossSheets) {
+    db->run("INSERT INTO SP_XS (theNum, myDate, CID, theHJ, theMoney, theYE, ACName, WName, theJSR, Remark, MDName, "
+            "theDel) VALUES ('241206-021', '2024-12-06', ?, ?, ?, ?, '现金', '总仓', '张三', '酒店', '总店', '否')",
+            {supplier, yuan("176").toVariant(), yuan("150").toVariant(), yuan("26").toVariant()});
+    db->run("INSERT INTO SP_BS (theNum, myDate, WName, theJSR, Remark, MDName, theDel) VALUES "
+            "('241206-022', '2024-12-06', '总仓', '李四', '枯萎', '总店', '否')");
+    for (const char* number : {"241206-021", "241206-022"})
+        db->run(QString("INSERT INTO %1 (theNum, SPID, SPCount, SPPrice, Remark, theBH) SELECT ?, ID, 2, ?, '', 1 "
+                        "FROM BSP WHERE theNum = 'HY0001' AND theDel = '否'")
+                    .arg(QString(number) == "241206-021" ? "SP_XS_List" : "SP_BS_List"),
+                {number, yuan("88").toVariant()});
+    const struct {
+        const char *kind, *number;
+        QStringList shown;
+    } cases[] = {
+        {"arrangement-sale", "241206-021",
+         {"花语花艺销售单", "客户名称：华东花卉", "销售日期：2024-12-06", "单号：241206-021", "1HY0001浪漫满屋束288.00176.00",
+          "合计金额：176.00", "实收金额：150.00", "应收金额：26.00", "收款方式：现金", "经手人：张三", "仓库名称：总仓",
+          "备注：酒店"}},
+        {"arrangement-loss", "241206-022",
+         {"花语花艺报损单", "经手人：李四", "仓库名称：总仓", "报损日期：2024-12-06", "单号：241206-022",
+          "1HY0001浪漫满屋束288.00176.00", "备注：枯萎"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QStringList texts = pages(c.kind, c.number);
+        ASSERT_EQ(texts.size(), 1);
+        expectInOrder(texts[0], c.shown);
+    }
+}

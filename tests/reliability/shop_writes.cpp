@@ -154,6 +154,34 @@ void voidMaterialDocument(Db& db, std::mt19937& random) {
     if (const qint64 id = liveRow(db, kind.table, random)) documents::voidDocument(db, kind, id);
 }
 
+// The arrangement documents.
+const documents::DocumentKind* const ArrangementKinds[] = {
+    &documents::arrangementPurchase(), &documents::arrangementSale(), &documents::arrangementTransfer(),
+    &documents::arrangementLoss(), &documents::arrangementOverflow()};
+
+// Bouquets bought from the supplier, sold to the customer, moved between the two warehouses, lost
+// (now and then with their materials put back) or found, with or without stock, sometimes where no
+// negative stock is allowed.
+void arrangementDocument(Db& db, const Shop& shop, const documents::DocumentKind& kind, std::mt19937& random) {
+    const bool sale = &kind == &documents::arrangementSale(), purchase = &kind == &documents::arrangementPurchase();
+    const int bouquets = 1 + below(random, 5);
+    documents::Document d{ShopClerk.workDate, sale ? shop.customer : purchase ? shop.supplier : 0,
+                          sale || purchase ? QString::number(below(random, bouquets * 88 + 1)) : "",
+                          sale || purchase ? "现金" : "", "小王", ShopWarehouse, "",
+                          {{shop.bouquet, bouquets, yuan(88), yuan(88 * bouquets), ""}}};
+    if (&kind == &documents::arrangementTransfer()) {
+        d.sourceWarehouse = below(random, 3) ? ShopWarehouse : ShopBranchWarehouse;
+        d.warehouse = d.sourceWarehouse == ShopWarehouse ? ShopBranchWarehouse : ShopWarehouse;
+    }
+    d.returnMaterials = below(random, 2) != 0;
+    documents::saveDocument(db, kind, d, below(random, 5) != 0, ShopClerk, below(random, 2) != 0);
+}
+
+void voidArrangementDocument(Db& db, std::mt19937& random) {
+    const documents::DocumentKind& kind = *ArrangementKinds[below(random, 5)];
+    if (const qint64 id = liveRow(db, kind.table, random)) documents::voidDocument(db, kind, id);
+}
+
 // Roses rented to the customer in any state, with or without the stock switch.
 void rental(Db& db, const Shop& shop, std::mt19937& random) {
     const int roses = 1 + below(random, 10);
@@ -218,7 +246,7 @@ Shop readShop(Db& db) {
 
 QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     // Saves come more often than voids, so that the shop keeps live documents of every kind.
-    switch (below(random, 26)) {
+    switch (below(random, 29)) {
     case 0:
     case 1:
     case 2: post(db, shop, random); return "post";
@@ -262,6 +290,13 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     case 22:
     case 23: rental(db, shop, random); return "rental";
     case 24: rentalAction(db, random); return "rental action";
+    case 26:
+    case 27: {
+        const documents::DocumentKind& kind = *ArrangementKinds[below(random, 5)];
+        arrangementDocument(db, shop, kind, random);
+        return kind.caption;
+    }
+    case 28: voidArrangementDocument(db, random); return "void arrangement document";
     default:
         if (const qint64 id = liveRow(db, "HC_BZ", random)) documents::voidDocument(db, documents::materialRental(), id);
         return "void rental";

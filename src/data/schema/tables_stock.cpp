@@ -423,6 +423,10 @@ const std::vector<Table>& stockTables() {
           text("Remark", 50),
           integer("theBH")},
          lineIndexes("SPID")},
+        // The materials an arrangement loss put back (增加花材库存), per line: what its void takes out.
+        {"SP_BS_HC",
+         {key(), text("theNum", 12), integer("SPID"), integer("HCID"), integer("HCCount")},
+         {index({"theNum"}), index({"HCID"})}},
     };
     return tables;
 }

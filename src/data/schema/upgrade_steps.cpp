@@ -357,6 +357,7 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {135, "theTC", Add, "", keepOneCommissionRowPerStore},
         {145, "HC_BZ", Add, "", recordRentalsOut},
         {149, "KC_JL", Add, "theTime VARCHAR(19)"},
+        {155, "SP_BS_HC", Create, "theNum VARCHAR(12), SPID INT =0, HCID INT =0, HCCount INT =0"},
         {160, "BDept", Add,
          "theSKey VARCHAR(20) =wendal, theSChan VARCHAR(20) =7935, theMHost VARCHAR(100), theMPort INT =465, "
          "theMSec VARCHAR(10) =ssl"},

@@ -13,6 +13,9 @@
 
 namespace fv {
 
+// The line values of an arrangement row of the finder's list (values by its aliases).
+ui::LineValues arrangementLine(const QVariantMap& row);
+
 class TfrmFindHY : public ui::PickerDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/documents/document_entry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include "print/document_sheets.h"
 #include "session/session.h"
 #include "stock/stock_lookup.h"
+#include "ui/catalogue/arrangement_line_lookup.h"
 #include "ui/kit/form_helpers.h"
 #include "ui/kit/line_grid.h"
 #include "ui/kit/number_field.h"
@@ -36,9 +38,11 @@ QString unitValue(const funds::UnitFields& f, const QString& column) {
     return values.value(column);
 }
 
+bool arrangementLines(const DocumentScreens& s) { return s.kind->items == stock::StockKind::Arrangement; }
+
 LineGridDef gridDef(const DocumentScreens& s) {
-    LineGridDef def = materialLinesGrid();
-    // A sale or rental line keeps the material's purchase price as its cost.
+    LineGridDef def = arrangementLines(s) ? arrangementLinesGrid() : materialLinesGrid();
+    // A sale or rental line keeps the item's purchase price as its cost.
     if (shownPrice(s.itemLookup) == stock::ShownPrice::Sale) def.hidden << "cost";
     if (!s.countCaption.isEmpty())
         for (LineColumn& c : def.columns)
@@ -137,7 +141,8 @@ void DocumentEntry::buildLayout() {
         layout->addWidget(frame);
     }
 
-    auto* lines = new QGroupBox(kind_.linesVerb + "明细    鼠标双击或按回车即可选择" + documents::itemWord(kind_) + "信息", this);
+    const QString linesFrame = screens_.linesFrame.isEmpty() ? kind_.linesVerb + "明细" : screens_.linesFrame;
+    auto* lines = new QGroupBox(linesFrame + "    鼠标双击或按回车即可选择" + documents::itemWord(kind_) + "信息", this);
     LineGridDef def = gridDef(screens_);
     def.lookup = [this](const QString& typed) { return lookUpItem(typed); };
     grid_ = new LineGrid(def, lines);
@@ -196,6 +201,11 @@ void DocumentEntry::buildLayout() {
     if (kind_.states) {
         state_ = listBox(money, "theState");
         frame << std::pair{kind_.states->caption, static_cast<QWidget*>(state_)};
+    }
+    if (!kind_.returnedMaterialsTable.isEmpty()) {
+        materialsBack_ = new QCheckBox("增加花材库存", money);
+        materialsBack_->setObjectName("returnMaterials");
+        frame << std::pair{QString(), static_cast<QWidget*>(materialsBack_)};
     }
     for (const auto& f : frame) order << f.second;
     fields << frame;
@@ -267,7 +277,8 @@ documents::Document DocumentEntry::document() const {
                           .sourceWarehouse = source_ ? source_->currentText() : QString(),
                           .state = state_ ? state_->currentText() : QString(),
                           .rent = rent_ ? rent_->text() : QString(),
-                          .until = until_ ? until_->date().toString("yyyy-MM-dd") : QString()};
+                          .until = until_ ? until_->date().toString("yyyy-MM-dd") : QString(),
+                          .returnMaterials = materialsBack_ && materialsBack_->isChecked()};
     const QString item = grid_->lineModel()->def().itemField;
     for (const LineValues& l : grid_->lineModel()->lines())
         d.lines.append({.item = l.value(item).toLongLong(),
@@ -362,7 +373,11 @@ std::optional<LineValues> DocumentEntry::lookUpItem(const QString& typed) {
                                       ? stock::positiveStockCondition(kind_.items, warehouse, s.DKC, s.FKC)
                                       : SqlFragment{};
     std::optional<LineValues> found;
-    runGuarded(this, [&] { found = lookUpMaterial(db_, this, {screens_.itemLookup, typed, onGrid, stockRule}); });
+    runGuarded(this, [&] {
+        found = arrangementLines(screens_)
+                    ? lookUpArrangement(db_, this, {typed, onGrid, stockRule, shownPrice(screens_.itemLookup)})
+                    : lookUpMaterial(db_, this, {screens_.itemLookup, typed, onGrid, stockRule});
+    });
     return found;
 }
 

@@ -16,7 +16,8 @@
 //   window's reminders, unless the kind's screens say otherwise.
 // - A kind without money has one frame of its warehouse (a transfer's two, over every store's
 //   warehouses), handler, remark and date. Where the lines belong to the (source) warehouse, the
-//   item lookup asks for it first and choosing another empties the grid.
+//   item lookup asks for it first and choosing another empties the grid. An arrangement loss
+//   offers 增加花材库存, which puts the lines' materials back with the save.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +30,7 @@
 #include "ui/documents/document_screens.h"
 #include "ui/kit/line_grid_model.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -85,6 +87,7 @@ private:
     QComboBox *method_ = nullptr, *handler_, *warehouse_, *source_ = nullptr, *state_ = nullptr;
     QDateEdit* date_;
     QDateEdit* until_ = nullptr;
+    QCheckBox* materialsBack_ = nullptr;  // a loss's 增加花材库存
     QPushButton *save_, *exit_;
     TypingWatch* typing_;  // what was typed since the last clear
 };

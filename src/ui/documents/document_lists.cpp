@@ -163,7 +163,8 @@ void addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
 }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
-// until a store is chosen), remark, store, warehouse, number. Returns the date's.
+// until a store is chosen), remark, store, warehouse, number (and the user of the arrangement
+// documents). Returns the date's.
 DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentKind& kind, bool staffOfOwnStore) {
     DateRangeFilter* dates = addDateFilter(screen, kind);
     addPartnerFilter(screen, kind);
@@ -176,6 +177,9 @@ DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentK
     lists.warehouses = addWarehouseFilter(screen, db, kind);
     addSourceFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
+    // The arrangement documents' lists also find the user who entered a document.
+    if (kind.items == stock::StockKind::Arrangement)
+        screen.addFilter(new TextFilter("录  入  人", "H.UName", TextFilter::Match::Equals));
     followStore(screen, db, store, lists);
     addStateRadios(screen, kind);
     return dates;
@@ -245,23 +249,37 @@ ListQuery lineList(const DocumentKind& kind) {
                 .orderBy = headerDate(kind) + " DESC, L.ID DESC",
                 .key = "L.ID"};
     q.columns = namingColumns(kind, 120);
-    q.columns << QueryColumn{"M.theNum", documents::itemWord(kind) + "编号", 80} << QueryColumn{"M.theType", documents::itemWord(kind) + "分类"}
-              << QueryColumn{"M.theName", documents::itemWord(kind) + "名称", 100} << QueryColumn{"M.theUnit", "单位"}
-              << QueryColumn{"L." + documents::priceColumn(kind), "单价", 60, false, money}
-              << QueryColumn{"L." + documents::countColumn(kind), "数量", 40, false, ColumnKind::Number}
-              << QueryColumn{lineAmount(kind), "金额", 60, false, money};
-    if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"};
-    addWarehouse(q, kind);
+    const QString word = documents::itemWord(kind);
+    const QList<QueryColumn> item{{"M.theNum", word + "编号", 80},
+                                  {"M.theType", word + "分类"},
+                                  {"M.theName", word + "名称", 100},
+                                  {"M.theUnit", "单位"}};
+    const QueryColumn price{"L." + documents::priceColumn(kind), "单价", 60, false, money};
+    const QueryColumn count{"L." + documents::countColumn(kind), "数量", 40, false, ColumnKind::Number};
+    const QueryColumn amount{lineAmount(kind), "金额", 60, false, money};
+    // The arrangement documents name the handler and warehouse before the item, and the quantity
+    // before the price.
+    const bool arrangements = kind.items == stock::StockKind::Arrangement;
+    if (arrangements) {
+        q.columns << QueryColumn{"H.theJSR", "经手人"};
+        addWarehouse(q, kind);
+        q.columns << item << count << price << amount;
+    } else {
+        q.columns << item << price << count << amount;
+        if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
+        q.columns << QueryColumn{"H.theJSR", "经手人"};
+        addWarehouse(q, kind);
+    }
     q.columns << QueryColumn{"L.Remark", "备注", 80};
     if (kind.states) q.columns << QueryColumn{"H.UName", "录入人"};
     q.totals = {{"数量：", "SUM(L." + documents::countColumn(kind) + ")", ColumnKind::Number, "数量"},
                 {"金额：", "SUM(" + lineAmount(kind) + ")", money, "金额"}};
-    // A sale's line cost (进货) and profit (利润: the amount less the cost).
+    // A sale's line cost (进货, an arrangement sale's 成本) and profit (利润: the amount less the cost).
     if (keepsCost(kind)) {
+        const QString costCaption = arrangements ? "成本" : "进货";
         const QString cost = lineCost(kind), profit = lineAmount(kind) + " - " + lineCost(kind);
-        q.columns << QueryColumn{cost, "进货", 60, false, money} << QueryColumn{profit, "利润", 60, false, money};
-        q.totals << QueryTotal{"进货：", "SUM(" + cost + ")", money, "进货"}
+        q.columns << QueryColumn{cost, costCaption, 60, false, money} << QueryColumn{profit, "利润", 60, false, money};
+        q.totals << QueryTotal{costCaption + "：", "SUM(" + cost + ")", money, costCaption}
                  << QueryTotal{"利润：", "SUM(" + profit + ")", money, "利润"};
     }
     return q;
@@ -321,7 +339,7 @@ DocumentQuery::DocumentQuery(Db& db, const DocumentScreens& screens, QWidget* pa
                                                                           screens.kind->caption + "报表"),
                                                  .sortable = true,
                                                  .scope = queryScope(screens),
-                                                 .unexported = QStringList{"录入人"} + screens.documentSheetLeavesOut,
+                                                 .unexported = screens.documentSheetLeavesOut,
                                                  .exportWidths = screens.documentSheetWidths}),
                            parent) {
     const DocumentKind& kind = *screens.kind;

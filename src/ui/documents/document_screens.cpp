@@ -22,7 +22,7 @@ const DocumentScreens& materialPurchaseScreens() {
         .lineQueryTitle = {},
         .documentSheetTitle = {},
         .lineSheetTitle = {},
-        .documentSheetLeavesOut = {},
+        .documentSheetLeavesOut = {"录入人"},
         .lineSheetLeavesOut = {},
         .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 10, 10, 10, 12},
         .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8},
@@ -50,7 +50,7 @@ const DocumentScreens& materialSaleScreens() {
         .lineQueryTitle = {},
         .documentSheetTitle = {},
         .lineSheetTitle = {},
-        .documentSheetLeavesOut = {},
+        .documentSheetLeavesOut = {"录入人"},
         .lineSheetLeavesOut = {},
         .documentSheetWidths = {4, 8, 8, 8, 16, 8, 8, 8, 8, 8, 8, 8, 6, 6},
         .lineSheetWidths = {4, 8, 8, 8, 16, 8, 8, 12, 4, 6, 4, 6, 8, 8, 8, 8, 6, 6},
@@ -78,7 +78,7 @@ const DocumentScreens& materialRentalScreens() {
         .lineQueryTitle = "摆租明显查询",
         .documentSheetTitle = {},
         .lineSheetTitle = "花材摆租报明显表",
-        .documentSheetLeavesOut = {},
+        .documentSheetLeavesOut = {"录入人"},
         .lineSheetLeavesOut = {},
         // Only the number column's width is set.
         .documentSheetWidths = {4},
@@ -102,7 +102,7 @@ DocumentScreens stockOnlyScreens(const documents::DocumentKind& kind, const QStr
     s.linesNeedWarehouse = true;
     s.documentSheetTitle = kind.caption + "表";
     s.lineSheetTitle = kind.caption + "明细表";
-    s.documentSheetLeavesOut = {"门店名称"};
+    s.documentSheetLeavesOut = {"门店名称", "录入人"};
     return s;
 }
 }  // namespace
@@ -137,6 +137,92 @@ const DocumentScreens& materialOverflowScreens() {
         s.lineQueryTitle = "花材报溢明细";
         s.documentSheetWidths = {4, 10, 10, 10, 10, 30};
         s.lineSheetWidths = {4, 10, 10, 10, 10, 10, 20, 6, 6, 6, 8, 10, 10};
+        return s;
+    }();
+    return screens;
+}
+
+namespace {
+// The arrangement documents stay open after a save for the next document; their line frames and
+// exports follow the material ones.
+DocumentScreens arrangementScreens(const documents::DocumentKind& kind, const QString& entryClass) {
+    DocumentScreens s;
+    s.kind = &kind;
+    s.entryClass = entryClass;
+    s.entryTitle = kind.caption + "录入";
+    s.itemLookup = MaterialLookupMode::LossOverflowTransfer;
+    s.moneyFrame = kind.caption + "信息";
+    s.closesAfterSave = false;
+    s.linesFrame = kind.linesCaption;
+    s.lineSheetWidths = {4, 8, 8, 8, 8, 8, 8, 10, 8, 16, 4, 4, 4, 6, 8};
+    return s;
+}
+
+// The purchase and the sale: the partner and money frames, their exports without the user.
+DocumentScreens arrangementTradeScreens(const documents::DocumentKind& kind, const QString& entryClass) {
+    DocumentScreens s = arrangementScreens(kind, entryClass);
+    s.linesFrame = {};
+    s.documentSheetLeavesOut = {"录入人"};
+    s.documentSheetWidths = {4, 8, 8, 8, 24, 8, 8, 8, 8, 8, 8, 14};
+    return s;
+}
+}  // namespace
+
+const DocumentScreens& arrangementPurchaseScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = arrangementTradeScreens(documents::arrangementPurchase(), "TfrmSP_JH");
+        s.partnerCaller = PartnerCaller::ArrangementPurchase;
+        s.partnerFrame = "供货商";
+        s.partnerName = "单位名称";
+        s.itemLookup = MaterialLookupMode::Purchase;
+        s.moneyFrame = "付款信息";
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& arrangementSaleScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = arrangementTradeScreens(documents::arrangementSale(), "TfrmSP_XS");
+        s.partnerCaller = PartnerCaller::ArrangementSale;
+        s.partnerFrame = "客户信息";
+        s.partnerName = "客户名称";
+        s.itemLookup = MaterialLookupMode::Sale;
+        s.moneyFrame = "收款信息";
+        s.lookupKeepsStockRule = true;
+        s.documentSheetLeavesOut << "进货" << "利润";
+        s.lineSheetLeavesOut = {"成本", "利润"};
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& arrangementTransferScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = arrangementScreens(documents::arrangementTransfer(), "TfrmSP_DB");
+        s.lookupKeepsStockRule = true;
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 10, 10, 40, 10};
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& arrangementLossScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = arrangementScreens(documents::arrangementLoss(), "TfrmSP_BS");
+        s.lookupKeepsStockRule = true;
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 10, 50, 10};
+        s.lineSheetWidths = {4, 8, 8, 8, 8, 8, 10, 8, 16, 4, 4, 4, 6, 16};
+        return s;
+    }();
+    return screens;
+}
+
+const DocumentScreens& arrangementOverflowScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s = arrangementScreens(documents::arrangementOverflow(), "TfrmSP_BY");
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 10, 50, 10};
+        s.lineSheetWidths = {4, 8, 8, 8, 8, 8, 10, 8, 16, 4, 4, 4, 6, 16};
         return s;
     }();
     return screens;

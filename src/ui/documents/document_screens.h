@@ -35,6 +35,8 @@ struct DocumentScreens {
     // another empties the grid.
     bool linesNeedWarehouse = false;
     bool recountsOnClose = true;   // closing the entry recounts the main window's reminders
+    // The first words of the line frame's caption ("花艺明细"); empty: the kind's verb + "明细".
+    QString linesFrame{};
 
     // The query and line query: over every store (else the stores the user may see).
     bool queriesAllStores = false;
@@ -43,8 +45,7 @@ struct DocumentScreens {
     // The line query's title; empty: the kind's caption + "明细查询".
     QString lineQueryTitle;
     // The query and line-query exports: titles (empty: caption + "报表" / "明细报表"), the list
-    // columns they leave out (the query's 录入人 always), and column widths in characters, "序号"
-    // first.
+    // columns they leave out, and column widths in characters, "序号" first.
     QString documentSheetTitle;
     QString lineSheetTitle;
     QStringList documentSheetLeavesOut;
@@ -62,5 +63,11 @@ const DocumentScreens& materialLossScreens();
 const DocumentScreens& materialOverflowScreens();
 // 摆租: the material rental.
 const DocumentScreens& materialRentalScreens();
+// 进货, 销售, 调拨, 报损 and 报溢 of arrangements.
+const DocumentScreens& arrangementPurchaseScreens();
+const DocumentScreens& arrangementSaleScreens();
+const DocumentScreens& arrangementTransferScreens();
+const DocumentScreens& arrangementLossScreens();
+const DocumentScreens& arrangementOverflowScreens();
 
 }  // namespace fv::ui

@@ -1,7 +1,7 @@
 // Stock per (item, warehouse) against what moved it: the live stock documents whose save moved
-// stock (theKC '是'), the issued lines of live stock-taking orders, the returns that put goods
-// back (UO_TH.theKC '是', into their own warehouse), and the stock movement journal for every
-// change without a document.
+// stock (theKC '是') and the materials a live arrangement loss put back, the issued lines of live
+// stock-taking orders, the returns that put goods back (UO_TH.theKC '是', into their own
+// warehouse), and the stock movement journal for every change without a document.
 #include <QSqlQuery>
 
 #include "app/startup/checks/checked_kinds.h"
@@ -53,6 +53,12 @@ QString movements(const Ledger& l) {
         parts << documentPart(*kind, documents::warehouseColumn(*kind), out);
         if (!kind->sourceWarehouseColumn.isEmpty()) parts << documentPart(*kind, kind->sourceWarehouseColumn, !out);
     }
+    // The materials a live arrangement loss put back into its warehouse, as it recorded them.
+    for (const documents::DocumentKind* kind : stockDocumentKinds())
+        if (l.kind == StockKind::Material && !kind->returnedMaterialsTable.isEmpty())
+            parts << QString("SELECT x.HCID, h.%1, 0, x.HCCount FROM %2 x JOIN %3 h ON h.theNum = x.theNum "
+                             "WHERE h.theDel = '否' AND h.theKC = '是'")
+                         .arg(documents::warehouseColumn(*kind), kind->returnedMaterialsTable, kind->table);
     return parts.join(" UNION ALL ");
 }
 
