@@ -197,7 +197,7 @@ private slots:
         child<QDateEdit>(&s, "edFrom")->setDate(QDate(2024, 3, 1));
         child<QPushButton>(&s, "btnStat")->click();
         QVERIFY(s.isReporting());
-        child<QProgressDialog>(&s, QString())->cancel();
+        child<QPushButton>(child<QProgressDialog>(&s, QString()), QString())->click();  // 取消
         QVERIFY(!s.isReporting());
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();

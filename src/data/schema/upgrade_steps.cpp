@@ -78,6 +78,12 @@ void dropTopUpDateIndex(Db& db) { dropIndexes(db, {"ix_uaddmeony_thedate"}); }
 // tables_members.cpp); the schema's completion makes the wider one.
 void dropPersonKindIndexWithoutDays(Db& db) { dropIndexes(db, {"ix_bcustom_thetype_cid"}); }
 
+// The order lines' index of the number and the receipts' index of the date gained the columns the
+// order report sums (see UO_Bill and UO_SK in tables_orders.cpp); the schema's completion makes the
+// wider ones.
+void dropLineNumberIndex(Db& db) { dropIndexes(db, {"ix_uo_bill_thenum"}); }
+void dropReceiptDateIndexWithoutAmounts(Db& db) { dropIndexes(db, {"ix_uo_sk_thedate_id"}); }
+
 // The commission settings' index of the store became unique (see theTC in tables_orders.cpp), so
 // that a store keeps one row. A store that two workstations gave two rows keeps its last saved
 // one (the highest ID); the plain index goes, and the schema's completion makes the unique one
@@ -362,6 +368,8 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {145, "HC_BZ", Add, "", recordRentalsOut},
         {149, "KC_JL", Add, "theTime VARCHAR(19)"},
         {175, "BCustom", Add, "", dropPersonKindIndexWithoutDays},
+        {176, "UO_Bill", Add, "", dropLineNumberIndex},
+        {177, "UO_SK", Add, "", dropReceiptDateIndexWithoutAmounts},
     };
     return steps;
 }
@@ -373,7 +381,8 @@ const std::vector<RetiredIndex>& retiredIndexes() {
     // the key by step 124 from version 13 on, the order, receipt, bad-debt and top-up list indexes
     // without the key by steps 125–128 from version 14 on, the commission settings' plain index of
     // the store by step 135 from version 15 on (the unique one has its name), the persons' index of
-    // kind and key by step 175 from version 16 on.
+    // kind and key, the lines' index of the number and the receipts' index of date and key by steps
+    // 175–177 from version 16 on.
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
@@ -385,7 +394,8 @@ const std::vector<RetiredIndex>& retiredIndexes() {
         {"UO_SK", index({"theNum"})},                        {"UO_SK", index({"theDate"})},
         {"UOrder_Bad", index({"theDate"})},                  {"UAddMeony", index({"theDate"})},
         {"theTC", index({"MDName"})},
-        {"BCustom", index({"theType", "CID"})},
+        {"BCustom", index({"theType", "CID"})}, {"UO_Bill", index({"theNum"})},
+        {"UO_SK", index({"theDate", "ID"})},
     };
     return indexes;
 }
