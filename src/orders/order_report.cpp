@@ -61,20 +61,16 @@ void fillOrders(OrderReport& r, const QList<QVariantList>& rows) {
     for (const QVariantList& row : rows) {
         const QString name = row.value(1).toString();
         const Money amount = Money::fromVariant(row.value(2));
-        switch (row.value(0).toInt()) {
-        case MemberNames:
-        case WalkInNames:
-            (row.value(0).toInt() == MemberNames ? r.members : r.walkIns)
+        const int part = row.value(0).toInt();
+        if (part != LinePatterns) {
+            (part == MemberNames ? r.members : r.walkIns)
                 .append({name, amount, Money::fromVariant(row.value(3)), Money::fromVariant(row.value(4))});
-            break;
-        case LinePatterns: {
-            const QString kind = row.value(5).toString();
-            if (kind == MemberOrder) r.memberPatterns.append({name, amount});
-            if (kind == WalkInOrder) r.walkInPatterns.append({name, amount});
-            all[name] += amount;
-            break;
+            continue;
         }
-        }
+        const QString kind = row.value(5).toString();
+        if (kind == MemberOrder) r.memberPatterns.append({name, amount});
+        if (kind == WalkInOrder) r.walkInPatterns.append({name, amount});
+        all[name] += amount;
     }
     for (auto i = all.cbegin(); i != all.cend(); ++i) r.allPatterns.append({i.key(), i.value()});
     for (auto* patterns : {&r.memberPatterns, &r.walkInPatterns, &r.allPatterns}) largestFirst(*patterns);
