@@ -20,14 +20,14 @@ void SteppedRun::start(QList<Step> steps, std::function<void()> finished) {
     steps_ = std::move(steps);
     total_ = int(steps_.size());
     finished_ = std::move(finished);
-    progress_ = std::make_unique<QProgressDialog>(caption_, QStringLiteral("取消"), 0, total_, window_);
+    progress_ = new QProgressDialog(caption_, QStringLiteral("取消"), 0, total_, window_);
     progress_->setWindowTitle(window_->windowTitle());
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     progress_->setMinimumDuration(500);
     progress_->setValue(0);
-    connect(progress_.get(), &QProgressDialog::canceled, this, &SteppedRun::cancel);
+    connect(progress_, &QProgressDialog::canceled, this, &SteppedRun::cancel);
     runNext();
 }
 
@@ -40,7 +40,8 @@ void SteppedRun::stop() {
     if (progress_) {
         progress_->disconnect(this);
         progress_->close();
-        progress_.release()->deleteLater();
+        progress_->deleteLater();
+        progress_ = nullptr;
     }
 }
 
@@ -63,7 +64,7 @@ void SteppedRun::taken(const std::optional<QList<QVariantList>>& rows) {
         }
         step.take(here);
     }
-    progress_->setValue(total_ - int(steps_.size()));
+    if (progress_) progress_->setValue(total_ - int(steps_.size()));
     if (!steps_.isEmpty()) {
         runNext();
         return;

@@ -2,8 +2,8 @@
 // window's thread (data/background_query.h), so that the window keeps painting, while a progress
 // window steps once per statement; its "取消" drops the run, and nothing of it is delivered.
 //
-// - Each statement's rows go to its step's `take` as they come; `finished` runs once every step
-//   has taken its rows. A cancelled or dropped run calls neither again.
+// - Each statement's rows go to its step's `take` once it has ended; `finished` runs once every
+//   step has taken its rows. A cancelled or dropped run calls neither again.
 // - A statement that fails on its own connection is run again on the window's connection, which
 //   reports its error as every statement does (runGuarded); the run then stops there.
 // - The progress window shows itself only when the work lasts (half a second).
@@ -11,9 +11,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <functional>
-#include <memory>
 
 #include "data/background_query.h"
 #include "data/db.h"
@@ -53,7 +53,7 @@ private:
     QList<Step> steps_;  // the steps still to take their rows, the running one first
     int total_ = 0;
     std::function<void()> finished_;
-    std::unique_ptr<QProgressDialog> progress_;
+    QPointer<QProgressDialog> progress_;
 };
 
 }  // namespace fv::ui
