@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QThreadPool>
 #include <atomic>
+#include <limits>
 #include <sqlite3.h>
 
 namespace fv {
@@ -63,9 +64,10 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
 // run dropped between being published and starting its statement.
 int stopWhenDropped(void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }
 
-// On the pool thread, on the opened clone: makes the run interruptible, then runs the statement.
-std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, const QString& searchPath,
-                                  const SqlFragment& statement) {
+// On the pool thread, on the opened clone: makes the run interruptible, then runs the statement
+// and reads its rows (up to `maxRows`).
+std::optional<QList<QVariantList>> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, const QString& searchPath,
+                                         const SqlFragment& statement, qsizetype maxRows) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     qint64 pid = 0;
@@ -84,19 +86,25 @@ std::optional<QVariantList> runOn(QSqlDatabase& db, BackgroundQuery::Run& run, c
     if (handle) sqlite3_progress_handler(handle, 1000, stopWhenDropped, &run.stop);
     if (!run.publish(handle, pid)) return std::nullopt;
 
-    std::optional<QVariantList> row;
+    std::optional<QList<QVariantList>> rows;
     if (q.prepare(statement.sql)) {
         for (const QVariant& v : statement.values) q.addBindValue(v);
         if (q.exec()) {
-            row.emplace();
-            if (q.next())
-                for (int i = 0; i < q.record().count(); ++i) row->append(q.value(i));
+            rows.emplace();
+            const int columns = q.record().count();
+            while (rows->size() < maxRows && q.next()) {
+                QVariantList& row = rows->emplace_back();
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i) row.append(q.value(i));
+            }
+            // A statement interrupted while its rows were read ends them early: not a result.
+            if (q.lastError().isValid()) rows.reset();
         }
     }
     run.publish(nullptr, 0);
     if (handle) sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-    if (!row && !run.isDropped()) logFailure(statement.sql, q.lastError());
-    return row;
+    if (!rows && !run.isDropped()) logFailure(statement.sql, q.lastError());
+    return rows;
 }
 
 }  // namespace
@@ -108,19 +116,29 @@ BackgroundQuery::BackgroundQuery(Db& db, QObject* parent) : QObject(parent), db_
 BackgroundQuery::~BackgroundQuery() { cancel(); }
 
 void BackgroundQuery::start(const SqlFragment& statement, Done done) {
+    launch(statement, 1, [done](const std::optional<QList<QVariantList>>& rows) {
+        if (!rows) done(std::nullopt);
+        else done(rows->value(0));
+    });
+}
+
+void BackgroundQuery::startRows(const SqlFragment& statement, RowsDone done) { launch(statement, -1, std::move(done)); }
+
+void BackgroundQuery::launch(const SqlFragment& statement, qsizetype maxRows, RowsDone done) {
     cancel();
     auto run = std::make_shared<Run>();
     run_ = run;
     const QString source = db_.handle().connectionName();
-    QThreadPool::globalInstance()->start([this, run, source, searchPath = searchPath_, statement, done] {
-        std::optional<QVariantList> row;
+    if (maxRows < 0) maxRows = std::numeric_limits<qsizetype>::max();
+    QThreadPool::globalInstance()->start([this, run, source, searchPath = searchPath_, statement, maxRows, done] {
+        std::optional<QList<QVariantList>> rows;
         const QString name = newConnectionName();
         {
             // The clone is made, used and removed in this thread, as Qt SQL requires.
             QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
             if (db.open()) {
                 installExactSum(db);
-                row = runOn(db, *run, searchPath, statement);
+                rows = runOn(db, *run, searchPath, statement, maxRows);
             }
             else logFailure("open a second connection", db.lastError());
             db.close();
@@ -132,10 +150,10 @@ void BackgroundQuery::start(const SqlFragment& statement, Done done) {
         // Not dropped: this object still exists, and cannot go away before the call is posted.
         QMetaObject::invokeMethod(
             this,
-            [this, run, done, row] {
+            [this, run, done, rows] {
                 if (run_ != run) return;  // dropped while the result was on its way
                 run_.reset();
-                done(row);
+                done(rows);
             },
             Qt::QueuedConnection);
     });

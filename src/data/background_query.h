@@ -1,5 +1,6 @@
 // One read-only statement run off the window's thread, on a connection of its own to the same
-// database, so that the window never waits for it (the totals line of a long list).
+// database, so that the window never waits for it (the totals line of a long list, or one
+// summary of a report).
 //
 // - The statement runs in a pool thread on a clone of the caller's connection; its first row
 //   comes back to the caller's thread through a callback. On PostgreSQL it runs without parallel
@@ -27,6 +28,8 @@ class BackgroundQuery : public QObject {
 public:
     // The first row's values (empty when there is no row), or nullopt when the run failed.
     using Done = std::function<void(const std::optional<QVariantList>& row)>;
+    // Every row's values, or nullopt when the run failed.
+    using RowsDone = std::function<void(const std::optional<QList<QVariantList>>& rows)>;
 
     // Runs are made on clones of `db`'s connection; results arrive in this object's thread.
     explicit BackgroundQuery(Db& db, QObject* parent = nullptr);
@@ -35,6 +38,8 @@ public:
     // Starts a run of the statement (dropping the one before); `done` is called once, later, in
     // this object's thread, unless the run is dropped first.
     void start(const SqlFragment& statement, Done done);
+    // The same, delivering every row of the statement.
+    void startRows(const SqlFragment& statement, RowsDone done);
     // Drops the current run, if any.
     void cancel();
     // A run was started and has neither delivered nor been dropped.
@@ -43,6 +48,8 @@ public:
     struct Run;  // what a run shares between its thread and this object
 
 private:
+    void launch(const SqlFragment& statement, qsizetype maxRows, RowsDone done);
+
     Db& db_;
     QString searchPath_;  // PostgreSQL: the caller's schema search path, for the clones
     std::shared_ptr<Run> run_;

@@ -44,15 +44,18 @@ QStringList lunarDays(const QString& lunarToday, int year, int n) {
     return days;
 }
 
-SqlFragment birthdayCondition(const QDate& workDate, const QString& lunarToday, int n) {
+SqlFragment birthdayCondition(const QDate& workDate, const QString& lunarToday, int n, DayTerms terms) {
     const QStringList solar = solarDays(workDate, n);
     const QStringList lunar = lunarDays(lunarToday, workDate.year(), n);
     if (solar.isEmpty()) return {"1 = 0", {}};
+    const auto day = [terms](const QString& column) {
+        return terms == DayTerms::Indexed ? column : "(" + column + " || '')";
+    };
     SqlFragment f{"theDel = ? AND (", {Live}};
-    f += inList("CBir", solar);
+    f += inList(day("CBir"), solar);
     if (!lunar.isEmpty()) {
         f.sql += " OR ";
-        f += inList("NLBir", lunar);
+        f += inList(day("NLBir"), lunar);
     }
     f.sql += ")";
     return f;

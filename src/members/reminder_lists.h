@@ -22,9 +22,17 @@ QStringList solarDays(const QDate& first, int n);
 // match. An empty or unreadable month-day gives no days.
 QStringList lunarDays(const QString& lunarToday, int year, int n);
 
+// How a condition's day terms are read. A count reads them along the indexes of the days. A list
+// read a page at a time in its own order (the person's kind, then the key) reads the persons along
+// that order and passes over those of other days, so its day terms are expressions that no index
+// of the days serves ("CBir || ''"): SQLite, which keeps no statistics of a shop's database, would
+// otherwise gather every person of the days and sort them all before showing the first page.
+enum class DayTerms { Indexed, InListOrder };
+
 // Live persons of BCustom (members, orderers, recipients) whose CBir is one of the N days from
 // the work date or whose NLBir is one of the N lunar days: a condition over BCustom's own columns.
-SqlFragment birthdayCondition(const QDate& workDate, const QString& lunarToday, int n);
+SqlFragment birthdayCondition(const QDate& workDate, const QString& lunarToday, int n,
+                              DayTerms terms = DayTerms::Indexed);
 // Anniversaries (BC_JN, as "j") of live persons (BCustom, as "c") on one of the N days from the
 // work date: a condition over anniversariesFrom().
 SqlFragment anniversaryCondition(const QDate& workDate, int n);

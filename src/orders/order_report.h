@@ -15,13 +15,20 @@
 //
 // The store and the order taker restrict the orders (UOrder.MDName, UOrder.UName), and the
 // expenses by their store and handler (UOut.MDName, UOut.UName). Rows come largest amount first.
+//
+// The report is read by four statements, each filling its own summaries: the orders' persons and
+// patterns (one pass over the orders of the range), the receipts, the bad debts and the expenses.
+// A window runs them one at a time off its thread and shows how far it has come.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 #include "data/db.h"
 #include "data/money.h"
+#include "data/sql_fragment.h"
 
 namespace fv::orders {
 
@@ -63,7 +70,14 @@ struct OrderReport {
     Money balance() const { return received() - spent(); }
 };
 
-// Reads the eight summaries (throws DbError).
+// One statement of the report and how its rows fill the report.
+struct OrderReportStep {
+    SqlFragment statement;
+    std::function<void(OrderReport& report, const QList<QVariantList>& rows)> fill;
+};
+QList<OrderReportStep> orderReportSteps(const OrderReportConditions& conditions);
+
+// Reads the eight summaries, running the steps on `db` (throws DbError).
 OrderReport orderReport(Db& db, const OrderReportConditions& conditions);
 
 }  // namespace fv::orders

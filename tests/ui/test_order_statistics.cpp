@@ -7,8 +7,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
@@ -162,7 +164,11 @@ private slots:
         fv::ui::MessageRecorder rec;
         fv::TfrmDD_BB s(*home->db);
         const auto rows = [&](const char* grid) { return fv::ui::summaryRows(child<QTableWidget>(&s, grid)); };
-        child<QPushButton>(&s, "btnStat")->click();  // the work date alone: a write-off and an expense
+        const auto stat = [&] {
+            child<QPushButton>(&s, "btnStat")->click();
+            QVERIFY(QTest::qWaitFor([&] { return !s.isReporting(); }));
+        };
+        stat();  // the work date alone: a write-off and an expense
         QCOMPARE(rows("gridMembers"), QList<QStringList>{});
         QCOMPARE(child<QLabel>(&s, "gridMembersTotal")->text(), QString("0    实收金额：0    应收金额：0"));
         QCOMPARE(child<QLabel>(&s, "spent")->text(), QString("520"));
@@ -170,7 +176,7 @@ private slots:
         child<QDateEdit>(&s, "edFrom")->setDate(QDate(2024, 3, 1));
         child<QCheckBox>(&s, "chkMDName")->setChecked(true);
         choose(&s, "edMDName", "总店");
-        child<QPushButton>(&s, "btnStat")->click();
+        stat();
         QCOMPARE(rows("gridMembers"), (QList<QStringList>{{"张三", "100.00", "100.00", "0.00"}}));
         QCOMPARE(rows("gridWalkIns"), (QList<QStringList>{{"王五", "50.00", "30.00", "20.00"}}));
         QCOMPARE(rows("gridAllPatterns"), (QList<QStringList>{{"玫瑰", "110.00"}, {"花束", "40.00"}}));
@@ -182,6 +188,24 @@ private slots:
             totals << child<QLabel>(&s, label)->text();
         QCOMPARE(totals, (QStringList{"150", "130", "20", "520", "-390"}));
         QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.join("\n")));
+    }
+
+    // 取消 on the progress window drops the run: nothing of it is shown, and the next 统计 runs whole.
+    void orderReportCancelledShowsNothing() {
+        fv::ui::MessageRecorder rec;
+        fv::TfrmDD_BB s(*home->db);
+        child<QDateEdit>(&s, "edFrom")->setDate(QDate(2024, 3, 1));
+        child<QPushButton>(&s, "btnStat")->click();
+        QVERIFY(s.isReporting());
+        child<QPushButton>(child<QProgressDialog>(&s, QString()), QString())->click();  // 取消
+        QVERIFY(!s.isReporting());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QLabel>(&s, "turnover")->text(), QString("0"));
+        child<QPushButton>(&s, "btnStat")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !s.isReporting(); }));
+        QCOMPARE(child<QLabel>(&s, "turnover")->text(), QString("150"));
+        QVERIFY(rec.messages.isEmpty());
     }
 
     void commissionReportRefusesAMissingStoreAndBoxes_data() {

@@ -29,14 +29,16 @@ const std::vector<Table>& memberTables() {
          // PostgreSQL reads a range of names in the lookups' order without sorting it);
          // (theType, theDel, MDName, CNum, CID): a store's live members in card order, as 会员管理
          // reads them a page at a time; (theType, theDel, MDName, CID): a store's live (or voided)
-         // members newest first, as 会员查询 reads them; (theType, CID): members voided or not newest
+         // members newest first, as 会员查询 reads them; (theType, CID, …): members voided or not newest
          // first, as 未消费提醒 reads them (nearly every member of a long list qualifies, so its first
-         // page is found along this order sooner than by the last-purchase date).
+         // page is found along this order sooner than by the last-purchase date), and persons by kind
+         // and key, as 客户生日提醒 reads them, its condition's columns (theDel, CBir, NLBir) at the end
+         // so that the persons of other days are passed over in the index without reading their rows.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName", "CID"}),
           index({"theType", "CName", "CID"}),
           index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
           index({"theType", "theDel", "MDName", "CNum", "CID"}), index({"theType", "theDel", "MDName", "CID"}),
-          index({"theType", "CID"})}},
+          index({"theType", "CID", "theDel", "CBir", "NLBir"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the

@@ -46,7 +46,8 @@ const std::vector<Table>& orderTables() {
         // text, myBH the same number as an integer. HHx (category), HBz (packaging) and HSum
         // (line amount) are only read, by the comprehensive statistics; no save fills them. The
         // line query offers the patterns the lines carry, read along the pattern index one
-        // pattern at a time.
+        // pattern at a time. The order report sums an order's lines by pattern from the index of the
+        // number alone (number, pattern, amount), without reading the lines' rows.
         {"UO_Bill",
          {key(), text("theNum", 12), text("theName", 20), text("theUnit", 4),
           integer("theCount"), money("thePrice"), money("theMoney"), text("Remark", 100),
@@ -54,15 +55,16 @@ const std::vector<Table>& orderTables() {
           text("theBH", 10), integer("myBH"), text("theMD", 10), text("SNum", 16),
           text("theTH", 2), text("theCK", 2), text("CKDate", 10), text("theHYS", 10),
           text("HHx", 10), text("HBz", 50), money("HSum")},
-         {index({"theNum"}), index({"theHX"})}},
+         {index({"theNum", "theHX", "theMoney"}), index({"theHX"})}},
 
         // Receipts of an order, first under the temporary number, then under the order number.
         // The receipt query lists them newest date first along (theDate, ID), the stored-value
-        // payments newest number first along (theNum, ID).
+        // payments newest number first along (theNum, ID). The order report sums a date range's
+        // receipts per method from the date index alone, which carries number, method and amount.
         {"UO_SK",
          {key(), text("theNum", 12), text("TNum", 12), text("theType", 10), money("theMoney"),
           text("Remark", 50), text("theDate", 10), text("UName", 10), text("theMD", 10)},
-         {index({"theNum", "ID"}), index({"TNum"}), index({"theDate", "ID"})}},
+         {index({"theNum", "ID"}), index({"TNum"}), index({"theDate", "ID", "theNum", "theType", "theMoney"})}},
 
         // Material consumption derived from the lines; rebuilt on every save of the order.
         {"UO_HC",

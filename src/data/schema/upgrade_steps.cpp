@@ -74,6 +74,16 @@ void dropReceiptListIndexesWithoutKey(Db& db) { dropIndexes(db, {"ix_uo_sk_thenu
 void dropBadDebtDateIndex(Db& db) { dropIndexes(db, {"ix_uorder_bad_thedate"}); }
 void dropTopUpDateIndex(Db& db) { dropIndexes(db, {"ix_uaddmeony_thedate"}); }
 
+// The persons' index of kind and key gained the birthday list's condition columns (see BCustom in
+// tables_members.cpp); the schema's completion makes the wider one.
+void dropPersonKindIndexWithoutDays(Db& db) { dropIndexes(db, {"ix_bcustom_thetype_cid"}); }
+
+// The order lines' index of the number and the receipts' index of the date gained the columns the
+// order report sums (see UO_Bill and UO_SK in tables_orders.cpp); the schema's completion makes the
+// wider ones.
+void dropLineNumberIndex(Db& db) { dropIndexes(db, {"ix_uo_bill_thenum"}); }
+void dropReceiptDateIndexWithoutAmounts(Db& db) { dropIndexes(db, {"ix_uo_sk_thedate_id"}); }
+
 // The commission settings' index of the store became unique (see theTC in tables_orders.cpp), so
 // that a store keeps one row. A store that two workstations gave two rows keeps its last saved
 // one (the highest ID); the plain index goes, and the schema's completion makes the unique one
@@ -362,6 +372,9 @@ const std::vector<UpgradeStep>& upgradeSteps() {
          "theSKey VARCHAR(20) =wendal, theSChan VARCHAR(20) =7935, theMHost VARCHAR(100), theMPort INT =465, "
          "theMSec VARCHAR(10) =ssl"},
         {161, "SMSList", Add, "alter SMSValue VARCHAR(260)"},
+        {175, "BCustom", Add, "", dropPersonKindIndexWithoutDays},
+        {176, "UO_Bill", Add, "", dropLineNumberIndex},
+        {177, "UO_SK", Add, "", dropReceiptDateIndexWithoutAmounts},
     };
     return steps;
 }
@@ -372,7 +385,9 @@ const std::vector<RetiredIndex>& retiredIndexes() {
     // the ledger's date index by step 123 from version 12 on, the persons' name-order indexes without
     // the key by step 124 from version 13 on, the order, receipt, bad-debt and top-up list indexes
     // without the key by steps 125–128 from version 14 on, the commission settings' plain index of
-    // the store by step 135 from version 15 on (the unique one has its name).
+    // the store by step 135 from version 15 on (the unique one has its name), the persons' index of
+    // kind and key, the lines' index of the number and the receipts' index of date and key by steps
+    // 175–177 from version 16 on.
     static const std::vector<RetiredIndex> indexes = {
         {"BCustom", index({"CBir"})},         {"BCustom", index({"NLBir"})},
         {"BCustom", index({"CName"})},        {"BC_JN", index({"JNBir"})},
@@ -384,6 +399,8 @@ const std::vector<RetiredIndex>& retiredIndexes() {
         {"UO_SK", index({"theNum"})},                        {"UO_SK", index({"theDate"})},
         {"UOrder_Bad", index({"theDate"})},                  {"UAddMeony", index({"theDate"})},
         {"theTC", index({"MDName"})},
+        {"BCustom", index({"theType", "CID"})}, {"UO_Bill", index({"theNum"})},
+        {"UO_SK", index({"theDate", "ID"})},
     };
     return indexes;
 }

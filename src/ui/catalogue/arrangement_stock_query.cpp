@@ -16,6 +16,9 @@ ListQuery query() {
     // The warehouses lead the join and the arrangements follow in code order (SQLite keeps the
     // tables of a CROSS JOIN in their order), so that a page reads the warehouses in order along
     // their index, each one's arrangements along the code index, and sorts only rows of one code.
+    // The warehouse's key after its name changes nothing shown (names are unique) but tells SQLite
+    // that the warehouses come one row each, so that it goes on along the codes instead of sorting
+    // each warehouse's every arrangement before the first page.
     return {.from = "BWare CROSS JOIN BSP CROSS JOIN SPKC",
             .columns = {{"BWare.MDName", "门店名称"},
                         {"SPKC.WName", "仓库名称"},
@@ -35,7 +38,7 @@ ListQuery query() {
                         {"SPKC.ID", "ID", 0, true, number}},
             .where = "SPKC.SPID = BSP.ID AND SPKC.WName = BWare.theName AND BSP.theDel = '否'",
             // Store, warehouse (named by BWare's column, which the join makes SPKC.WName), code.
-            .orderBy = "BWare.MDName, BWare.theName, BSP.theNum",
+            .orderBy = "BWare.MDName, BWare.theName, BWare.ID, BSP.theNum",
             .key = "SPKC.ID",
             .countLabel = "花艺数：",
             .totals = {{"库存数量：", "SUM(SPKC.SPCount)", number, "库存数量"},

@@ -75,7 +75,7 @@ TfrmC_SRTX::TfrmC_SRTX(Db& db, QWidget* parent)
 
 SqlFragment TfrmC_SRTX::buildFilter() {
     const SessionData& s = Session();
-    return alsoMeeting(members::birthdayCondition(s.workDate(), s.LunarToday, days()));
+    return alsoMeeting(members::birthdayCondition(s.workDate(), s.LunarToday, days(), members::DayTerms::InListOrder));
 }
 
 int TfrmC_SRTX::prepareRecipients() { return members::prepareListedRecipients(db(), "BCustom", listedCondition()); }

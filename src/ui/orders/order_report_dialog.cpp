@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "data/services.h"
 #include "session/session.h"
 #include "ui/kit/form_helpers.h"
+#include "ui/kit/stepped_run.h"
 #include "ui/kit/summary_table.h"
 
 namespace fv {
@@ -33,6 +35,7 @@ QLabel* namedLabel(const QString& objectName) {
 TfrmDD_BB::TfrmDD_BB(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmDD_BB");
     setWindowTitle("订单报表");
+    run_ = new ui::SteppedRun(db, this, "正在统计订单报表…");
     const SessionData& s = Session();
     const QDate work = s.workDate().isValid() ? s.workDate() : QDate::currentDate();
     auto* layout = new QVBoxLayout(this);
@@ -162,8 +165,18 @@ void TfrmDD_BB::runReport() {
     const orders::OrderReportConditions c{from_->date().toString("yyyy-MM-dd"), to_->date().toString("yyyy-MM-dd"),
                                           storeTick_->isChecked() ? store_->currentText() : QString(),
                                           takerTick_->isChecked() ? taker_->currentText() : QString()};
-    orders::OrderReport r;
-    if (!ui::runGuarded(this, [&] { r = orders::orderReport(db_, c); })) return;
+    // The statements run off the window's thread, filling one report shown when all are in.
+    auto report = std::make_shared<orders::OrderReport>();
+    QList<ui::SteppedRun::Step> steps;
+    for (orders::OrderReportStep& step : orders::orderReportSteps(c))
+        steps.append({std::move(step.statement),
+                      [report, fill = std::move(step.fill)](const QList<QVariantList>& rows) { fill(*report, rows); }});
+    run_->start(std::move(steps), [this, report] { show(*report); });
+}
+
+bool TfrmDD_BB::isReporting() const { return run_->isRunning(); }
+
+void TfrmDD_BB::show(const orders::OrderReport& r) {
     show(members_, r.members);
     show(memberPatterns_, r.memberPatterns);
     show(walkInPatterns_, r.walkInPatterns);

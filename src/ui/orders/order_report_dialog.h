@@ -1,7 +1,9 @@
 // 订单报表: the order report of a date range (the work date by default), optionally of one store
 // and one order taker. "统计" refuses a start after the end and a ticked store or order taker
 // without a choice, then fills the eight summaries, each with its 金额合计, and the totals
-// under them: 营业总计, 实收总计, 应收总计, 支出总计 and 结余总计. No export.
+// under them: 营业总计, 实收总计, 应收总计, 支出总计 and 结余总计. No export. The statements
+// run off the window's thread with a progress window that can cancel them (ui/kit/stepped_run.h);
+// the summaries change only once all of them are in.
 #pragma once
 
 #include <QDialog>
@@ -17,10 +19,17 @@ class QTableWidget;
 
 namespace fv {
 
+namespace ui {
+class SteppedRun;
+}
+
 class TfrmDD_BB : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDD_BB(Db& db, QWidget* parent = nullptr);
+
+    // A "统计" is still reading.
+    bool isReporting() const;
 
 public slots:
     // "统计".
@@ -35,9 +44,11 @@ private:
     Summary addSummary(const QString& title, const QString& objectName, const QStringList& captions, int row, int column);
     void show(const Summary& s, const QList<orders::PersonSummary>& rows);
     void show(const Summary& s, const QList<orders::AmountSummary>& rows);
+    void show(const orders::OrderReport& r);
     void offerOrderTakers(const QString& store);
 
     Db& db_;
+    ui::SteppedRun* run_;
     QDateEdit *from_, *to_;
     QCheckBox *storeTick_, *takerTick_;
     QComboBox *store_, *taker_;
