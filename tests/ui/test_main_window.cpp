@@ -142,8 +142,9 @@ private slots:
         for (QAction* leaf : report->menu()->actions()) QVERIFY2(leaf->isVisible(), qPrintable(leaf->text()));
         QVERIFY(!w.itemVisible("报表", "花材进货月报表"));
         QVERIFY(!w.itemVisible("报表", "综合统计"));
-        // None of its statistics is built yet: the sub-menu is greyed, its menu is not.
-        QVERIFY(!report->isEnabled());
+        QVERIFY(report->isEnabled());
+        QCOMPARE(report->menu()->actions().size(), 11);
+        QCOMPARE(report->menu()->actions().first()->text(), QString("按门店统计"));
         QVERIFY(w.topMenu("报表")->menuAction()->isEnabled());
     }
 
