@@ -124,16 +124,7 @@ public:
     // A database sum: an integer, or whole decimal text (PostgreSQL's NUMERIC, SQLite's sum past
     // 64 bits) within 128 bits. A null value is zero; anything else throws DbError.
     static MoneySum fromVariant(const QVariant& v);
-    static constexpr MoneySum fromRaw(__int128 tenThousandths) {
-        MoneySum s;
-        s.raw_ = tenThousandths;
-        return s;
-    }
     __int128 raw() const { return raw_; }
-    MoneySum& operator+=(MoneySum o) {
-        raw_ += o.raw_;
-        return *this;
-    }
     // As Money::toString and Money::toString2.
     QString toString() const;
     QString toString2() const;

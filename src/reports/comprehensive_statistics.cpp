@@ -1,6 +1,7 @@
 #include "reports/comprehensive_statistics.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace fv::reports {
@@ -62,23 +63,27 @@ const Dimension* findDimension(const Table& t, const QString& caption) {
     return nullptr;
 }
 
-// Orders two groups by the chosen key, ties (and no key) by item.
-bool before(const StatisticsGroup& a, const StatisticsGroup& b, StatisticsSort sort) {
+// Orders two groups by the chosen key in the chosen direction; ties, and no key, by item ascending.
+// A group without any amount sorts below every amount.
+bool before(const StatisticsGroup& a, const StatisticsGroup& b, StatisticsSort sort, bool descending) {
+    const auto ordered = [descending](const auto& x, const auto& y) -> std::optional<bool> {
+        if (x == y) return std::nullopt;
+        return descending ? y < x : x < y;
+    };
+    std::optional<bool> byKey;
     switch (sort) {
-    case StatisticsSort::Count:
-        if (a.count != b.count) return a.count < b.count;
-        break;
+    case StatisticsSort::Item: byKey = ordered(a.item, b.item); break;
+    case StatisticsSort::Count: byKey = ordered(a.count, b.count); break;
     case StatisticsSort::Amount: {
-        const MoneySum x = a.amount.value_or(MoneySum()), y = b.amount.value_or(MoneySum());
-        if (a.amount.has_value() != b.amount.has_value()) return !a.amount.has_value();
-        if (x != y) return x < y;
+        const auto key = [](const StatisticsGroup& g) {
+            return std::pair<bool, __int128>(g.amount.has_value(), g.amount.value_or(0));
+        };
+        byKey = ordered(key(a), key(b));
         break;
     }
-    case StatisticsSort::Item:
-    case StatisticsSort::None:
-        break;
+    case StatisticsSort::None: break;
     }
-    return a.item < b.item;
+    return byKey.value_or(a.item < b.item);
 }
 
 }  // namespace
@@ -119,18 +124,17 @@ Statistics runStatistics(Db& db, const StatisticsCriteria& c) {
         StatisticsGroup g;
         g.item = q.value(0).toString();
         g.count = q.value(1).toLongLong();
-        if (!q.value(2).isNull()) g.amount = MoneySum::fromVariant(q.value(2));
+        if (!q.value(2).isNull()) g.amount = readSum(q.value(2));
         s.count += g.count;
         if (g.amount) {
-            if (!s.amount) s.amount = MoneySum();
+            if (!s.amount) s.amount = 0;
             *s.amount += *g.amount;
         }
         s.groups.push_back(std::move(g));
     }
-    const StatisticsSort sort = c.sort;
-    std::sort(s.groups.begin(), s.groups.end(),
-              [sort](const StatisticsGroup& a, const StatisticsGroup& b) { return before(a, b, sort); });
-    if (sort != StatisticsSort::None && c.descending) std::reverse(s.groups.begin(), s.groups.end());
+    std::sort(s.groups.begin(), s.groups.end(), [&c](const StatisticsGroup& a, const StatisticsGroup& b) {
+        return before(a, b, c.sort, c.descending);
+    });
     return s;
 }
 

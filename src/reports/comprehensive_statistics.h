@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/db.h"
-#include "data/money.h"
+#include "reports/report_sums.h"
 
 namespace fv::reports {
 
@@ -34,13 +34,13 @@ struct StatisticsCriteria {
 struct StatisticsGroup {
     QString item;                  // the dimension's value; "" for rows without one
     qint64 count = 0;              // rows with an amount
-    std::optional<MoneySum> amount;  // empty when no row of the group has an amount
+    std::optional<Sum> amount;     // empty when no row of the group has an amount
 };
 
 struct Statistics {
     std::vector<StatisticsGroup> groups;  // sorted as asked; without a sort, by item
     qint64 count = 0;
-    std::optional<MoneySum> amount;  // empty over no amounts at all
+    std::optional<Sum> amount;  // empty over no amounts at all
 };
 
 // The statement of a table and dimension (unknown ones give ""), for tests and benchmarks.

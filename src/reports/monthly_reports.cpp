@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "data/money.h"
+
 namespace fv::reports {
 
 namespace {
@@ -154,14 +156,12 @@ const MonthlyReport* findMonthlyReport(const QString& group, const QString& item
     return nullptr;
 }
 
-QString CrossTab::text(MoneySum figure) const {
-    if (kind == MeasureKind::Amount) return figure.toString();
-    // Quantities are sums of whole pieces: their text is the general format of ten-thousandths.
-    return MoneySum::fromRaw(figure.raw() * Money::Scale).toString();
+QString CrossTab::text(Sum figure) const {
+    return kind == MeasureKind::Amount ? amountText(figure) : wholeText(figure);
 }
 
-double CrossTab::number(MoneySum figure) const {
-    const double raw = static_cast<double>(figure.raw());
+double CrossTab::number(Sum figure) const {
+    const double raw = static_cast<double>(figure);
     return kind == MeasureKind::Amount ? raw / Money::Scale : raw;
 }
 
@@ -175,11 +175,11 @@ QString monthlyReportSql(const MonthlyReport& r) {
 CrossTab runMonthlyReport(Db& db, const MonthlyReport& report) {
     struct Cell {
         QString month, category;
-        MoneySum sum;
+        Sum sum;
     };
     std::vector<Cell> answer;
     QSqlQuery q = db.exec(monthlyReportSql(report), {QStringLiteral("否")});
-    while (q.next()) answer.push_back({q.value(0).toString(), q.value(1).toString(), MoneySum::fromVariant(q.value(2))});
+    while (q.next()) answer.push_back({q.value(0).toString(), q.value(1).toString(), readSum(q.value(2))});
 
     CrossTab t;
     t.kind = report.kind;
@@ -196,9 +196,9 @@ CrossTab runMonthlyReport(Db& db, const MonthlyReport& report) {
         at = int(t.categories.size());
         t.categories << name;
     }
-    t.cells.assign(t.months.size(), std::vector<MoneySum>(t.categories.size()));
-    t.monthTotals.assign(t.months.size(), MoneySum());
-    t.categoryTotals.assign(t.categories.size(), MoneySum());
+    t.cells.assign(t.months.size(), std::vector<Sum>(t.categories.size(), 0));
+    t.monthTotals.assign(t.months.size(), 0);
+    t.categoryTotals.assign(t.categories.size(), 0);
     for (const Cell& c : answer) {
         const int m = months.at(c.month), k = categories.at(c.category);
         t.cells[m][k] += c.sum;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/db.h"
-#include "data/money.h"
+#include "reports/report_sums.h"
 
 namespace fv::reports {
 
@@ -43,15 +43,15 @@ struct CrossTab {
     MeasureKind kind = MeasureKind::Amount;
     QStringList months;
     QStringList categories;
-    std::vector<std::vector<MoneySum>> cells;  // [month][category], zero where there is no row
-    std::vector<MoneySum> monthTotals;         // per month, over all categories
-    std::vector<MoneySum> categoryTotals;      // per category, over all months
-    MoneySum grandTotal;
+    std::vector<std::vector<Sum>> cells;       // [month][category], zero where there is no row
+    std::vector<Sum> monthTotals;              // per month, over all categories
+    std::vector<Sum> categoryTotals;      // per category, over all months
+    Sum grandTotal = 0;
 
     // A figure as the sheet shows it: an amount in the general format ("12.5"), a quantity whole.
-    QString text(MoneySum figure) const;
+    QString text(Sum figure) const;
     // The figure as a spreadsheet number (yuan, or pieces).
-    double number(MoneySum figure) const;
+    double number(Sum figure) const;
 };
 
 // The report's statement: months, categories and sums of the live rows, one row per pair.
