@@ -192,7 +192,8 @@ TEST_P(CrossTabSheetTest, TitleAndBordersReachTheLastColumn) {
     EXPECT_TRUE(title.value("bold").toBool());
     EXPECT_EQ(test::cellAt(sheet, 2, columns).value("size").toDouble(), 12);
     EXPECT_EQ(test::cellAt(sheet, 2, columns).value("h").toString(), "center");
-    EXPECT_EQ(sheet.value("widths").toObject().value(last).toDouble(), 10);
+    // Stored widths carry the spreadsheet's padding of 5 pixels over 7-pixel characters.
+    EXPECT_NEAR(sheet.value("widths").toObject().value(last).toDouble(), 10 + 5.0 / 7, 0.01);
 
     // The chart: one series per category over the months, each named by its heading.
     const QJsonArray charts = sheet.value("charts").toArray();
