@@ -46,7 +46,9 @@
 #include "ui/orders/order_reminders.h"
 #include "ui/orders/receipt_and_bad_debt_queries.h"
 #include "ui/orders/return_query.h"
+#include "ui/reports/business_report.h"
 #include "ui/reports/comprehensive_statistics_screen.h"
+#include "ui/reports/money_summaries.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
 #include "ui/shop/users.h"
@@ -197,13 +199,13 @@ constexpr Row kRows[] = {
     {"往来单位", "收款查询", "TfrmA_In_Q", C, makeScreen<TfrmA_In_Q>},
 
     {"报表", "综合统计", "TfrmZHTJ", C, makeScreen<TfrmZHTJ>},
-    {"报表", "营业报表", "TfrmZHBB", M},
+    {"报表", "营业报表", "TfrmZHBB", M, makeScreen<TfrmZHBB>},
     {"报表", "订单报表", "TfrmDD_BB", M, makeScreen<TfrmDD_BB>},
     {"报表", "订单提成报表", "TfrmDD_TC", C, makeScreen<TfrmDD_TC>},
-    {"报表", "收款日报表", "TfrmBB_XS", C},
-    {"报表", "收款月报表", "TfrmBB_XSM", C},
-    {"报表", "付款日报表", "TfrmBB_JH", C},
-    {"报表", "付款月报表", "TfrmBB_JHM", C},
+    {"报表", "收款日报表", "TfrmBB_XS", C, makeScreen<TfrmBB_XS>},
+    {"报表", "收款月报表", "TfrmBB_XSM", C, makeScreen<TfrmBB_XSM>},
+    {"报表", "付款日报表", "TfrmBB_JH", C, makeScreen<TfrmBB_JH>},
+    {"报表", "付款月报表", "TfrmBB_JHM", C, makeScreen<TfrmBB_JHM>},
 
     {"基础设置", "区域管理", "TfrmtheArea", C, makeScreen<TfrmtheArea>},
     {"基础设置", "订花用途管理", "TfrmYT", C, makeScreen<TfrmYT>},

@@ -96,6 +96,7 @@ QStringList summaryPeriods(const SummaryCriteria& c) {
 std::optional<Summary> runSummary(Db& db, SummarySide side, const SummaryCriteria& c,
                                   const std::function<bool(int, int)>& progress) {
     Summary s;
+    s.side = side;
     const QList<SourceSpec>& specs = sources(side);
     const bool in = side == SummarySide::MoneyIn;
     s.grid.caption = summaryName(side, c.byMonth);
@@ -122,6 +123,20 @@ std::optional<Summary> runSummary(Db& db, SummarySide side, const SummaryCriteri
         if (progress && !progress(step + 1, int(specs.size()))) return std::nullopt;
     }
     return s;
+}
+
+QList<Money> periodFlow(const Summary& s) {
+    static const QStringList in = {"订单实收", "花艺销售实收", "花材销售实收", "花材摆租押金", "会员储值金额", "往来单位收款金额"};
+    static const QStringList out = {"花材进货实付", "花艺进货实付", "往来单位付款金额", "支出合计", "订单退货金额"};
+    QList<int> columns;
+    for (const QString& c : s.side == SummarySide::MoneyIn ? in : out) columns << int(s.grid.columns.indexOf(c)) - 1;
+    QList<Money> flow;
+    for (const QList<Money>& row : s.grid.values) {
+        Money sum;
+        for (int c : columns) sum += row[c];
+        flow << sum;
+    }
+    return flow;
 }
 
 QString summaryName(SummarySide side, bool byMonth) {

@@ -24,6 +24,7 @@ struct SummaryCriteria {
 // The summary as shown: the grid's label column is the period ("yyyy-MM-dd" or "yyyy-MM"); the
 // columns whose `counts` entry is true hold counts (as whole amounts).
 struct Summary {
+    SummarySide side = SummarySide::MoneyIn;
     ReportGrid grid;
     QList<bool> counts;  // one per amount column
 };
@@ -38,6 +39,12 @@ QStringList summaryPeriods(const SummaryCriteria& c);
 // called; when it returns false the run stops and nothing is returned.
 std::optional<Summary> runSummary(Db& db, SummarySide side, const SummaryCriteria& c,
                                   const std::function<bool(int, int)>& progress = {});
+
+// The money that came in (money in) or went out (money out) in each period, for the chart: the
+// sum of the side's received or paid columns (order receipts, sales received, rental deposits,
+// top-ups and partner receipts; purchases paid, partner payments, expenses with their fees and
+// returns). Collected receivables are left out: the order's received amount holds them already.
+QList<Money> periodFlow(const Summary& s);
 
 // The report's name for the export title and window ("收款日报表", …).
 QString summaryName(SummarySide side, bool byMonth);

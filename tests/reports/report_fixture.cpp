@@ -117,7 +117,7 @@ qint64 topUp(Db& db, const Actor& actor, qint64 cid, const char* amount, const c
 }
 
 void partnerMoney(Db& db, const funds::PartnerMoneyKind& kind, const Actor& actor, qint64 unitId, const char* amount) {
-    check(funds::savePartnerMoney(db, kind, {unitId, amount, "现金", actor.userName, "", actor.workDate}, actor).problem,
+    check(funds::savePartnerMoney(db, kind, {unitId, amount, "现金", actor.userName, "往来", actor.workDate}, actor).problem,
           "partner money");
 }
 

@@ -50,7 +50,8 @@ TEST_F(MoneySummaryTest, PeriodsCoverTheRangeInclusive) {
     for (const auto& c : cases) {
         const QStringList p = summaryPeriods({{c.from, c.to}, c.byMonth, {}, {}, {}});
         EXPECT_EQ(p.size(), c.count) << c.from << " " << c.to;
-        if (!p.isEmpty()) EXPECT_EQ(QStringList{p.first()}, c.first), EXPECT_EQ(QStringList{p.last()}, c.last);
+        EXPECT_EQ(p.mid(0, 1), c.first);
+        EXPECT_EQ(p.mid(p.size() - 1), c.last);
     }
 }
 
@@ -94,6 +95,17 @@ TEST_F(MoneySummaryTest, MonthSummariesWithCriteria) {
     EXPECT_EQ(row(taker, "2026-03"), QStringList({"订单数量=1", "订单合计=186.00", "订单实收=186.00", "会员储值数量=1",
                                                   "会员储值金额=500.00", "会员赠送金额=50.00"}));
     EXPECT_EQ(row(taker, "2026-05"), QStringList());  // O5 is 小王's, from 分店仓库
+}
+
+TEST_F(MoneySummaryTest, FlowPerPeriodForTheChart) {
+    const SummaryCriteria months{{"2026-03-01", "2026-05-31"}, true, {}, {}, {}};
+    // In: March 186 + 50 orders + 500 top-up; April 79.2 + 100 (O4 as collected since) orders,
+    // 40 sale, 25 deposit, 200 top-up, 120 receipt; May 60 order.
+    EXPECT_EQ(periodFlow(run(*db, SummarySide::MoneyIn, months)),
+              QList<Money>({yuan("736"), yuan("564.2"), yuan("60")}));
+    // Out: March 100 purchase + 301.5 expense; April 80 return; May 60 purchase + 200 payment + 80.
+    EXPECT_EQ(periodFlow(run(*db, SummarySide::MoneyOut, months)),
+              QList<Money>({yuan("401.5"), yuan("80"), yuan("340")}));
 }
 
 TEST_F(MoneySummaryTest, ProgressStepsBySourceAndCancelStops) {
