@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/money.h"
 #include "data/transaction.h"
 
 namespace fv::bench {
