@@ -3,7 +3,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "data/money.h"
 #include "data/transaction.h"
 
 namespace fv::bench {
