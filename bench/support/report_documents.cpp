@@ -2,7 +2,10 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
+#include <vector>
 
+#include "data/money.h"
 #include "data/transaction.h"
 
 namespace fv::bench {
@@ -30,7 +33,7 @@ void addReportDocuments(Db& db, int perDay, int days, const QDate& lastDay, int 
     Transaction tx(db);
     const Kind kinds[] = {{"HC_In", "HName", true},  {"HC_XS", "HName", true},  {"HC_BS", "HName", false},
                           {"HC_BY", "HName", false}, {"SP_JH", "WName", true},  {"SP_XS", "WName", true}};
-    QList<std::pair<std::unique_ptr<QSqlQuery>, std::unique_ptr<QSqlQuery>>> statements;
+    std::vector<std::pair<std::unique_ptr<QSqlQuery>, std::unique_ptr<QSqlQuery>>> statements;
     for (const Kind& k : kinds) {
         auto header = std::make_unique<QSqlQuery>(db.handle());
         auto line = std::make_unique<QSqlQuery>(db.handle());
@@ -50,7 +53,8 @@ void addReportDocuments(Db& db, int perDay, int days, const QDate& lastDay, int 
                                   : QString("INSERT INTO %1_List (theNum, HCID, HCCount, HCPrice, Remark, theBH) "
                                             "VALUES (?, ?, ?, ?, '', ?)")
                                         .arg(t));
-        statements.append({std::move(header), arrangement ? nullptr : std::move(line)});
+        if (arrangement) line.reset();
+        statements.emplace_back(std::move(header), std::move(line));
     }
     QSqlQuery topUp(db.handle()), in(db.handle()), out(db.handle()), ret(db.handle()), ys(db.handle());
     topUp.prepare("INSERT INTO UAddMeony (theDate, myDate, CID, AMoney, ZMoney, ZType, UName, Remark, theCount, MDName, "
@@ -76,7 +80,7 @@ void addReportDocuments(Db& db, int perDay, int days, const QDate& lastDay, int 
             const int count = 1 + n % 30;
             const Money total = price * (2 * count);
             const Money paid = n % 5 == 0 ? Money() : total;
-            for (qsizetype k = 0; k < statements.size(); ++k) {
+            for (size_t k = 0; k < statements.size(); ++k) {
                 const Kind& kind = kinds[k];
                 QSqlQuery& header = *statements[k].first;
                 const QString warehouse = store + "仓库";
