@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "data/money.h"
 #include "data/rows.h"
 #include "shell_fixture.h"
 #include "sheet_rows.h"
