@@ -303,6 +303,8 @@ private slots:
         w.startSession();
         QAction* expenses = w.itemAction("报表", "支出月报表");
         QVERIFY(expenses && expenses->menu() && expenses->isEnabled());
+        // The statistic is a report of its own, not a screen's "Excel": it needs no export right.
+        fv::Session().RightE = "否";
         expenses->menu()->actions().value(0)->trigger();
         fv::ui::setSpreadsheetOpener({});
         QCOMPARE(opened.size(), 1);
