@@ -37,14 +37,15 @@ QStringList monthlyReportGroups();
 const MonthlyReport* findMonthlyReport(const QString& group, const QString& item);
 
 // Months by categories; each figure is a sum that cannot overflow, in ten-thousandths of a yuan
-// for amounts and in pieces for quantities. Months ascend ("2024-01" …); categories ascend by their text, the empty
-// category (rows with an empty or missing value) first. Every month has at least one live row.
+// for amounts and in pieces for quantities. Months ascend ("2024-01" …); categories ascend by
+// their text, the empty category (rows with an empty or missing value) first. Every month has at
+// least one live row.
 struct CrossTab {
     MeasureKind kind = MeasureKind::Amount;
     QStringList months;
     QStringList categories;
-    std::vector<std::vector<Sum>> cells;       // [month][category], zero where there is no row
-    std::vector<Sum> monthTotals;              // per month, over all categories
+    std::vector<std::vector<Sum>> cells;  // [month][category], zero where there is no row
+    std::vector<Sum> monthTotals;         // per month, over all categories
     std::vector<Sum> categoryTotals;      // per category, over all months
     Sum grandTotal = 0;
 
