@@ -154,7 +154,7 @@ private slots:
     // The tool bar shows what the menus show, greyed while the screen is not built; a counter's
     // "查看" is greyed without the right or the screen. Built here: 订单录入, 会员管理, the four order
     // reminder lists, the birthday and anniversary lists, 资金流动记录, 花艺录入, 进货录入, 销售录入, 支出录入,
-    // 花材库存查询 and 花艺库存查询.
+    // 花材库存查询, 花艺库存查询 and 营业报表.
     void toolBarAndCountersFollowTheMenus_data() {
         QTest::addColumn<QStringList>("codes");  // {"*"}: the administrator
         QTest::addColumn<QStringList>("toolBar");
@@ -166,7 +166,7 @@ private slots:
             << QStringList{"*"}
             << QStringList{"订单录入", "会员管理", "未送订单", "未取订单", "应收订单", "花器回收",
                            "生日提醒", "纪念提醒", "进货录入", "销售录入", "库存查询", "花艺录入",
-                           "支出录入", "资金记录", "(营业报表)", "帮助"}
+                           "支出录入", "资金记录", "营业报表", "帮助"}
             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
     }
     void toolBarAndCountersFollowTheMenus() {

@@ -12,11 +12,13 @@
 
 #include "modal_answers.h"
 #include "reports/report_fixture.h"
+#include "sheet_rows.h"
 #include "shell_fixture.h"
 #include "ui/kit/message.h"
 #include "ui/kit/report_chart.h"
 #include "ui/kit/report_criteria.h"
 #include "ui/kit/report_panel.h"
+#include "ui/kit/spreadsheet_export.h"
 #include "ui/kit/summary_table.h"
 #include "ui/reports/business_report.h"
 #include "ui/reports/money_summaries.h"
@@ -52,8 +54,16 @@ private slots:
         home = std::make_unique<fv::test::ShellHome>();
         fv::test::makeReportShop(*home->db);
         home->logIn("系统管理员", QDate(2026, 5, 31));
+        fv::ui::setSpreadsheetOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
     }
-    void cleanup() { home.reset(); }
+    void cleanup() {
+        fv::ui::setSpreadsheetOpener({});
+        opened.clear();
+        home.reset();
+    }
 
     // Each refusal shows while the earlier criteria are right; correcting it reaches the next.
     void criteriaRefusalsInOrder() {
@@ -134,10 +144,22 @@ private slots:
         QCOMPARE(amounts(chart->series()[0]), QStringList({"736.00", "564.20", "60.00"}));
         QCOMPARE(amounts(chart->series()[1]), QStringList({"401.50", "80.00", "340.00"}));
         QVERIFY(!months.grab().isNull());
+
+        // The export: title with the conditions, the period as text, the figures as numbers.
+        choose(&months, "edMDName", "分店");
+        child<QPushButton>(&months, "btnStat")->click();
+        child<QPushButton>(&months, "btnExcel")->click();
+        QCOMPARE(opened.size(), 1);
+        const QList<QStringList> sheet = fv::test::sheetRows(opened[0]);
+        QVERIFY(sheet.size() >= 5);
+        QCOMPARE(sheet[0][0], fv::Session().DName + " 收款日期：2026-03-15 至 2026-05-10 门店名称：分店收款月报表");
+        QCOMPARE(sheet[1].mid(0, 4), QStringList({"序号", "收款月份", "订单数量", "订单合计"}));
+        QCOMPARE(sheet[2].mid(0, 6), QStringList({"1", "2026-03", "1", "118", "50", "68"}));
     }
 
 private:
     std::unique_ptr<fv::test::ShellHome> home;
+    QStringList opened;  // the exports handed to the spreadsheet application
 };
 
 QTEST_MAIN(ReportScreensTest)
