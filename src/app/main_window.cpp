@@ -26,8 +26,10 @@
 #include "app/screen_registry.h"
 #include "data/lunar/lunar.h"
 #include "data/menu_catalogue.h"
+#include "reports/monthly_reports.h"
 #include "ui/kit/message.h"
 #include "ui/kit/reminder_recount.h"
+#include "ui/reports/monthly_report_run.h"
 
 namespace fv {
 
@@ -45,9 +47,6 @@ bool isMonthlyReport(int menu, int position) {
     static const QList<int> monthly = {0, 2, 3, 4, 6, 7, 8, 10, 12, 13, 15, 16, 17, 19};
     return menu == 7 && monthly.contains(position);
 }
-
-// The statistics that every monthly report offers.
-const QStringList kMonthlyStatistics = {"按门店统计 &M", "按月份统计 &Y", "按日期统计 &R"};
 
 // The help menu's texts with their keyboard letters, beside the plain captions above.
 const QString kHelpMenu = "帮助【&H】";
@@ -144,12 +143,16 @@ void TfrmMain::buildMenus() {
                 action = menu->addSeparator();
             } else if (isMonthlyReport(m, i)) {
                 QMenu* sub = menu->addMenu(itemText);
-                for (const QString& leaf : kMonthlyStatistics) sub->addAction(leaf)->setEnabled(false);
+                for (const reports::MonthlyReport& r : reports::monthlyReports()) {
+                    if (r.group != caption) continue;
+                    const reports::MonthlyReport* report = &r;
+                    connect(sub->addAction(r.item), &QAction::triggered, this,
+                            [this, report] { ui::openMonthlyReport(this, db_, *report); });
+                }
                 action = sub->menuAction();
                 action->setVisible(false);
-                // A sub-menu none of whose statistics is built is greyed like any other item.
-                action->setEnabled(std::any_of(sub->actions().cbegin(), sub->actions().cend(),
-                                               [](const QAction* a) { return a->isEnabled(); }));
+                // A sub-menu without statistics is greyed like any other item not built.
+                action->setEnabled(!sub->actions().isEmpty());
             } else {
                 action = menu->addAction(itemText);
                 const bool always = top == kShop && caption == kExit;

@@ -50,6 +50,7 @@
 #include "ui/orders/receipt_and_bad_debt_queries.h"
 #include "ui/orders/return_query.h"
 #include "ui/reports/business_report.h"
+#include "ui/reports/comprehensive_statistics_screen.h"
 #include "ui/reports/money_summaries.h"
 #include "ui/shop/staff.h"
 #include "ui/shop/stores.h"
@@ -200,7 +201,7 @@ constexpr Row kRows[] = {
     {"往来单位", "收款管理", "TfrmA_In_GL", C, makeScreen<TfrmA_In_GL>},
     {"往来单位", "收款查询", "TfrmA_In_Q", C, makeScreen<TfrmA_In_Q>},
 
-    {"报表", "综合统计", "TfrmZHTJ", C},
+    {"报表", "综合统计", "TfrmZHTJ", C, makeScreen<TfrmZHTJ>},
     {"报表", "营业报表", "TfrmZHBB", M, makeScreen<TfrmZHBB>},
     {"报表", "订单报表", "TfrmDD_BB", M, makeScreen<TfrmDD_BB>},
     {"报表", "订单提成报表", "TfrmDD_TC", C, makeScreen<TfrmDD_TC>},

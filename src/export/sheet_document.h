@@ -1,6 +1,6 @@
 // A sheet laid out cell by cell, as a printed form rather than a list: texts and numbers in given
 // cells with their fonts, alignment and borders, merged ranges, column widths and row heights, one
-// picture, and the page's footer and bottom margin. Built in memory (a form is a few dozen rows)
+// picture, one chart over the sheet's own cells, and the page's footer and bottom margin. Built in memory (a form is a few dozen rows)
 // and written by writeDocument (workbook_writer.h).
 //
 // Formatting goes by ranges and whole columns, in the order a form is set up: a range's cells take
@@ -45,6 +45,25 @@ struct DocumentPicture {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
+// One series of a chart: its name is read from a cell, its values from a range of the sheet.
+struct ChartSeries {
+    int nameRow = 0, nameColumn = 0;
+    CellRange values;
+};
+
+// A chart the spreadsheet program draws from the sheet's cells (so it follows them when the user
+// edits a figure): every series over the same category cells, its top left corner at a cell and
+// its size a multiple of the program's default chart (480 × 288 pixels).
+struct DocumentChart {
+    enum class Kind { Column, Line };
+    Kind kind = Kind::Column;
+    QString title;
+    CellRange categories;
+    std::vector<ChartSeries> series;
+    int row = 0, column = 0;
+    double widthScale = 1, heightScale = 1;
+};
+
 class SheetDocument {
 public:
     // The workbook's title (shown as the document's title by spreadsheet applications).
@@ -54,6 +73,7 @@ public:
     // The page's bottom margin in points; unset: the default.
     std::optional<double> bottomMargin;
     std::optional<DocumentPicture> picture;
+    std::optional<DocumentChart> chart;
 
     void setText(int row, int column, const QString& text) { cellAt(row, column).value = text; }
     void setNumber(int row, int column, double value) { cellAt(row, column).value = value; }

@@ -102,8 +102,7 @@ public:
     void begin() {
         if (formatted_) {
             worksheet_set_landscape(sheet_);
-            const QByteArray footer =
-                QString("&CFlorvane %1 共&N页，第&P页").arg(QString::fromLatin1(kFooterWebAddress)).toUtf8();
+            const QByteArray footer = ("&C" + formattedFooterCentre()).toUtf8();
             check(worksheet_set_footer(sheet_, footer.constData()));
             setWidth(0, request_.numberWidth);
             for (qsizetype c = 0; c < request_.columns.size(); ++c)
@@ -263,6 +262,7 @@ public:
                                         lxw_col_t(r.lastColumn), "", nullptr));
         for (const auto& [place, cell] : d.cells()) writeCell(lxw_row_t(place.first), lxw_col_t(place.second), cell);
         if (d.picture) insertPicture(*d.picture);
+        if (d.chart) insertChart(*d.chart);
         if (!d.footerCentre.isEmpty())
             check(worksheet_set_footer(sheet_, ("&C" + d.footerCentre).toUtf8().constData()));
         if (d.bottomMargin) worksheet_set_margins(sheet_, -1, -1, -1, *d.bottomMargin / kPointsPerInch);
@@ -320,6 +320,29 @@ private:
         options.y_scale = p.height * kPixelsPerPoint / (image.height() * dpiFactor);
         check(worksheet_insert_image_buffer_opt(sheet_, 0, 0, reinterpret_cast<const unsigned char*>(png.constData()),
                                                 size_t(png.size()), &options));
+    }
+
+    void insertChart(const DocumentChart& c) {
+        lxw_chart* chart =
+            workbook_add_chart(book_, c.kind == DocumentChart::Kind::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN);
+        if (!chart) throw WriteFailure{"写入电子表格失败：图表无法创建"};
+        const char* sheetName = sheet_->name;
+        for (const ChartSeries& s : c.series) {
+            lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+            if (!series) throw WriteFailure{"写入电子表格失败：图表无法创建"};
+            chart_series_set_categories(series, sheetName, lxw_row_t(c.categories.firstRow),
+                                        lxw_col_t(c.categories.firstColumn), lxw_row_t(c.categories.lastRow),
+                                        lxw_col_t(c.categories.lastColumn));
+            chart_series_set_values(series, sheetName, lxw_row_t(s.values.firstRow), lxw_col_t(s.values.firstColumn),
+                                    lxw_row_t(s.values.lastRow), lxw_col_t(s.values.lastColumn));
+            chart_series_set_name_range(series, sheetName, lxw_row_t(s.nameRow), lxw_col_t(s.nameColumn));
+        }
+        const QByteArray title = c.title.toUtf8();
+        if (!title.isEmpty()) chart_title_set_name(chart, title.constData());
+        lxw_chart_options options{};
+        options.x_scale = c.widthScale;
+        options.y_scale = c.heightScale;
+        check(worksheet_insert_chart_opt(sheet_, lxw_row_t(c.row), lxw_col_t(c.column), chart, &options));
     }
 
     lxw_workbook* book_;

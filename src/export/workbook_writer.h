@@ -16,6 +16,10 @@ namespace fv::spreadsheet {
 
 // The maker's web address in the page footer of the formatted layout.
 inline constexpr char kFooterWebAddress[] = "www.florvane.com";
+// The centre part of the formatted layout's page footer: product, web address, page of pages.
+inline QString formattedFooterCentre() {
+    return QString("Florvane %1 共&N页，第&P页").arg(QString::fromLatin1(kFooterWebAddress));
+}
 
 // Called every few hundred rows and once after the last: rows written so far and the expected
 // total when the source knows it. Returning false cancels the export.

@@ -2,8 +2,8 @@
 """Describes the first worksheet of an .xlsx file as JSON, read with openpyxl, so that the export
 tests compare what an independent reader sees: cell values and types, fonts, alignment, borders,
 number formats, merged ranges, column widths and custom row heights, page orientation, footer and
-bottom margin, and the pictures (their place and size, read from the drawing without decoding
-them)."""
+bottom margin, the pictures (their place and size, read from the drawing without decoding
+them) and the charts (their kind, title and series' cell references)."""
 import json
 import sys
 from zipfile import ZipFile
@@ -64,6 +64,29 @@ def pictures_of(path, sheet_path="xl/worksheets/sheet1.xml"):
     return pictures
 
 
+CHART_NS = "{http://schemas.openxmlformats.org/drawingml/2006/chart}"
+DRAWING_NS = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+
+
+def charts_of(path):
+    """Each chart part's kind (barChart, lineChart…), title and series as cell references."""
+    archive = ZipFile(path)
+    charts = []
+    for name in sorted(n for n in archive.namelist() if n.startswith("xl/charts/chart")):
+        root = fromstring(archive.read(name))
+        plot = root.find(f"{CHART_NS}chart/{CHART_NS}plotArea")
+        kinds = [child.tag.replace(CHART_NS, "") for child in plot if child.tag.endswith("Chart")]
+        title = "".join(t.text or "" for t in root.iter(f"{DRAWING_NS}t"))
+        series = []
+        for ser in root.iter(f"{CHART_NS}ser"):
+            def ref(tag):
+                f = ser.find(f"{CHART_NS}{tag}//{CHART_NS}f")
+                return f.text if f is not None else None
+            series.append({"name": ref("tx"), "categories": ref("cat"), "values": ref("val")})
+        charts.append({"kind": kinds, "title": title, "series": series})
+    return charts
+
+
 def main(path):
     book = openpyxl.load_workbook(path)
     sheet = book.worksheets[0]
@@ -80,6 +103,7 @@ def main(path):
         "heights": {str(key): dim.height for key, dim in sheet.row_dimensions.items() if dim.customHeight},
         "margin_bottom": sheet.page_margins.bottom,
         "pictures": pictures_of(path),
+        "charts": charts_of(path),
         "rows": [[describe(c) for c in row] for row in sheet.iter_rows()],
     }, ensure_ascii=False))
 

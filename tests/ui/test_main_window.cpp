@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 #include "app/main_window.h"
 #include "app/program_look.h"
@@ -25,8 +26,10 @@
 #include "data/menu_catalogue.h"
 #include "data/money.h"
 #include "shell_fixture.h"
+#include "sheet_rows.h"
 #include "ui/kit/message.h"
 #include "ui/kit/sound.h"
+#include "ui/kit/spreadsheet_export.h"
 
 using fv::TfrmMain;
 
@@ -142,8 +145,9 @@ private slots:
         for (QAction* leaf : report->menu()->actions()) QVERIFY2(leaf->isVisible(), qPrintable(leaf->text()));
         QVERIFY(!w.itemVisible("报表", "花材进货月报表"));
         QVERIFY(!w.itemVisible("报表", "综合统计"));
-        // None of its statistics is built yet: the sub-menu is greyed, its menu is not.
-        QVERIFY(!report->isEnabled());
+        QVERIFY(report->isEnabled());
+        QCOMPARE(report->menu()->actions().size(), 11);
+        QCOMPARE(report->menu()->actions().first()->text(), QString("按门店统计"));
         QVERIFY(w.topMenu("报表")->menuAction()->isEnabled());
     }
 
@@ -280,14 +284,54 @@ private slots:
         QCOMPARE(int(w.mdiArea()->subWindowList().size()), opened);
     }
 
+    // A monthly statistic writes its workbook over all history and opens it; no window opens.
+    void monthlyReportItemOpensItsWorkbook() {
+        fv::test::ShellHome home;
+        home.logIn("系统管理员");
+        for (const auto& [number, date, type] : {std::tuple{"E1", "2023-12-30", "房租"}, {"E2", "2024-03-01", "水电"}})
+            fv::insertRow(*home.db, "UOut",
+                          {{"theNum", number}, {"theDate", date}, {"myDate", date}, {"OutType", type},
+                           {"theSum", fv::Money::yuan(50).toVariant()}, {"theDel", "否"}},
+                          true);
+        QStringList opened;
+        fv::ui::setSpreadsheetOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        TfrmMain w(*home.db);
+        w.playSound = [](const QString&) {};
+        w.startSession();
+        QAction* expenses = w.itemAction("报表", "支出月报表");
+        QVERIFY(expenses && expenses->menu() && expenses->isEnabled());
+        // The statistic is a report of its own, not a screen's "Excel": it needs no export right.
+        fv::Session().RightE = "否";
+        expenses->menu()->actions().value(0)->trigger();
+        fv::ui::setSpreadsheetOpener({});
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+        const QList<QStringList> sheet = fv::test::sheetRows(opened[0]);
+        QVERIFY(sheet.value(0).value(0).endsWith("-支出月报表-按支出类别（金额）"));
+        QCOMPARE(sheet.mid(1), (QList<QStringList>{{"序号", "月份", "房租", "水电", "合计"},
+                                                   {"1", "2023-12", "50", "0", "50"},
+                                                   {"2", "2024-03", "0", "50", "50"},
+                                                   {"-", "合计", "50", "50", "100"}}));
+    }
+
     void openingAScreenClosesTheOpenOnes() {
         fv::test::ShellHome home;
         home.logIn("系统管理员");
+        // A screen without a factory (not built) is present but disabled.
+        const fv::ScreenFactory statistics = fv::findScreen("报表", "综合统计")->factory;
+        fv::setScreenFactory("报表", "综合统计", nullptr);
+        struct Restore {
+            fv::ScreenFactory factory;
+            ~Restore() { fv::setScreenFactory("报表", "综合统计", factory); }
+        } restore{statistics};
         TfrmMain w(*home.db);
         w.playSound = [](const QString&) {};
         w.startSession();
         QVERIFY(w.itemAction("订单", "订单管理")->isEnabled());
-        QVERIFY(!w.itemAction("报表", "综合统计")->isEnabled());  // not built: present but disabled
+        QVERIFY(!w.itemAction("报表", "综合统计")->isEnabled());
         w.itemAction("订单", "未送订单提醒")->trigger();
         QCOMPARE(int(w.mdiArea()->subWindowList().size()), 1);
         w.itemAction("订单", "订单管理")->trigger();

@@ -151,6 +151,10 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
 
 ExportOutcome exportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle) {
     if (!holdsExportRight()) return ExportOutcome::NotAllowed;
+    return showReportDocument(parent, document, fileTitle);
+}
+
+ExportOutcome showReportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle) {
     const QString path = newExportPath(preparedFolder(), fileTitle);
     return handOver(parent, path, spreadsheet::writeDocument(path, document));
 }

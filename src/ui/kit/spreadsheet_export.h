@@ -56,4 +56,8 @@ ExportOutcome exportSheet(QWidget* parent, spreadsheet::ExportRequest request, s
 // opening; the file is named after `fileTitle` and the current time.
 ExportOutcome exportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle);
 
+// The same for a report whose only output is its workbook (a menu item, not the "Excel" button of
+// a screen): written and opened whatever the export right.
+ExportOutcome showReportDocument(QWidget* parent, const spreadsheet::SheetDocument& document, const QString& fileTitle);
+
 }  // namespace fv::ui
