@@ -15,6 +15,7 @@ PACKAGES=(
   iproute2  # benchmarks only: ip and tc for the slow-link and lost-server benchmarks' network namespace
   python3-openpyxl poppler-utils zbar-tools unrtf
   fonts-wqy-microhei xvfb xauth xdg-utils openbox xdotool x11-apps
+  qt6-serialport-dev  # the caller-ID modem
 )
 
 missing=()

@@ -31,12 +31,13 @@ const std::vector<Table>& memberTables() {
          // reads them a page at a time; (theType, theDel, MDName, CID): a store's live (or voided)
          // members newest first, as 会员查询 reads them; (theType, CID): members voided or not newest
          // first, as 未消费提醒 reads them (nearly every member of a long list qualifies, so its first
-         // page is found along this order sooner than by the last-purchase date).
+         // page is found along this order sooner than by the last-purchase date);
+         // (theType, theDel, CPhoneDigits): the caller of an incoming call, by the beginning of the phone.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName", "CID"}),
           index({"theType", "CName", "CID"}),
           index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
           index({"theType", "theDel", "MDName", "CNum", "CID"}), index({"theType", "theDel", "MDName", "CID"}),
-          index({"theType", "CID"})}},
+          index({"theType", "CID"}), index({"theType", "theDel", "CPhoneDigits"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the
