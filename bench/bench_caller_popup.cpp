@@ -83,7 +83,8 @@ void CallToPopup(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetLabel(QString("%1 %2 %3").arg(engine == 0 ? "SQLite" : "PostgreSQL", Kinds[kind], shownKind).toStdString());
+    const QString engineName = engine == 0 ? "SQLite" : "PostgreSQL";
+    state.SetLabel(QString("%1 %2 %3").arg(engineName, QString::fromUtf8(Kinds[kind]), shownKind).toStdString());
 }
 
 void cases(benchmark::internal::Benchmark* b) {

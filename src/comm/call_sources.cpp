@@ -1,5 +1,7 @@
 #include "comm/call_sources.h"
 
+#include <algorithm>
+
 #include "data/home.h"
 
 namespace fv::comm {

@@ -9,6 +9,7 @@ namespace fv::comm {
 namespace {
 
 constexpr qsizetype MaxLine = 256;
+const QString TooLong = QStringLiteral("通道1: 来电数据过长，已丢弃");
 // Telephones ring about every six seconds; a call whose next ring is this late has ended.
 constexpr int RingsOverMs = 8000;
 
@@ -81,11 +82,12 @@ void ModemCallSource::readAvailable() {
         if (end < 0) break;
         const QByteArray line = pending_.left(end);
         pending_.remove(0, end + 1);
-        if (discarding_) discarding_ = false;
+        if (discarding_) discarding_ = false;  // the end of a line already dropped
+        else if (line.size() > MaxLine) logLine(TooLong);
         else if (!line.trimmed().isEmpty()) takeLine(line);
     }
     if (pending_.size() > MaxLine) {
-        if (!discarding_) logLine("通道1: 来电数据过长，已丢弃");
+        if (!discarding_) logLine(TooLong);
         discarding_ = true;
         pending_.clear();
     }

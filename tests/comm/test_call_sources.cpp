@@ -2,6 +2,8 @@
 // that rings and reports numbers in both forms, noise and garbage dropped with a log line; the
 // telephone system's hand-over through the home folder's socket, answered "ok", "dropped" or
 // "off", and refused when no program listens.
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
@@ -95,7 +97,8 @@ TEST(CallHandOver, RepliesToTheCommand) {
 
     CallHandOverServer server;
     ASSERT_TRUE(server.listen(home)) << server.error().toStdString();
-    EXPECT_EQ(QFileInfo(callSocketPath(home)).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ((QFileInfo(callSocketPath(home)).permissions() & others).toInt(), 0);
     HandOverResult off = handOver("13700000004");  // listening, caller ID not on
     EXPECT_EQ(off.exitCode, 2);
     EXPECT_TRUE(off.message.contains("没有开启来电显示"));

@@ -13,7 +13,7 @@
 
 #include "app/main_window.h"
 #include "comm/call_handover.h"
-#include "comm/fake_modem.h"
+#include "../comm/fake_modem.h"
 #include "members/member_records.h"
 #include "members/orderers_recipients.h"
 #include "modal_answers.h"
@@ -130,7 +130,8 @@ private slots:
         QTest::addColumn<bool>("walkIn");
         QTest::addColumn<QString>("orderer");
         QTest::addColumn<QString>("ordererPhone");
-        QTest::newRow("member") << "13700000004" << "HY001" << false << "" << "";
+        // The member found by card fills in the orderer as order entry does.
+        QTest::newRow("member") << "13700000004" << "HY001" << false << "张三" << "137-0000-0004";
         QTest::newRow("orderer") << "13900000006" << "" << true << "钱七" << "13900000006";
         QTest::newRow("recipient") << "13600000008" << "" << true << "周九" << "13600000008";
     }
@@ -150,7 +151,6 @@ private slots:
         bool seenWalkIn = false;
         fv::test::ModalAnswers answers([&](QWidget* w) {
             if (w->objectName() != "TfrmF_In") return;
-            QTest::qWait(50);  // the member lookup runs once the screen shows
             seenWalkIn = w->findChild<QCheckBox*>("walkIn")->isChecked();
             seenCard = w->findChild<QLineEdit*>("CNum")->text();
             seenOrderer = w->findChild<QLineEdit*>("DName")->text();
