@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "app/main_window.h"
@@ -16,6 +17,7 @@
 #include "../comm/fake_modem.h"
 #include "members/member_records.h"
 #include "members/orderers_recipients.h"
+#include "data/rows.h"
 #include "modal_answers.h"
 #include "shell_fixture.h"
 #include "ui/comm/caller_popup.h"
@@ -163,6 +165,49 @@ private slots:
         QCOMPARE(seenCard, card);
         QCOMPARE(seenOrderer, orderer);
         QCOMPARE(seenPhone, ordererPhone);
+        popup->close();
+    }
+
+    void viewOrdersOfTheCaller_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("orders");
+        QTest::newRow("member") << "13700000004" << QStringList{"D1"};
+        // The orderer's orders typed her phone with or without the dashes.
+        QTest::newRow("orderer") << "13900000006" << QStringList{"D2", "D3"};
+        QTest::newRow("recipient") << "13600000008" << QStringList{"D4"};
+    }
+    void viewOrdersOfTheCaller() {
+        QFETCH(QString, number);
+        QFETCH(QStringList, orders);
+        fv::test::ShellHome home;
+        addPeople(*home.db);
+        home.db->run("UPDATE BCustom SET CPhone = '139-0000-0006' WHERE CName = '钱七'");
+        const QStringList rows[] = {{"D1", "HY001", "13700000004", "13600000001"},
+                                    {"D2", "", "13900000006", "13600000001"},
+                                    {"D3", "", "139-0000-0006", "13600000001"},
+                                    {"D4", "", "13500000005", "13600000008"},
+                                    {"D5", "", "13500000005", "13600000009"}};
+        for (const QStringList& r : rows)
+            fv::insertRow(*home.db, "UOrder", {{"theNum", r[0]}, {"CNum", r[1]}, {"DPhone", r[2]}, {"SPhone", r[3]},
+                                               {"MDName", "总店"}, {"theDel", "否"}, {"myDate", "2024-03-01"}}, true);
+        home.logIn("系统管理员");
+        auto* popup = new TfrmLDTP(*home.db, number, {true, true, true});
+        popup->show();
+        QStringList listed;
+        fv::test::ModalAnswers answers([&](QWidget* w) {
+            if (w->objectName() != "callerOrders") return;
+            auto* grid = w->findChild<QTableView*>("grid");
+            QTest::qWaitFor([&] { return grid->model()->rowCount() == orders.size(); }, 5000);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                    const QString text = grid->model()->index(r, c).data().toString();
+                    if (text.startsWith('D') && text.size() == 2) listed << text;
+                }
+            static_cast<QDialog*>(w)->reject();
+        });
+        popup->findChild<QPushButton*>("btnOrderQuery")->click();
+        listed.sort();
+        QCOMPARE(listed, orders);
         popup->close();
     }
 
