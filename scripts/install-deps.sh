@@ -17,6 +17,7 @@ PACKAGES=(
   python3-aiosmtpd  # tests only: the local SMTP server of the member e-mail tests
   fonts-wqy-microhei xvfb xauth xdg-utils openbox xdotool x11-apps
   lintian desktop-file-utils appstream  # the package's checks (scripts/package.sh)
+  qt6-serialport-dev  # the caller-ID modem
 )
 
 missing=()

@@ -29,6 +29,7 @@
 #include "app/startup/command_line.h"
 #include "app/startup/maintenance.h"
 #include "app/startup/shop_start.h"
+#include "comm/call_handover.h"
 #include "session/session.h"
 #include "ui/kit/message.h"
 
@@ -84,8 +85,12 @@ int runShop(int argc, char** argv) {
     const QString home = start.home();
     fv::Db& db = start.db();
     fv::Session().AppDir = home;
+    // Calls handed over by a telephone system reach this copy through its socket from now on.
+    fv::comm::CallHandOverServer handOver;
+    if (!handOver.listen(home)) fv::logLine("来电接口无法建立：" + handOver.error());
 
     fv::TfrmMain mainWindow(db);
+    mainWindow.setCallHandOver(&handOver);
     fv::TfrmLogin login(db, home);
     fv::TfrmWelcome splash;
     QObject::connect(&mainWindow, &fv::TfrmMain::exitConfirmed, &app, &QCoreApplication::quit,

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -20,6 +21,9 @@
 
 #include "app/about_dialog.h"
 #include "app/user_guide.h"
+#include "comm/call_sources.h"
+#include "comm/caller_number.h"
+#include "ui/comm/caller_popup.h"
 #include "ui/kit/printer.h"
 #include "session/login.h"
 #include "session/session.h"
@@ -103,6 +107,11 @@ TfrmMain::TfrmMain(Db& db, QWidget* parent) : QMainWindow(parent), db_(db) {
     incomingNumber_->setObjectName("incomingNumber");
     incomingNumber_->hide();
     connect(incomingNumber_, &QLineEdit::textChanged, this, &TfrmMain::incomingNumberChanged);
+    // The device log: one line per event of the caller-ID sources; not shown on this layout.
+    deviceLog_ = new QListWidget(this);
+    deviceLog_->setObjectName("deviceLog");
+    deviceLog_->hide();
+    openCallerPopup = [this](const QString& number) { showCallerPopup(number); };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -123,7 +132,10 @@ TfrmMain::TfrmMain(Db& db, QWidget* parent) : QMainWindow(parent), db_(db) {
 
 // Unregistered before the child windows go, so that no closing screen recounts on a main
 // window that is being destroyed.
-TfrmMain::~TfrmMain() { ui::setReminderRecount({}); }
+TfrmMain::~TfrmMain() {
+    ui::setReminderRecount({});
+    stopCallerId();
+}
 
 void TfrmMain::buildMenus() {
     const auto& catalogue = mainMenus();
@@ -293,6 +305,40 @@ void TfrmMain::startSession() {
 
     mySum();
     if (counts_.soundWanted() && playSound) playSound(ui::reminderSound(s.AppDir));
+    if (s.LDXS == "True") startCallerId();
+}
+
+void TfrmMain::startCallerId() {
+    stopCallerId();
+    callSources_ = comm::callSources(comm::readCallerIdSettings(Session().AppDir), handOver_);
+    bool failed = false;
+    for (const auto& source : callSources_) {
+        connect(source.get(), &comm::CallSource::logged, this, &TfrmMain::showMsg);
+        connect(source.get(), &comm::CallSource::numberArrived, incomingNumber_, &QLineEdit::setText);
+        if (!source->start()) failed = true;
+    }
+    // The program goes on without the device; the box is shown once per log-in.
+    if (failed) ui::message(this, "请检查来电显示设备是否已经插入并安装了驱动！");
+}
+
+void TfrmMain::stopCallerId() {
+    for (const auto& source : callSources_) source->stop();
+    callSources_.clear();
+}
+
+void TfrmMain::showMsg(const QString& line) {
+    // The log keeps the latest lines only.
+    if (deviceLog_->count() >= 1000) delete deviceLog_->takeItem(0);
+    deviceLog_->addItem(line);
+    deviceLog_->setCurrentRow(deviceLog_->count() - 1);
+}
+
+void TfrmMain::showCallerPopup(const QString& number) {
+    const CallerRights rights{itemVisible("订单", "订单录入"), itemVisible("会员", "会员管理"),
+                              itemVisible("订单", "订单查询")};
+    auto* popup = new TfrmLDTP(db_, number, rights, this);
+    popup->show();
+    popup->raise();
 }
 
 void TfrmMain::mySum() {
@@ -405,8 +451,7 @@ void TfrmMain::showHelp() {
 }
 
 void TfrmMain::incomingNumberChanged(const QString& text) {
-    const int n = int(text.size());
-    if (n != 7 && n != 8 && n != 11 && n != 12) return;
+    if (!comm::opensCallerPopup(text)) return;
     ++callerPopups_;
     if (openCallerPopup) openCallerPopup(text);
     incomingNumber_->clear();
@@ -418,6 +463,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     myfrmClose();
+    stopCallerId();
     event->accept();
     emit exitConfirmed();
 }

@@ -1,11 +1,19 @@
 // The main window: a multi-document frame with the rights-driven menu, the tool bar, the status
-// bar, the eight reminder counters and the hidden incoming-number field of the caller-ID box.
+// bar, the eight reminder counters, the hidden incoming-number field and the device log of the
+// caller ID.
+//
+// When the shop's 开启来电显示 is on, the log-in switches the caller-ID sources of this
+// workstation on (comm/call_sources.h); closing the window switches them off. Each checked
+// number a source reports is written into the incoming-number field, and a number of a length
+// that opens the pop-up opens a new 来电弹屏 (ui/comm/caller_popup.h).
 #pragma once
 
 #include <QMainWindow>
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "session/reminders.h"
 #include "ui/kit/sound.h"
@@ -13,10 +21,16 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMdiArea;
 class QMenu;
 
 namespace fv {
+
+namespace comm {
+class CallHandOverServer;
+class CallSource;
+}  // namespace comm
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -52,7 +66,15 @@ public:
     const ReminderCounts& reminderCounts() const { return counts_; }
     int callerPopupCount() const { return callerPopups_; }
 
-    // Opens the caller pop-up for a number written into the incoming-number field.
+    // The program's hand-over socket for calls from a telephone system (set before the log-in).
+    void setCallHandOver(comm::CallHandOverServer* server) { handOver_ = server; }
+    // Switches the caller-ID sources of this workstation on (after a log-in with 开启来电显示 on).
+    void startCallerId();
+    void stopCallerId();
+    QListWidget* deviceLog() const { return deviceLog_; }
+
+    // Opens the caller pop-up for a number written into the incoming-number field; the default
+    // opens 来电弹屏 with the buttons the user's rights allow.
     std::function<void(const QString& number)> openCallerPopup;
     // Plays the reminder sound (a file or the built-in chime) once; the default uses the media
     // player when there is one, and stays silent when nothing can play.
@@ -76,6 +98,8 @@ private:
     void showAbout();
     void showHelp();
     void incomingNumberChanged(const QString& text);
+    void showMsg(const QString& line);
+    void showCallerPopup(const QString& number);
 
     Db& db_;
     QMdiArea* mdi_;
@@ -92,6 +116,9 @@ private:
     QVector<Shortcut> shortcuts_;
     ReminderCounts counts_;
     int callerPopups_ = 0;
+    QListWidget* deviceLog_;
+    comm::CallHandOverServer* handOver_ = nullptr;
+    std::vector<std::unique_ptr<comm::CallSource>> callSources_;
     ui::SoundPlayer* player_;
 };
 

@@ -46,7 +46,8 @@ const QStringList Version8 = {"DROP TABLE SAttempt", "ALTER TABLE UOrder DROP CO
                               "ALTER TABLE SUser DROP COLUMN theFirst", "UPDATE SVersion SET theVersion = 8"};
 
 // What a database of schema version 9 lacks, once its search index is the one it made.
-const QStringList Version9 = {"ALTER TABLE BCustom DROP COLUMN CPhoneDigits", "UPDATE SVersion SET theVersion = 9"};
+const QStringList Version9 = {"DROP INDEX IF EXISTS ix_bcustom_thetype_thedel_cphonedigits",
+                              "ALTER TABLE BCustom DROP COLUMN CPhoneDigits", "UPDATE SVersion SET theVersion = 9"};
 
 }  // namespace
 

@@ -308,6 +308,8 @@ TEST_F(UpgradeTest, OldReturnsGetTheirItemAndTheirStockRecord) {
 TEST_F(UpgradeTest, PhonesOfAnOlderDatabaseGetTheirDigitsInTheSearchIndex) {
     freshDatabase();
     createEarlierPersonSearch(*db);
+    // The caller lookup's index came later than the column.
+    db->exec("DROP INDEX IF EXISTS ix_bcustom_thetype_thedel_cphonedigits");
     db->exec("ALTER TABLE BCustom DROP COLUMN CPhoneDigits");
     const QStringList phones = {"137-0000-0004", "137 0000 0004", "(0755)8888-1234", "13912345678", "不详", ""};
     for (const QString& phone : phones)

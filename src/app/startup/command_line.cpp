@@ -24,13 +24,15 @@ void addOptions(QCommandLineParser& cli) {
     cli.addOption({"print", "把单据写成 PDF（--pdf 指定文件）：KIND 后面跟单号；只读数据库，不锁定主目录", "KIND"});
     cli.addOption({"pdf", "与 --print 一起：写入的 PDF 文件", "FILE"});
     cli.addOption({"work-date", "与 --receipt 或 --print 一起：打印的工作日期（yyyy-MM-dd），默认今天", "DATE"});
+    cli.addOption({"incoming-call", "把来电号码交给这个主目录正在运行的程序（电话系统来电时调用）；没有程序运行时退出码为 1",
+                   "NUMBER"});
     cli.addPositionalArgument("args", "--set-server 的参数，或 --receipt、--print 的单号");
 }
 
 bool wantsMaintenance(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         for (const char* option :
-             {"--demo", "--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--print", "--help", "-h", "--help-all", "--version", "-v"})
+             {"--demo", "--maintain", "--status", "--check", "--set-server", "--use-local", "--receipt", "--print", "--incoming-call", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], option) == 0) return true;
     return false;
 }

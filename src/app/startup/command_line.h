@@ -13,6 +13,10 @@
 //                                          arrangement); reads only, takes no lock
 //   florvane [--home DIR] --print KIND NUMBER --pdf FILE [--work-date yyyy-MM-dd]
 //                                          write an A4 document to PDF; reads only, takes no lock
+//   florvane [--home DIR] --incoming-call NUMBER
+//                                          hand an incoming call's number to the program running on
+//                                          that home folder (comm/call_handover.h); exits 1 when
+//                                          none runs, 2 when it refused the number
 #pragma once
 
 #include <QCommandLineParser>

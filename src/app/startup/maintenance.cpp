@@ -8,6 +8,7 @@
 
 #include "app/startup/checks/integrity_checks.h"
 #include "app/startup/demo_shop.h"
+#include "comm/call_handover.h"
 #include "data/home.h"
 #include "data/schema/ddl.h"
 #include "data/schema/upgrade.h"
@@ -150,6 +151,11 @@ int writePrintedDocument(const QString& home, const QCommandLineParser& cli, QTe
 int maintain(const QCommandLineParser& cli, QTextStream& out, QTextStream& err) {
     const QString home = resolveHome(cli.value("home"));
     if (cli.isSet("demo")) return demo::makeDemoShop(home, QDate::currentDate(), out, err);
+    if (cli.isSet("incoming-call")) {
+        const comm::HandOverResult handed = comm::handOverCall(home, cli.value("incoming-call"));
+        if (!handed.message.isEmpty()) err << handed.message << "\n";
+        return handed.exitCode;
+    }
     if (cli.isSet("receipt")) return writeReceipt(home, cli, out, err);
     if (cli.isSet("print")) return writePrintedDocument(home, cli, out, err);
     if (cli.isSet("status")) return status(home, out, err);

@@ -33,12 +33,13 @@ const std::vector<Table>& memberTables() {
          // first, as 未消费提醒 reads them (nearly every member of a long list qualifies, so its first
          // page is found along this order sooner than by the last-purchase date), and persons by kind
          // and key, as 客户生日提醒 reads them, its condition's columns (theDel, CBir, NLBir) at the end
-         // so that the persons of other days are passed over in the index without reading their rows.
+         // so that the persons of other days are passed over in the index without reading their rows;
+         // (theType, theDel, CPhoneDigits): the caller of an incoming call, by the beginning of the phone.
          {index({"CNum"}), index({"CPhone"}), index({"theType", "theDel", "CName", "CID"}),
           index({"theType", "CName", "CID"}),
           index({"theType", "theDate"}), index({"CBir", "theDel"}), index({"NLBir", "theDel"}),
           index({"theType", "theDel", "MDName", "CNum", "CID"}), index({"theType", "theDel", "MDName", "CID"}),
-          index({"theType", "CID", "theDel", "CBir", "NLBir"})}},
+          index({"theType", "CID", "theDel", "CBir", "NLBir"}), index({"theType", "theDel", "CPhoneDigits"})}},
 
         // The points journal: every change of a member's points that no order explains (opening
         // points of an import, points added by hand, exchanges, introducer rewards), with the

@@ -455,6 +455,14 @@ void TfrmF_In::lookUpOnShow(const QString& card) {
     callerCard_ = card;
 }
 
+void TfrmF_In::callerAsOrderer(const QString& name, const QString& sex, const QString& phone) {
+    walkIn_->setChecked(true);
+    setWalkIn(true);
+    orderer_->setText(name);
+    choose(ordererSex_, sex);
+    ordererPhone_->setText(phone);
+}
+
 void TfrmF_In::keyPressEvent(QKeyEvent* event) {
     // Enter moves to the next box, passing over the side buttons (Tab reaches them), so that
     // Enter after the last tick box lands on 收款; Enter on a focused button presses it.

@@ -53,6 +53,9 @@ public:
     bool openRefused() const { return openRefused_; }
     // The caller pop-up: the card number to look the member up by as soon as the screen shows.
     void lookUpOnShow(const QString& card);
+    // The caller pop-up, for an orderer or a recipient who calls: a walk-in order with the caller
+    // as its orderer.
+    void callerAsOrderer(const QString& name, const QString& sex, const QString& phone);
     // The order as the boxes hold it.
     orders::Order order() const;
     // The history's "同收花人及商品": the recipient, message, use, fees, staff, type, remark and

@@ -50,22 +50,30 @@ ListQuery TfrmDD_Q::lines() {
 
 namespace {
 
-SqlFragment scope(const QString& card) {
+SqlFragment scope(const TfrmDD_Q::OrdersOf& of) {
     SqlFragment s = ui::userStoresScope("MDName");
-    if (!card.isEmpty()) s += {" AND CNum = ?", {card}};
+    if (of.values.isEmpty()) return s;
+    static const char* const columns[] = {"CNum", "DPhone", "SPhone"};
+    QStringList marks;
+    QVariantList values;
+    for (const QString& v : of.values) {
+        marks << "?";
+        values << v;
+    }
+    s += {QString(" AND %1 IN (%2)").arg(columns[of.by], marks.join(", ")), values};
     return s;
 }
 
 }  // namespace
 
-TfrmDD_Q::TfrmDD_Q(Db& db, const QString& card, QWidget* parent)
+TfrmDD_Q::TfrmDD_Q(Db& db, const OrdersOf& of, QWidget* parent)
     : DocumentManageScreen(db,
                            {.list = {.caption = "订单查询",
                                      .query = query(),
                                      .exportTitle = "订单信息报表",
                                      .sortable = true,
-                                     .scope = scope(card)},
-                            .listOnOpen = !card.isEmpty(),
+                                     .scope = scope(of)},
+                            .listOnOpen = !of.values.isEmpty(),
                             .documentKey = "订单编号",
                             .lines = lines(),
                             .linesKey = "theNum"},
@@ -76,7 +84,7 @@ TfrmDD_Q::TfrmDD_Q(Db& db, const QString& card, QWidget* parent)
     using ui::TextFilter;
     const SessionData& s = Session();
     const QDate work = s.workDate().isValid() ? s.workDate() : QDate::currentDate();
-    addFilter(new DateRangeFilter("订单日期", "myDate", work.addMonths(-1), work))->setOn(card.isEmpty());
+    addFilter(new DateRangeFilter("订单日期", "myDate", work.addMonths(-1), work))->setOn(of.values.isEmpty());
     addFilter(new ChoiceFilter("客户类型", "DDType", {orders::MemberOrder, orders::WalkInOrder}));
     addFilter(new TextFilter("会员卡号", "CNum"));
     addFilter(new TextFilter("订  花  人", "DName"));
