@@ -77,6 +77,7 @@ void makeCatalogue(Demo& d);
 void makePartners(Demo& d);
 void makeMembers(Demo& d);
 void makeStockDocuments(Demo& d);
+void makeArrangementDocuments(Demo& d);
 void makeOrders(Demo& d);
 void makeExchanges(Demo& d);
 void makeMoney(Demo& d);

@@ -210,6 +210,7 @@ int makeDemoShop(const QString& home, const QDate& today, QTextStream& out, QTex
     makePartners(d);
     makeMembers(d);
     makeStockDocuments(d);
+    makeArrangementDocuments(d);
     makeOrders(d);
     makeExchanges(d);
     makeMoney(d);
