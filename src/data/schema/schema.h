@@ -59,7 +59,7 @@ const std::vector<Table>& reportTables();    // report work tables, SMS
 const std::vector<Table>& internalTables();  // schema version, number counters
 
 // The schema version that catalogue() describes. Raise it whenever a table or column is added.
-inline constexpr int CurrentVersion = 15;
+inline constexpr int CurrentVersion = 16;
 
 const std::vector<Table>& catalogue();
 const Table* findTable(std::string_view name);  // case-insensitive

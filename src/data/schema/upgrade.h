@@ -33,7 +33,7 @@ const std::vector<UpgradeStep>& upgradeSteps();
 
 // The number of the last upgrade step each schema version knew: a database of version v holds
 // what the steps up to LastStepOfVersion[v] make. Extend it whenever CurrentVersion is raised.
-inline constexpr int LastStepOfVersion[] = {0, 97, 97, 98, 102, 103, 104, 105, 117, 121, 122, 122, 123, 124, 128, 149};
+inline constexpr int LastStepOfVersion[] = {0, 97, 97, 98, 102, 103, 104, 105, 117, 121, 122, 122, 123, 124, 128, 149, 150};
 static_assert(std::size(LastStepOfVersion) == CurrentVersion + 1);
 
 // The tables and columns ("table.column") the upgrade steps after a version add, in lower case:

@@ -4,8 +4,6 @@
 
 namespace fv {
 
-namespace {
-
 ui::LineValues arrangementLine(const QVariantMap& row) {
     return {{"name", row.value("花艺名称").toString()},
             {"unit", row.value("单位").toString()},
@@ -15,6 +13,8 @@ ui::LineValues arrangementLine(const QVariantMap& row) {
             {"code", row.value("花艺编号").toString()},
             {"cost", Money::fromVariant(row.value("theJJ")).toVariant()}};
 }
+
+namespace {
 
 ui::PickerDef findArrangementDef(const PagedSelect& list, std::function<void(const ui::LineValues&)> take) {
     return {.caption = "查找花艺",

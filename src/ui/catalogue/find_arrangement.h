@@ -13,6 +13,9 @@
 
 namespace fv {
 
+// The line values of a row of the finder's list (stock::arrangementSearch), as above.
+ui::LineValues arrangementLine(const QVariantMap& row);
+
 class TfrmFindHY : public ui::PickerDialog {
     Q_OBJECT
 public:

@@ -23,7 +23,9 @@ struct DocumentScreens {
     PartnerCaller partnerCaller = PartnerCaller::MaterialPurchase;
     QString partnerFrame;  // "供货商"; the kinds without a partner have no partner frame
     QString partnerName;   // the label of the looked-up name: "单位名称"
-    MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
+    MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;  // the lookup of material lines
+    stock::ShownPrice arrangementPrice = stock::ShownPrice::Cost;   // what arrangement lines take as 单价
+    QString linesFrame;  // the line grid's frame ("花艺明细"); empty: the kind's verb + "明细"
     QString moneyFrame;    // "付款信息"; the frame of warehouse and handler of a kind without money
     bool closesAfterSave = false;  // else the screen is cleared for the next document
     QString countCaption;          // the grid's quantity heading ("报损数量"); empty: "数量"
@@ -48,6 +50,7 @@ struct DocumentScreens {
     QString documentSheetTitle;
     QString lineSheetTitle;
     QStringList documentSheetLeavesOut;
+    bool documentSheetKeepsUser = false;  // the query's export keeps 录入人
     QStringList lineSheetLeavesOut;
     QList<double> documentSheetWidths;
     QList<double> lineSheetWidths;
@@ -62,5 +65,7 @@ const DocumentScreens& materialLossScreens();
 const DocumentScreens& materialOverflowScreens();
 // 摆租: the material rental.
 const DocumentScreens& materialRentalScreens();
+// 制作: the arrangement production.
+const DocumentScreens& arrangementProductionScreens();
 
 }  // namespace fv::ui

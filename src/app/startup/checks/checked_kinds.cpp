@@ -5,7 +5,8 @@ namespace fv::checks {
 const std::vector<const documents::DocumentKind*>& stockDocumentKinds() {
     static const std::vector<const documents::DocumentKind*> kinds = {
         &documents::materialPurchase(), &documents::materialSale(),     &documents::materialRental(),
-        &documents::materialTransfer(), &documents::materialLoss(),     &documents::materialOverflow()};
+        &documents::materialTransfer(), &documents::materialLoss(),     &documents::materialOverflow(),
+        &documents::arrangementProduction()};
     return kinds;
 }
 
