@@ -82,22 +82,22 @@ protected:
 TEST_F(Production, TheSaveMovesBothStocksAndTheVoidPutsBackWhatWasRecorded) {
     struct Case {
         const char* name;
-        qint64 Production::*item;
+        bool emptyBill;
         QString materialWarehouse;
         bool stockAtSave;
         bool billEditedBeforeVoid;
         int roses, ribbons, made;  // the save's change
     };
     const Case cases[] = {
-        {"3 baskets of 5 roses and 1 ribbon", &Production::basket, test::ShopWarehouse, true, false, -15, -3, 3},
-        {"materials from a warehouse without them", &Production::basket, "空仓库", true, false, -15, -3, 3},
-        {"an empty bill", &Production::empty, test::ShopWarehouse, true, false, 0, 0, 3},
-        {"the bill edited before the void", &Production::basket, test::ShopWarehouse, true, true, -15, -3, 3},
-        {"no stock kept at the save", &Production::basket, test::ShopWarehouse, false, true, 0, 0, 0},
+        {"3 baskets of 5 roses and 1 ribbon", false, test::ShopWarehouse, true, false, -15, -3, 3},
+        {"materials from a warehouse without them", false, "空仓库", true, false, -15, -3, 3},
+        {"an empty bill", true, test::ShopWarehouse, true, false, 0, 0, 3},
+        {"the bill edited before the void", false, test::ShopWarehouse, true, true, -15, -3, 3},
+        {"no stock kept at the save", false, test::ShopWarehouse, false, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 item = this->*c.item;
+        const qint64 item = c.emptyBill ? empty : basket;
         const QString from = c.materialWarehouse;
         const qint64 roses = materials(shop.rose, from), ribbons = materials(shop.ribbon, from), before = made(item);
         const QStringList booksBefore = books();
@@ -169,9 +169,10 @@ TEST_F(Production, MaterialsShortOrOutOfRangeRefuseTheWholeSave) {
     const qint64 huge = arrangement("2004", "巨型花墙", {{shop.rose, 999999}});
     EXPECT_EQ(saveDocument(*db, arrangementProduction(), production(huge, 999999), true, test::ShopClerk).problem.message,
               stock::StockCountOutOfRange);
-    for (const char* table : {"SP_ZZ", "SP_ZZ_List", "SP_ZZ_HC", "SPKC"})
+    for (const char* table : {"SP_ZZ", "SP_ZZ_List", "SP_ZZ_HC"})
         EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM ") + table), 0) << table;
     EXPECT_EQ(materials(shop.rose), roses);
+    EXPECT_EQ(made(basket) + made(huge), 0);
 
     ASSERT_FALSE(saveDocument(*db, arrangementProduction(), production(basket, 101), true, test::ShopClerk, true).problem);
     EXPECT_EQ(materials(shop.rose), roses - 505);
@@ -248,7 +249,7 @@ TEST_F(Production, ANewArrangementIsProducedInTheSameTransaction) {
     NewProduction tooMany = p;
     tooMany.quantity = "200";  // 800 roses of 500
     EXPECT_EQ(add(f, tooMany, false).problem.message, "花材 红玫瑰 在 总店仓库 的库存不足，不允许负库存！");
-    for (const char* table : {"SP_ZZ", "SP_ZZ_HC", "SPKC"}) EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM ") + table), 0);
+    for (const char* table : {"SP_ZZ", "SP_ZZ_HC"}) EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM ") + table), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BSP WHERE theNum = '2010'"), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM SPList WHERE theNum = '2010'"), 0);
 

@@ -107,8 +107,16 @@ void recordStockOfOldDocuments(Db& db) {
 // out (as the shop's switch recorded them); one waiting (未摆) or taken back (回收) has none, so
 // that a later 已摆 lowers the stock and a void raises none. Running it again changes nothing.
 // Productions saved before their materials were recorded: the bills as they stand are the best
-// account of what those saves took.
+// account of what those saves took. An older database may lack the tables (or have made them in
+// this run, empty): then there is nothing to record.
 void recordMaterialsOfOldProductions(Db& db) {
+    const auto has = [&db](const QString& table, const QString& column) {
+        for (const ColumnInfo& c : db.columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    if (!has("SP_ZZ", "theKC") || !has("SP_ZZ_List", "SPCount") || !has("BSP", "theNum") || !has("SPList", "HCCount"))
+        return;
     db.run("INSERT INTO SP_ZZ_HC (theNum, SPID, HCID, HCCount) "
            "SELECT l.theNum, l.SPID, b.HCID, SUM(b.HCCount * l.SPCount) FROM SP_ZZ_List l "
            "JOIN SP_ZZ h ON h.theNum = l.theNum JOIN BSP s ON s.ID = l.SPID JOIN SPList b ON b.theNum = s.theNum "
