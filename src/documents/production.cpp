@@ -10,8 +10,12 @@ ProducedArrangement addArrangementProduced(Db& db, const stock::ArrangementField
                                            const NewProduction& p, bool keepStock, bool negativeStockAllowed) {
     if (Problem problem = stock::checkArrangementForm(f)) return {problem, {}, {}};
     Document d{.date = p.date,
+               .partner = 0,
+               .paid = {},
+               .method = {},
                .handler = f.theHYS.trimmed(),
                .warehouse = p.arrangementWarehouse,
+               .remark = {},
                .lines = {{0, 0, {}, {}, {}}},
                .sourceWarehouse = p.materialWarehouse};
     const DocumentKind& kind = arrangementProduction();
