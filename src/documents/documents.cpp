@@ -23,11 +23,6 @@ struct Refused {
     Problem problem;
 };
 
-// A movement of bill materials the warehouse does not hold (the shop allows no negative stock).
-struct NotEnoughMaterial {
-    stock::NotEnoughStock refused;
-};
-
 
 void moveBalance(Db& db, PartnerBalance b, qint64 partner, Money delta) {
     if (b == PartnerBalance::Payable) funds::movePayable(db, partner, delta);
@@ -76,9 +71,13 @@ QMap<qint64, Money> purchasePrices(Db& db, const DocumentKind& kind, const QList
     return prices;
 }
 
-QString itemName(Db& db, const DocumentKind& kind, qint64 item) {
-    return db.scalar(QString("SELECT theName FROM %1 WHERE ID = ?").arg(catalogueTable(kind)), {item}).toString();
+// The name and word ("花材" / "花艺") of an item of a stock ledger.
+QString itemName(Db& db, stock::StockKind items, qint64 item) {
+    return db.scalar(QString("SELECT theName FROM %1 WHERE ID = ?").arg(items == stock::StockKind::Material ? "BHC" : "BSP"),
+                     {item})
+        .toString();
 }
+QString itemWordOf(stock::StockKind items) { return items == stock::StockKind::Material ? "花材" : "花艺"; }
 
 Problem warehouseProblem(const DocumentKind& kind, const Document& d) {
     if (d.warehouse.isEmpty()) return {"请选择 " + kind.warehouseCaption + "！", warehouseColumn(kind)};
@@ -202,11 +201,7 @@ void moveBillMaterials(Db& db, const BillMaterials& bill, const QMap<qint64, qin
     QList<stock::StockMove> moves;
     for (auto m = byMaterial.cbegin(); m != byMaterial.cend(); ++m)
         moves.append({m.key(), warehouse, in ? m.value() : -m.value(), notBelowZero && !reverse && !in});
-    try {
-        stock::moveStocks(db, stock::StockKind::Material, moves);
-    } catch (const stock::NotEnoughStock& refused) {
-        throw NotEnoughMaterial{refused};
-    }
+    stock::moveStocks(db, stock::StockKind::Material, moves);
 }
 
 QMap<qint64, qint64> byMaterial(const QMap<QPair<qint64, qint64>, qint64>& moved) {
@@ -315,13 +310,12 @@ SaveResult saveDocumentAfter(Db& db, const DocumentKind& kind, const Document& d
             keepStock && kind.stock != StockDirection::None && (!kind.states || kind.states->isOut(d.state));
         return saveChecked(db, kind, d, movesStock, !negativeStockAllowed, actor, first);
     } catch (const stock::NotEnoughStock& refused) {
-        return {{notEnoughStockMessage(itemWord(kind), itemName(db, kind, refused.itemId), refused.warehouse), "lines"},
+        // The refused count may be a line's or, for a kind with bill materials, a material's.
+        return {{notEnoughStockMessage(itemWordOf(refused.kind), itemName(db, refused.kind, refused.itemId),
+                                       refused.warehouse),
+                 "lines"},
                 {},
                 0};
-    } catch (const NotEnoughMaterial& short_) {
-        const QString name =
-            db.scalar("SELECT theName FROM BHC WHERE ID = ?", {short_.refused.itemId}).toString();
-        return {{notEnoughStockMessage("花材", name, short_.refused.warehouse), "lines"}, {}, 0};
     } catch (const Refused& r) {
         return {r.problem, {}, 0};
     }

@@ -15,8 +15,8 @@ ProducedArrangement addArrangementProduced(Db& db, const stock::ArrangementField
                .method = {},
                .handler = f.theHYS.trimmed(),
                .warehouse = p.arrangementWarehouse,
-               .remark = {},
-               .lines = {{0, 0, {}, {}, {}}},
+               .remark = QStringLiteral(""),  // an empty remark, as the entry's boxes give
+               .lines = {{0, 0, {}, {}, QStringLiteral("")}},
                .sourceWarehouse = p.materialWarehouse};
     const DocumentKind& kind = arrangementProduction();
     if (Problem problem = checkDocument(kind, d)) return {problem, {}, {}};

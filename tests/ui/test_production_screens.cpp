@@ -81,6 +81,7 @@ private slots:
         stock::HCKC_Up(db(), rose, 100, Warehouse);
         basket = arrangement("3001", "玫瑰花篮", "MGHL", 5);
         bouquet = arrangement("3002", "玫瑰花束", "MGHS", 3);
+        arrangement("3003", "玫瑰花环", "MGHH", 8);
     }
 
     void productionTypedFromTheKeyboard() {
@@ -109,7 +110,7 @@ private slots:
         typeInGrid(grid, "12");
         enterInGrid(grid);
 
-        // "mgh" finds both: the finder offers the one not on the grid yet, taken with Enter.
+        // "mgh" finds the two not on the grid yet: the finder offers them, the first taken with Enter.
         test::ModalAnswers finder([](QWidget* w) {
             auto* picker = qobject_cast<ui::PickerDialog*>(w);
             QVERIFY(picker);

@@ -111,6 +111,7 @@ void recordStockOfOldDocuments(Db& db) {
 // this run, empty): then there is nothing to record.
 void recordMaterialsOfOldProductions(Db& db) {
     const auto has = [&db](const QString& table, const QString& column) {
+        if (!db.hasTable(table)) return false;
         for (const ColumnInfo& c : db.columns(table))
             if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
         return false;
