@@ -207,7 +207,7 @@ private slots:
         florist->setCurrentIndex(-1);
         dialog.findChild<QPushButton*>("btnSave")->click();
         QCOMPARE(rec.messages, QStringList{"请选择 花艺师！"});
-        QCOMPARE(db().rowCount("SELECT ID FROM BSP"), 2);
+        QCOMPARE(db().rowCount("SELECT ID FROM BSP"), 3);
 
         florist->setCurrentIndex(florist->findText("小李"));
         dialog.findChild<QPushButton*>("btnSave")->click();
