@@ -46,7 +46,9 @@ documents::Document production(qint64 first, qint64 k) {
 void Save20Arrangements(benchmark::State& state) {
     Db& db = shopDatabase();
     const qint64 first = db.scalar("SELECT MIN(ID) FROM BSP").toLongLong();
-    qint64 k = 0;
+    const double recordedBefore = db.scalar("SELECT COUNT(*) FROM SP_ZZ_HC").toDouble();
+    static qint64 k = 0;  // each run takes arrangements the runs before did not
+    const qint64 firstRun = k;
     for (auto _ : state) {
         const documents::SaveResult r =
             documents::saveDocument(db, documents::arrangementProduction(), production(first, k++), true, Clerk, false);
@@ -56,7 +58,7 @@ void Save20Arrangements(benchmark::State& state) {
         }
     }
     state.counters["material movements"] =
-        db.scalar("SELECT COUNT(*) FROM SP_ZZ_HC").toDouble() / std::max<qint64>(k, 1);
+        (db.scalar("SELECT COUNT(*) FROM SP_ZZ_HC").toDouble() - recordedBefore) / std::max<qint64>(k - firstRun, 1);
 }
 BENCHMARK(Save20Arrangements)->Unit(benchmark::kMillisecond)->UseRealTime();
 
