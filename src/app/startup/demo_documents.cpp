@@ -158,6 +158,26 @@ void makeArrangementDocuments(Demo& d) {
     }
 }
 
+// The florists' productions of each week, the last week's today: a few arrangements made from the
+// main warehouse's materials into the same warehouse; the first one was entered by mistake and is
+// voided.
+void makeProductions(Demo& d) {
+    bool voided = false;
+    for (QDate week = d.today; week >= d.first; week = week.addDays(-7)) {
+        for (const QDate on : {week, std::min(week.addDays(3), d.today)}) {
+            documents::Document production = document(d, on, 0, MainWarehouse, "节日备货");
+            production.sourceWarehouse = MainWarehouse;
+            const Demo::Item& a = d.arrangements[d.below(int(d.arrangements.size()))];
+            addLine(production, a, 2 + d.below(4), a.cost);
+            const qint64 id = save(d, documents::arrangementProduction(), production, d.actor(on));
+            if (!voided && on < d.first.addDays(7)) {
+                require("注销花艺制作", documents::voidDocument(d.db, documents::arrangementProduction(), id));
+                voided = true;
+            }
+        }
+    }
+}
+
 // Partner money: the wholesaler is paid and the hotel pays every month; expenses of the month. The
 // last month's are today's.
 void makeMoney(Demo& d) {
