@@ -214,4 +214,29 @@ const DocumentKind& arrangementOverflow() {
     return kind;
 }
 
+const DocumentKind& arrangementProduction() {
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.table = "SP_ZZ";
+        k.caption = "花艺制作";
+        k.items = stock::StockKind::Arrangement;
+        k.stock = StockDirection::In;
+        k.catalogueCostColumn = "theJJ";
+        k.sourceWarehouseColumn = "HCName";
+        k.linesCaption = "花艺明细";
+        k.dateCaption = "制作日期";
+        k.linesVerb = "制作";
+        k.warehouseCaption = "花艺仓库";
+        k.sourceWarehouseCaption = "花材仓库";
+        k.printSwitch = "SP_ZZ";
+        k.warehouseField = "HYName";
+        k.handlerColumn = "theHYJS";
+        k.handlerCaption = "花艺师";
+        k.handlerListCaption = "花艺技师";
+        k.billMaterials = BillMaterials{"SP_ZZ_HC", StockDirection::Out};
+        return k;
+    }();
+    return kind;
+}
+
 }  // namespace fv::documents

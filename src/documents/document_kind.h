@@ -55,6 +55,17 @@ struct DocumentStates {
     }
 };
 
+// The materials a kind of arrangement document moves beside its lines: for each line, its
+// arrangement's bill of materials (SPList) times the line's quantity, in the header's second
+// warehouse (DocumentKind::sourceWarehouseColumn), which then takes these materials rather than
+// the lines. The save records what it moved, per arrangement and material, in `table` (theNum,
+// SPID, HCID, HCCount); the void moves back exactly that record, never the bills as they stand by
+// then. Nothing is recorded when the save moves no stock.
+struct BillMaterials {
+    QString table;  // "SP_ZZ_HC"
+    StockDirection stock = StockDirection::Out;  // Out: the materials are consumed (a production)
+};
+
 struct DocumentKind {
     QString table;    // header table and number series, e.g. "HC_In"; lines in table
                       // + "_List"
@@ -107,6 +118,12 @@ struct DocumentKind {
     // A second date typed on the entry (a rental's 回收日期, HSDate).
     QString untilCaption{};
     std::optional<DocumentStates> states{};
+    // The header's handler and its captions: on the entry and in its check ("花艺师"), and in the
+    // lists and their criteria ("花艺技师").
+    QString handlerColumn = QStringLiteral("theJSR");
+    QString handlerCaption = QStringLiteral("经手人");
+    QString handlerListCaption = QStringLiteral("经手人");
+    std::optional<BillMaterials> billMaterials{};
 
     QString lineTable() const { return table + "_List"; }
     // Asked before saving a paid amount above the total: the excess lowers what the partner
@@ -142,6 +159,11 @@ const DocumentKind& materialTransfer();
 const DocumentKind& materialLoss();
 // Material overflow (surplus found): stock in; no partner, no money.
 const DocumentKind& materialOverflow();
+
+// Arrangement production: arrangements into one warehouse (HYName), their bills' materials out of
+// another (HCName); the florist; no partner, no money. Each line's unit price becomes the
+// arrangement's cost price.
+const DocumentKind& arrangementProduction();
 
 // Material rental: goods placed at a customer against a deposit (money in) and a rent; out of
 // stock while placed (已摆), back when taken back (回收). No partner balance moves.

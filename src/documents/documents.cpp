@@ -72,9 +72,13 @@ QMap<qint64, Money> purchasePrices(Db& db, const DocumentKind& kind, const QList
     return prices;
 }
 
-QString itemName(Db& db, const DocumentKind& kind, qint64 item) {
-    return db.scalar(QString("SELECT theName FROM %1 WHERE ID = ?").arg(catalogueTable(kind)), {item}).toString();
+// The name and word ("花材" / "花艺") of an item of a stock ledger.
+QString itemName(Db& db, stock::StockKind items, qint64 item) {
+    return db.scalar(QString("SELECT theName FROM %1 WHERE ID = ?").arg(items == stock::StockKind::Material ? "BHC" : "BSP"),
+                     {item})
+        .toString();
 }
+QString itemWordOf(stock::StockKind items) { return items == stock::StockKind::Material ? "花材" : "花艺"; }
 
 Problem warehouseProblem(const DocumentKind& kind, const Document& d) {
     const QString caption = kind.warehouseCheckCaption.isEmpty() ? kind.warehouseCaption : kind.warehouseCheckCaption;
@@ -82,11 +86,16 @@ Problem warehouseProblem(const DocumentKind& kind, const Document& d) {
     return {};
 }
 
-// A transfer's two warehouses: both chosen, and not the same.
-Problem transferProblem(const DocumentKind& kind, const Document& d) {
+// Both warehouses chosen, the second (source) first.
+Problem sourceProblem(const DocumentKind& kind, const Document& d) {
     if (d.sourceWarehouse.isEmpty())
         return {"请选择 " + kind.sourceWarehouseCaption + "！", kind.sourceWarehouseColumn};
-    if (Problem p = warehouseProblem(kind, d)) return p;
+    return warehouseProblem(kind, d);
+}
+
+// A transfer's two warehouses: both chosen, and not the same.
+Problem transferProblem(const DocumentKind& kind, const Document& d) {
+    if (Problem p = sourceProblem(kind, d)) return p;
     if (d.sourceWarehouse == d.warehouse)
         return {kind.sourceWarehouseCaption + " 和 " + kind.warehouseCaption + " 一致，请重新选择 " +
                     kind.warehouseCaption + "！",
@@ -96,9 +105,10 @@ Problem transferProblem(const DocumentKind& kind, const Document& d) {
 
 // A kind without partner and money checks its one frame first, then the lines.
 Problem checkFrameFirst(const DocumentKind& kind, const Document& d) {
-    const Problem noHandler{"请选择 经手人！", "theJSR"};
+    const Problem noHandler{"请选择 " + kind.handlerCaption + "！", kind.handlerColumn};
     if (!kind.sourceWarehouseColumn.isEmpty()) {
-        if (Problem p = transferProblem(kind, d)) return p;
+        // Materials and arrangements may share a warehouse; a transfer's two may not be one.
+        if (Problem p = kind.billMaterials ? sourceProblem(kind, d) : transferProblem(kind, d)) return p;
         if (d.handler.isEmpty()) return noHandler;
     } else {
         if (d.handler.isEmpty()) return noHandler;
@@ -134,7 +144,7 @@ Problem checkDocument(const DocumentKind& kind, const Document& d) {
     if (!kind.rentCaption.isEmpty())
         if (Problem p = checkTypedAmount(kind.rentCaption, d.rent, "theZJ")) return p;
     if (!kind.methodCaption.isEmpty() && d.method.isEmpty()) return {"请选择 " + kind.methodCaption + "！", "ACName"};
-    if (d.handler.isEmpty()) return {"请选择 经手人！", "theJSR"};
+    if (d.handler.isEmpty()) return {"请选择 " + kind.handlerCaption + "！", kind.handlerColumn};
     return warehouseProblem(kind, d);
 }
 
@@ -183,17 +193,81 @@ void takeReturnedMaterials(Db& db, const DocumentKind& kind, const QString& numb
     stock::moveStocks(db, stock::StockKind::Material, moves);
 }
 
+// What the lines' bills move, per (arrangement, material): the bill's count × the line's quantity,
+// as the transaction reads the bills. A count past the stock ledger's bound refuses the save.
+QMap<QPair<qint64, qint64>, qint64> billMaterialsOf(Db& db, const QList<DocumentLine>& lines) {
+    QMap<qint64, qint64> made;  // by arrangement
+    QVariantList ids;
+    QStringList marks;
+    for (const DocumentLine& l : lines) {
+        if (!made.contains(l.item)) ids << l.item, marks << "?";
+        made[l.item] += l.count;
+    }
+    QMap<QPair<qint64, qint64>, qint64> moved;
+    for (const QVariantList& row :
+         db.allRows(QString("SELECT s.ID, b.HCID, b.HCCount FROM BSP s JOIN SPList b ON b.theNum = s.theNum "
+                            "WHERE s.ID IN (%1)")
+                        .arg(marks.join(", ")),
+                    ids)) {
+        qint64& count = moved[{row[0].toLongLong(), row[1].toLongLong()}];
+        count += row[2].toLongLong() * made.value(row[0].toLongLong());
+        if (count < 0 || count > stock::MaxStockCount) throw Refused{{stock::StockCountOutOfRange, "lines"}};
+    }
+    return moved;
+}
+
+// The record of the bill materials a save moved: rows of (number, arrangement, material, count),
+// a few hundred values to a statement.
+void recordBillMaterials(Db& db, const BillMaterials& bill, const QString& number,
+                         const QMap<QPair<qint64, qint64>, qint64>& moved) {
+    constexpr int RowsPerStatement = 100;
+    QStringList rows;
+    QVariantList values;
+    const auto flush = [&] {
+        if (rows.isEmpty()) return;
+        db.write(QString("INSERT INTO %1 (theNum, SPID, HCID, HCCount) VALUES %2").arg(bill.table, rows.join(", ")),
+                 values);
+        rows.clear(), values.clear();
+    };
+    for (auto m = moved.cbegin(); m != moved.cend(); ++m) {
+        rows << "(?, ?, ?, ?)";
+        values << number << m.key().first << m.key().second << m.value();
+        if (rows.size() == RowsPerStatement) flush();
+    }
+    flush();
+}
+
+// Moves recorded bill materials, summed by material, in the warehouse: the kind's way, or back.
+void moveBillMaterials(Db& db, const BillMaterials& bill, const QMap<qint64, qint64>& byMaterial,
+                       const QString& warehouse, bool reverse, bool notBelowZero) {
+    const bool in = (bill.stock == StockDirection::In) != reverse;
+    QList<stock::StockMove> moves;
+    for (auto m = byMaterial.cbegin(); m != byMaterial.cend(); ++m)
+        moves.append({m.key(), warehouse, in ? m.value() : -m.value(), notBelowZero && !reverse && !in});
+    stock::moveStocks(db, stock::StockKind::Material, moves);
+}
+
+QMap<qint64, qint64> byMaterial(const QMap<QPair<qint64, qint64>, qint64>& moved) {
+    QMap<qint64, qint64> sums;
+    for (auto m = moved.cbegin(); m != moved.cend(); ++m) sums[m.key().second] += m.value();
+    return sums;
+}
+
 // The save of a checked document, in one transaction.
-SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool movesStock, bool notBelowZero,
-                       const Actor& actor) {
-    const Money total = documentTotal(d);
-    const Money paid = paidAmount(d);
+SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& typed, bool movesStock, bool notBelowZero,
+                       const Actor& actor, const FirstWrite& first) {
+    const Money total = documentTotal(typed);
+    const Money paid = paidAmount(typed);
     const Money owed = total - paid;
     qint64 id = 0;
     QString drawn;
     SaveResult saved = inTransaction(db, [&] {
+        Document d = typed;
+        if (first)
+            if (Problem p = first(db, d)) throw Refused{p};
         // The number is drawn with the commit: the rows carry a placeholder until then.
         QList<numbering::Place> places{{kind.lineTable(), {"theNum"}}, {kind.table, {"theNum"}}};
+        if (kind.billMaterials && movesStock) places.append({kind.billMaterials->table, {"theNum"}});
         const QString stand = numbering::placeholder();
         const bool materialsBack = movesStock && d.returnMaterials && !kind.returnedMaterialsTable.isEmpty();
         if (materialsBack) places.append({kind.returnedMaterialsTable, {"theNum"}});
@@ -231,6 +305,11 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
                          {p.value().toVariant(), p.key()});
         if (movesStock) moveLines(db, kind, moved, d.warehouse, d.sourceWarehouse, false, notBelowZero);
         if (materialsBack) returnMaterials(db, kind, number, d.lines, d.warehouse);
+        if (movesStock && kind.billMaterials) {
+            const auto materials = billMaterialsOf(db, d.lines);
+            recordBillMaterials(db, *kind.billMaterials, number, materials);
+            moveBillMaterials(db, *kind.billMaterials, byMaterial(materials), d.sourceWarehouse, false, notBelowZero);
+        }
         Fields header{{"theDate", actor.workDate},
                       {"theNum", number},
                       {"theHJ", total.toVariant()},
@@ -243,7 +322,7 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
                       {warehouseColumn(kind), d.warehouse},
                       {"theDel", No},
                       {"MDName", actor.storeName},
-                      {"theJSR", d.handler},
+                      {kind.handlerColumn, d.handler},
                       {kind.dateColumn, d.date},
                       {"theZJ", typedAmount(d.rent).toVariant()},
                       {"HSDate", d.until},
@@ -265,16 +344,26 @@ SaveResult saveChecked(Db& db, const DocumentKind& kind, const Document& d, bool
 
 SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
                         bool negativeStockAllowed) {
+    return saveDocumentAfter(db, kind, d, keepStock, actor, negativeStockAllowed, {});
+}
+
+SaveResult saveDocumentAfter(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
+                             bool negativeStockAllowed, const FirstWrite& first) {
     if (Problem p = checkDocument(kind, d)) return {p, {}, 0};
     try {
         // A kind with states moves stock only when the chosen state has the goods out.
         const bool movesStock =
             keepStock && kind.stock != StockDirection::None && (!kind.states || kind.states->isOut(d.state));
-        return saveChecked(db, kind, d, movesStock, !negativeStockAllowed, actor);
+        return saveChecked(db, kind, d, movesStock, !negativeStockAllowed, actor, first);
     } catch (const stock::NotEnoughStock& refused) {
-        return {{notEnoughStockMessage(itemWord(kind), itemName(db, kind, refused.itemId), refused.warehouse), "lines"},
+        // The refused count may be a line's or, for a kind with bill materials, a material's.
+        return {{notEnoughStockMessage(itemWordOf(refused.kind), itemName(db, refused.kind, refused.itemId),
+                                       refused.warehouse),
+                 "lines"},
                 {},
                 0};
+    } catch (const Refused& r) {
+        return {r.problem, {}, 0};
     }
 }
 
@@ -311,6 +400,15 @@ Problem voidDocument(Db& db, const DocumentKind& kind, qint64 id) {
                     kind.sourceWarehouseColumn.isEmpty() ? QString() : value(kind.sourceWarehouseColumn).toString();
                 moveLines(db, kind, storedLines(db, kind, number), warehouse, source, true);
                 if (!kind.returnedMaterialsTable.isEmpty()) takeReturnedMaterials(db, kind, number, warehouse);
+                if (kind.billMaterials) {
+                    QMap<qint64, qint64> recorded;
+                    for (const QVariantList& r : db.allRows(
+                             QString("SELECT HCID, SUM(HCCount) FROM %1 WHERE theNum = ? GROUP BY HCID")
+                                 .arg(kind.billMaterials->table),
+                             {number}))
+                        recorded.insert(r[0].toLongLong(), r[1].toLongLong());
+                    moveBillMaterials(db, *kind.billMaterials, recorded, source, true, false);
+                }
             }
             moveBalance(db, kind.partner, partner, -owed);
             if (kind.posting) funds::accountDelLater(db, *kind.posting, number);

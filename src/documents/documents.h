@@ -4,12 +4,15 @@
 // header and the effects: stock (when the shop keeps stock), the catalogue
 // cost, the partner balance and the money ledger. The header records whether
 // stock was moved (theKC '是' / '否'), and the void reverses exactly that from
-// the stored document and its stored lines, whatever the switch says by then.
+// the stored document and its stored lines, whatever the switch says by then. A kind with bill
+// materials (a production) records the materials its save moved and its void moves back that
+// record.
 // The void is one transaction too; a document already voided is refused.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "data/actor.h"
 #include "data/db.h"
@@ -76,6 +79,15 @@ struct SaveResult {
 // item.
 SaveResult saveDocument(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
                         bool negativeStockAllowed = true);
+
+// Written at the start of a save's transaction, before the document: what the document depends
+// on (a new arrangement for its production). It may complete the document (the new item's key in
+// its line); a problem it returns refuses the whole save, and nothing is written.
+using FirstWrite = std::function<Problem(Db& db, Document& d)>;
+
+// saveDocument with `first` in the same transaction. The document's checks run before it.
+SaveResult saveDocumentAfter(Db& db, const DocumentKind& kind, const Document& d, bool keepStock, const Actor& actor,
+                             bool negativeStockAllowed, const FirstWrite& first);
 
 // The refusal of a save whose line would take the item's stock below zero.
 QString notEnoughStockMessage(const QString& itemWord, const QString& itemName, const QString& warehouse);

@@ -20,7 +20,8 @@ void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>
     QList<stock::StockMove> moves;
     for (const auto& [item, count] : lines) {
         moves.append({item, warehouse, in ? count : -qint64(count), guarded && !in});
-        if (!kind.sourceWarehouseColumn.isEmpty())
+        // A kind with bill materials moves those in its second warehouse, not the lines.
+        if (!kind.sourceWarehouseColumn.isEmpty() && !kind.billMaterials)
             moves.append({item, source, in ? -qint64(count) : count, guarded && in});
     }
     stock::moveStocks(db, kind.items, moves);

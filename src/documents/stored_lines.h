@@ -15,7 +15,8 @@ namespace fv::documents {
 QList<QPair<qint64, int>> storedLines(Db& db, const DocumentKind& kind, const QString& number);
 
 // Moves the lines' stock in the warehouse the kind's way (in or out), and for a kind with a
-// source warehouse (a transfer) the other way in `source`; all reversed when `reverse`.
+// source warehouse (a transfer) the other way in `source`; all reversed when `reverse`. A kind
+// with bill materials moves its lines in the warehouse only (its materials move apart).
 // `notBelowZero` holds the movements out at zero (the shop allows no negative stock).
 void moveLines(Db& db, const DocumentKind& kind, const QList<QPair<qint64, int>>& lines, const QString& warehouse,
                const QString& source, bool reverse, bool notBelowZero = false);

@@ -169,6 +169,20 @@ std::vector<SheetDeclaration> declarations() {
          .footer = {{{"经手人：", "handler"}, {"备注：", "remark", false, 2}}, {{"制单时间：", PrintedAt}}}},
         arrangementStockSheet("arrangement-loss", "SP_BS", "报损"),
         arrangementStockSheet("arrangement-overflow", "SP_BY", "报溢"),
+        // 花艺制作单: the two warehouses over the lines, the florist under them.
+        {.name = "production",
+         .caption = "花艺制作单",
+         .table = "SP_ZZ",
+         .titleKind = "SP_ZZ",
+         .headerSql = "SELECT H.HCName AS materials, H.HYName AS arrangements, H.myDate AS docdate, H.theNum AS num, "
+                      "H.theHYJS AS florist, H.Remark AS remark FROM SP_ZZ H WHERE H.theNum = ?" + Live,
+         .header = {{{"花材仓库：", "materials"}, {"花艺仓库：", "arrangements"}, {"制作日期：", "docdate"},
+                     {"单号：", "num"}}},
+         .linesSql = "SELECT L.theBH, M.theNum, M.theName, M.theUnit, L.SPCount, L.SPPrice, L.SPCount * L.SPPrice, "
+                     "L.Remark FROM SP_ZZ_List L LEFT JOIN BSP M ON M.ID = L.SPID WHERE L.theNum = ? "
+                     "ORDER BY L.theBH, L.ID",
+         .columns = pricedLineColumns("花艺"),
+         .footer = {{{"花艺师：", "florist"}, {"备注：", "remark", false, 2}}, {{"制单时间：", PrintedAt}}}},
         partnerMoneySheet("receipt-voucher", "UA_In", "客户名称", "收款"),
         partnerMoneySheet("payment-voucher", "UA_Out", "供货商家", "付款"),
         // The arrangement's bill of materials, without prices.

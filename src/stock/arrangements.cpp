@@ -134,6 +134,11 @@ Money billTotal(const QList<BillLine>& bill) {
     return sum;
 }
 
+Problem checkArrangementForm(const ArrangementFields& f) {
+    CheckedForm unused;
+    return checkForm(f, unused);
+}
+
 AddOutcome addArrangement(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, const Actor& actor,
                            AddMode mode) {
     CheckedForm form;

@@ -71,6 +71,10 @@ struct AddOutcome {
 // under the grid that fills 成本单价.
 Money billTotal(const QList<BillLine>& bill);
 
+// The checks of the form that need no database (category, name, unit, prices, code), in the
+// screens' order; addArrangement runs them first, then those against the catalogue.
+Problem checkArrangementForm(const ArrangementFields& f);
+
 // Adds an arrangement dated the actor's work date, by the actor's store, with its bill (with
 // drawCode under the code drawn then).
 AddOutcome addArrangement(Db& db, const ArrangementFields& f, const QList<BillLine>& bill, const Actor& actor,

@@ -80,8 +80,8 @@ void lowerNotBelowZero(Db& db, StockKind kind, qint64 itemId, qint64 delta, cons
         hasUniqueStockIndex(db, kind) ? pair : "ID = (SELECT MIN(ID) FROM " + l.table + " WHERE " + pair + ")";
     db.write("UPDATE " + l.table + " SET " + l.count + " = " + l.count + " + ? WHERE " + where + " AND " + l.count +
                  " >= ?",
-             {delta, itemId, warehouse, -delta}, [itemId, warehouse](int changed) {
-                 if (changed == 0) throw NotEnoughStock{itemId, warehouse};
+             {delta, itemId, warehouse, -delta}, [itemId, warehouse, kind](int changed) {
+                 if (changed == 0) throw NotEnoughStock{itemId, warehouse, kind};
              });
 }
 

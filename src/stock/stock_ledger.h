@@ -65,6 +65,7 @@ struct StockMove {
 struct NotEnoughStock {
     qint64 itemId = 0;
     QString warehouse;
+    StockKind kind = StockKind::Material;  // the ledger whose count it is
 };
 
 // The same as moveStock, for a movement that may not take the count below zero (see StockMove).

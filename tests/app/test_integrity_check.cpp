@@ -29,7 +29,7 @@ protected:
         freshDatabase();
         shop = test::makeShop(*db);
         std::mt19937 random(20260520);
-        for (int i = 0; i < 240; ++i) test::randomWrite(*db, shop, random);
+        for (int i = 0; i < 300; ++i) test::randomWrite(*db, shop, random);
     }
     int check(QString& report) {
         QTextStream out(&report);
@@ -54,6 +54,8 @@ TEST_F(IntegrityCheck, RealWritesLeaveNothingToFind) {
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '是' AND theKC = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theKC = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM HC_BZ WHERE theDel = '否' AND theState = '回收'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM SP_ZZ WHERE theDel = '是' AND theKC = '是'"), 0);
+    EXPECT_GT(rows("SELECT COUNT(*) FROM SP_ZZ WHERE theDel = '否' AND theKC = '是'"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_In"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UA_Out"), 0);
     EXPECT_GT(rows("SELECT COUNT(*) FROM UAddMeony WHERE theDel = '是'"), 0);

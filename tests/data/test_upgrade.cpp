@@ -346,3 +346,21 @@ TEST_F(UpgradeTest, CommissionSettingsKeepOneRowPerStore) {
     EXPECT_EQ(db->column("SELECT D_JD1 FROM theTC ORDER BY ID"), QStringList({"2", "3"}));
     EXPECT_THROW(db->exec("INSERT INTO theTC (MDName) VALUES ('总店')"), DbError);
 }
+
+// Productions of an older database get the record of the materials they took, by the bills as
+// they stand: those that moved stock only, each arrangement's bill times the quantity made.
+TEST_F(UpgradeTest, OldProductionsGetTheRecordOfTheirMaterials) {
+    makeOldShop();
+    oldTable("SP_ZZ", "theNum VARCHAR(12), theDel VARCHAR(2), theKC VARCHAR(2)");
+    oldTable("SP_ZZ_List", "theNum VARCHAR(12), SPID INT, SPCount INT");
+    oldTable("BSP", "theNum VARCHAR(16)");
+    oldTable("SPList", "theNum VARCHAR(16), HCID INT, HCCount INT");
+    const qint64 basket = db->insert("INSERT INTO BSP (theNum) VALUES ('2001')", {});
+    db->exec("INSERT INTO SPList (theNum, HCID, HCCount) VALUES ('2001', 7, 5), ('2001', 8, 1)");
+    db->exec("INSERT INTO SP_ZZ (theNum, theDel, theKC) VALUES ('240105-001', '否', '是'), ('240105-002', '否', '否')");
+    db->run("INSERT INTO SP_ZZ_List (theNum, SPID, SPCount) VALUES ('240105-001', ?, 3), ('240105-002', ?, 2)",
+            {basket, basket});
+    schema::runUpgradeSteps(*db);
+    EXPECT_EQ(db->column("SELECT theNum || ':' || SPID || ':' || HCID || ':' || HCCount FROM SP_ZZ_HC ORDER BY HCID"),
+              QStringList({QString("240105-001:%1:7:15").arg(basket), QString("240105-001:%1:8:3").arg(basket)}));
+}

@@ -1,7 +1,8 @@
 // Many clients on one PostgreSQL database: N processes run the random, seeded mix of the
 // program's real writes (shop_writes.h: orders posted, edited, voided, delivered and collected,
 // top-ups, purchases, material sales, transfers, losses and overflows, the arrangement documents,
-// receipts and payments) on the same member, items and partner units for a while. Deadlocks and serialization failures must be
+// productions, receipts and payments) on the same member, items and partner units for a while.
+// Deadlocks and serialization failures must be
 // retried inside the saves and never reach the user; afterwards the integrity check must find
 // nothing (it includes numbers unique per series).
 //

@@ -149,6 +149,17 @@ void materialDocument(Db& db, const Shop& shop, const documents::DocumentKind& k
     documents::saveDocument(db, kind, d, below(random, 5) != 0, ShopClerk, below(random, 2) != 0);
 }
 
+// Bouquets made from the shop's or the branch's roses and ribbons, with or without stock, sometimes
+// where no negative stock is allowed (then refused when the materials run short).
+void production(Db& db, const Shop& shop, std::mt19937& random) {
+    const int bouquets = 1 + below(random, 5);
+    documents::Document d{ShopClerk.workDate, 0, "", "", "小王", ShopWarehouse, "",
+                          {{shop.bouquet, bouquets, yuan(30), yuan(30 * bouquets), ""}}};
+    d.sourceWarehouse = below(random, 3) ? ShopWarehouse : ShopBranchWarehouse;
+    documents::saveDocument(db, documents::arrangementProduction(), d, below(random, 5) != 0, ShopClerk,
+                            below(random, 2) != 0);
+}
+
 void voidMaterialDocument(Db& db, std::mt19937& random) {
     const documents::DocumentKind& kind = *MaterialKinds[below(random, 4)];
     if (const qint64 id = liveRow(db, kind.table, random)) documents::voidDocument(db, kind, id);
@@ -246,7 +257,7 @@ Shop readShop(Db& db) {
 
 QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     // Saves come more often than voids, so that the shop keeps live documents of every kind.
-    switch (below(random, 29)) {
+    switch (below(random, 32)) {
     case 0:
     case 1:
     case 2: post(db, shop, random); return "post";
@@ -290,6 +301,9 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
     case 22:
     case 23: rental(db, shop, random); return "rental";
     case 24: rentalAction(db, random); return "rental action";
+    case 25:
+        if (const qint64 id = liveRow(db, "HC_BZ", random)) documents::voidDocument(db, documents::materialRental(), id);
+        return "void rental";
     case 26:
     case 27: {
         const documents::DocumentKind& kind = *ArrangementKinds[below(random, 5)];
@@ -297,9 +311,12 @@ QString randomWrite(Db& db, const Shop& shop, std::mt19937& random) {
         return kind.caption;
     }
     case 28: voidArrangementDocument(db, random); return "void arrangement document";
+    case 29:
+    case 30: production(db, shop, random); return "production";
     default:
-        if (const qint64 id = liveRow(db, "HC_BZ", random)) documents::voidDocument(db, documents::materialRental(), id);
-        return "void rental";
+        if (const qint64 id = liveRow(db, "SP_ZZ", random))
+            documents::voidDocument(db, documents::arrangementProduction(), id);
+        return "void production";
     }
 }
 

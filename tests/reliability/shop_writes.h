@@ -1,7 +1,8 @@
 // A small shop made through the program's own writes, and a random, seeded mix of those writes
 // (order post, edit, void, delivery with a line returned now and then, collection; top-up and its void; purchase and its void;
 // material sale, transfer, loss and overflow and their voids; rental, its 已摆 and 回收 and its void; arrangement purchase,
-// sale, transfer, loss and overflow and their voids; receipt and payment of partner units): what the integrity check's tests and the crash round
+// sale, transfer, loss and overflow and their voids; production of bouquets and its void; receipt and payment of partner
+// units): what the integrity check's tests and the crash round
 // run, so that both exercise the same saves the screens call.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,9 +101,9 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(text(&dialog, "theNum"), QString("2240300001"));
-        // Production is shown, not open yet; the sheet and the receipt print.
-        QWidget* production = dialog.findChild<QWidget*>("chkProduction");
-        QVERIFY(production && production->isVisible() && !production->isEnabled() && !production->toolTip().isEmpty());
+        // Production is offered, unticked; the sheet and the receipt print.
+        auto* production = dialog.findChild<QGroupBox*>("chkProduction");
+        QVERIFY(production && production->isVisible() && production->isEnabled() && !production->isChecked());
 
         fillHead(&dialog);
         const QString picture = jpeg("rose.jpg");

@@ -77,8 +77,11 @@ void makeCatalogue(Demo& d);
 void makePartners(Demo& d);
 void makeMembers(Demo& d);
 void makeStockDocuments(Demo& d);
+void makeArrangementDocuments(Demo& d);
+void makeProductions(Demo& d);
 void makeOrders(Demo& d);
 void makeExchanges(Demo& d);
+void makeMessages(Demo& d);
 void makeMoney(Demo& d);
 
 }  // namespace fv::demo

@@ -19,8 +19,17 @@ void addLine(documents::Document& doc, const Demo::Item& item, int count, Money 
     doc.lines.append({item.id, count, price, price * count, ""});
 }
 
-void save(Demo& d, const documents::DocumentKind& kind, const documents::Document& doc, const Actor& actor) {
-    require(kind.caption, documents::saveDocument(d.db, kind, doc, true, actor, false).problem);
+qint64 save(Demo& d, const documents::DocumentKind& kind, const documents::Document& doc, const Actor& actor) {
+    const documents::SaveResult saved = documents::saveDocument(d.db, kind, doc, true, actor, false);
+    require(kind.caption, saved.problem);
+    return saved.id;
+}
+
+// The documents of the first week and now and then another were entered by mistake and are voided;
+// never one of today's, so that the default query of each list still finds today's.
+void maybeVoid(Demo& d, const documents::DocumentKind& kind, qint64 id, const QDate& on) {
+    const bool mistaken = on < d.first.addDays(7) || d.chance(8);
+    if (mistaken && on != d.today) require("注销" + kind.caption, documents::voidDocument(d.db, kind, id));
 }
 
 }  // namespace
@@ -91,6 +100,81 @@ void makeStockDocuments(Demo& d) {
         rental.until = d.day(saleDay.addDays(30));
         rental.state = std::array{"未摆", "已摆", "回收"}[d.below(3)];
         save(d, documents::materialRental(), rental, d.actor(saleDay));
+    }
+}
+
+// The arrangement documents of each week, the last week's today: arrangements bought from the
+// florist supplier, sent to the branch, sold to the hotel and the company, wilted ones written off
+// (once putting their materials back) and, now and then, an overflow. More come in than go out, so
+// the orders still find them in stock.
+void makeArrangementDocuments(Demo& d) {
+    bool materialsBack = false;
+    for (QDate week = d.today; week >= d.first; week = week.addDays(-7)) {
+        const QDate saleDay = std::min(week.addDays(2), d.today), lossDay = std::min(week.addDays(4), d.today);
+        const auto some = [&](documents::Document& doc, int lines, int least, bool atPrice) {
+            for (int i = 0; i < lines; ++i) {
+                const Demo::Item& a = d.arrangements[d.below(int(d.arrangements.size()))];
+                addLine(doc, a, least + d.below(least + 1), atPrice ? a.price : a.cost);
+            }
+        };
+
+        documents::Document purchase = document(d, week, d.florist, MainWarehouse, "花艺进货");
+        some(purchase, 3, 10, false);
+        purchase.paid = (d.chance(50) ? documents::documentTotal(purchase) : Money::yuan(500)).toString();
+        purchase.method = "现金";
+        maybeVoid(d, documents::arrangementPurchase(), save(d, documents::arrangementPurchase(), purchase, d.actor(week)),
+                  week);
+
+        documents::Document transfer = document(d, week, 0, BranchWarehouse, "分店花艺补货");
+        transfer.sourceWarehouse = MainWarehouse;
+        some(transfer, 2, 3, false);
+        maybeVoid(d, documents::arrangementTransfer(),
+                  save(d, documents::arrangementTransfer(), transfer, d.actor(week)), week);
+
+        for (const qint64 customer : {d.hotel, d.company}) {
+            documents::Document sale = document(d, saleDay, customer, MainWarehouse, "");
+            some(sale, 2, 2, true);
+            sale.paid = d.chance(50) ? documents::documentTotal(sale).toString() : "0";
+            sale.method = "现金";
+            maybeVoid(d, documents::arrangementSale(), save(d, documents::arrangementSale(), sale, d.actor(saleDay)),
+                      saleDay);
+        }
+
+        documents::Document loss = document(d, lossDay, 0, MainWarehouse, "花艺枯萎");
+        some(loss, 1, 1, false);
+        if (!materialsBack && week < d.today) {
+            loss.remark = "拆下可用花材";
+            loss.returnMaterials = materialsBack = true;
+        }
+        maybeVoid(d, documents::arrangementLoss(), save(d, documents::arrangementLoss(), loss, d.actor(lossDay)),
+                  lossDay);
+
+        if (week == d.today || d.chance(40)) {
+            documents::Document overflow = document(d, lossDay, 0, MainWarehouse, "盘点多出");
+            some(overflow, 1, 1, false);
+            maybeVoid(d, documents::arrangementOverflow(),
+                      save(d, documents::arrangementOverflow(), overflow, d.actor(lossDay)), lossDay);
+        }
+    }
+}
+
+// The florists' productions of each week, the last week's today: a few arrangements made from the
+// main warehouse's materials into the same warehouse; the first one was entered by mistake and is
+// voided.
+void makeProductions(Demo& d) {
+    bool voided = false;
+    for (QDate week = d.today; week >= d.first; week = week.addDays(-7)) {
+        for (const QDate on : {week, std::min(week.addDays(3), d.today)}) {
+            documents::Document production = document(d, on, 0, MainWarehouse, "节日备货");
+            production.sourceWarehouse = MainWarehouse;
+            const Demo::Item& a = d.arrangements[d.below(int(d.arrangements.size()))];
+            addLine(production, a, 2 + d.below(4), a.cost);
+            const qint64 id = save(d, documents::arrangementProduction(), production, d.actor(on));
+            if (!voided && on < d.first.addDays(7)) {
+                require("注销花艺制作", documents::voidDocument(d.db, documents::arrangementProduction(), id));
+                voided = true;
+            }
+        }
     }
 }
 

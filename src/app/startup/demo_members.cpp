@@ -1,4 +1,5 @@
 #include "app/startup/demo_context.h"
+#include "comm/sms_records.h"
 #include "data/lunar/lunar.h"
 #include "members/anniversaries.h"
 #include "members/introducers.h"
@@ -66,5 +67,22 @@ void makeExchanges(Demo& d) {
     }
 }
 
+
+// The shop's greeting texts and the messages the gateway accepted over the last weeks: a birthday
+// greeting or a holiday note to a few members each week, the last ones today.
+void makeMessages(Demo& d) {
+    const QList<std::pair<QString, QString>> texts = {
+        {"生日祝福", "祝您生日快乐！花语演示花店为您准备了生日鲜花优惠，欢迎光临。"},
+        {"节日问候", "节日快乐！本周鲜花花束九五折，花语演示花店恭候您的光临。"}};
+    for (const auto& [name, value] : texts) require("短信 " + name, comm::addSmsText(d.db, name, value));
+    for (QDate on = d.today; on > d.today.addDays(-28); on = on.addDays(-7)) {
+        const auto& [name, value] = d.pick(texts);
+        for (int i = 0; i < 3; ++i) {
+            const Demo::Member& m = d.pick(d.members);
+            const comm::SmsRecipient to{0, members::MemberKind, m.card, m.type, m.name, m.sex, m.phone};
+            comm::logSentSms(d.db, {d.day(on), Admin, name}, to, value);
+        }
+    }
+}
 
 }  // namespace fv::demo

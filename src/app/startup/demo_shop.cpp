@@ -210,8 +210,11 @@ int makeDemoShop(const QString& home, const QDate& today, QTextStream& out, QTex
     makePartners(d);
     makeMembers(d);
     makeStockDocuments(d);
+    makeArrangementDocuments(d);
+    makeProductions(d);
     makeOrders(d);
     makeExchanges(d);
+    makeMessages(d);
     makeMoney(d);
     writeLocalSettings(home, {{DemoMark, "是"}});
     out << QString("已在主目录 %1 建立演示花店：%2 个会员，%3 张订单。\n")

@@ -294,6 +294,11 @@ const std::vector<Table>& stockTables() {
           text("Remark", 50),
           integer("theBH")},
          lineIndexes("SPID")},
+        // What a production's save took out of the material warehouse, per arrangement and
+        // material (bill count × quantity made): its void puts back exactly this.
+        {"SP_ZZ_HC",
+         {key(), text("theNum", 12), integer("SPID"), integer("HCID"), integer("HCCount")},
+         {index({"theNum"})}},
 
         // Arrangement purchase and sale; no arrangement line stores its amount.
         {"SP_JH",

@@ -116,6 +116,25 @@ void recordStockOfOldDocuments(Db& db) {
 // A rental's record says what of its goods is out now: only a rental in state 已摆 has its goods
 // out (as the shop's switch recorded them); one waiting (未摆) or taken back (回收) has none, so
 // that a later 已摆 lowers the stock and a void raises none. Running it again changes nothing.
+// Productions saved before their materials were recorded: the bills as they stand are the best
+// account of what those saves took. An older database may lack the tables (or have made them in
+// this run, empty): then there is nothing to record.
+void recordMaterialsOfOldProductions(Db& db) {
+    const auto has = [&db](const QString& table, const QString& column) {
+        if (!db.hasTable(table)) return false;
+        for (const ColumnInfo& c : db.columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    if (!has("SP_ZZ", "theKC") || !has("SP_ZZ_List", "SPCount") || !has("BSP", "theNum") || !has("SPList", "HCCount"))
+        return;
+    db.run("INSERT INTO SP_ZZ_HC (theNum, SPID, HCID, HCCount) "
+           "SELECT l.theNum, l.SPID, b.HCID, SUM(b.HCCount * l.SPCount) FROM SP_ZZ_List l "
+           "JOIN SP_ZZ h ON h.theNum = l.theNum JOIN BSP s ON s.ID = l.SPID JOIN SPList b ON b.theNum = s.theNum "
+           "WHERE h.theKC = ? GROUP BY l.theNum, l.SPID, b.HCID",
+           {"是"});
+}
+
 void recordRentalsOut(Db& db) { db.run("UPDATE HC_BZ SET theKC = ? WHERE COALESCE(theState, '') <> ?", {"否", "已摆"}); }
 
 // The discount each existing order was priced with, from its stored amounts (the inverse of the
@@ -367,6 +386,8 @@ const std::vector<UpgradeStep>& upgradeSteps() {
         {135, "theTC", Add, "", keepOneCommissionRowPerStore},
         {145, "HC_BZ", Add, "", recordRentalsOut},
         {149, "KC_JL", Add, "theTime VARCHAR(19)"},
+        {150, "SP_ZZ_HC", Create, "theNum VARCHAR(12), SPID INT =0, HCID INT =0, HCCount INT =0",
+         recordMaterialsOfOldProductions},
         {155, "SP_BS_HC", Create, "theNum VARCHAR(12), SPID INT =0, HCID INT =0, HCCount INT =0"},
         {160, "BDept", Add,
          "theSKey VARCHAR(20) =wendal, theSChan VARCHAR(20) =7935, theMHost VARCHAR(100), theMPort INT =465, "

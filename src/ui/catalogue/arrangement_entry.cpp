@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <QRegularExpressionValidator>
+
 #include "data/services.h"
+#include "documents/production.h"
 #include "session/session.h"
 #include "ui/catalogue/arrangement_form.h"
 #include "ui/kit/document_printing.h"
@@ -21,29 +24,41 @@ namespace fv {
 
 namespace {
 
-// The production of the new arrangement (its materials leave one warehouse, the arrangements
-// enter another): laid out as it will be, and not open yet.
-QGroupBox* productionBox(Db& db, QWidget* parent) {
-    auto* box = new QGroupBox("保存制作信息", parent);
+QCheckBox* printBox(QWidget* parent, const QString& caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+// The production of the new arrangement: 制作日期, 花材仓库, 数量 and 花艺仓库, open while the box is
+// ticked; unticked when the screen opens.
+QGroupBox* TfrmSP_In::productionBox() {
+    auto* box = new QGroupBox("保存制作信息", this);
     box->setObjectName("chkProduction");
     box->setCheckable(true);
     box->setChecked(false);
-    box->setEnabled(false);
-    box->setToolTip("制作录入尚未开放");
-    auto* date = new QDateEdit(Session().workDate(), box);
-    date->setDisplayFormat("yyyy-MM-dd");
+    productionDate_ = new QDateEdit(Session().workDate(), box);
+    productionDate_->setObjectName("productionDate");
+    productionDate_->setDisplayFormat("yyyy-MM-dd");
     QStringList warehouses;
-    ui::runGuarded(parent, [&] { warehouses = lookup::DBComBWareMD(db, Session().StoreName); });
-    auto* materials = new QComboBox(box);
-    auto* arrangements = new QComboBox(box);
-    for (QComboBox* w : {materials, arrangements}) {
+    ui::runGuarded(this, [&] { warehouses = lookup::DBComBWareMD(db_, Session().StoreName); });
+    materialWarehouse_ = new QComboBox(box);
+    materialWarehouse_->setObjectName("HCName");
+    arrangementWarehouse_ = new QComboBox(box);
+    arrangementWarehouse_->setObjectName("HYName");
+    for (QComboBox* w : {materialWarehouse_, arrangementWarehouse_}) {
         w->addItems(warehouses);
         ui::presetChoice(w, Session().theCK);
     }
-    const std::pair<const char*, QWidget*> fields[] = {{"制作日期：", date},
-                                                       {"花材仓库：", materials},
-                                                       {"数        量：", new QLineEdit("1", box)},
-                                                       {"花艺仓库：", arrangements}};
+    quantity_ = new QLineEdit("1", box);
+    quantity_->setObjectName("productionCount");
+    quantity_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), quantity_));
+    const std::pair<const char*, QWidget*> fields[] = {{"制作日期：", productionDate_},
+                                                       {"花材仓库：", materialWarehouse_},
+                                                       {"数        量：", quantity_},
+                                                       {"花艺仓库：", arrangementWarehouse_}};
     auto* layout = new QGridLayout(box);
     for (int i = 0; i < 4; ++i) {
         layout->addWidget(new QLabel(fields[i].first, box), i / 2, i % 2 * 2);
@@ -53,14 +68,6 @@ QGroupBox* productionBox(Db& db, QWidget* parent) {
     layout->setColumnStretch(3, 1);
     return box;
 }
-
-QCheckBox* printBox(QWidget* parent, const QString& caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-}  // namespace
 
 TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName("TfrmSP_In");
@@ -74,7 +81,8 @@ TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
     buttons->insertWidget(1, sheetBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form_, 1);
-    layout->addWidget(productionBox(db_, this));
+    production_ = productionBox();
+    layout->addWidget(production_);
     layout->addLayout(buttons);
     resize(820, 680);
 
@@ -85,12 +93,33 @@ TfrmSP_In::TfrmSP_In(Db& db, QWidget* parent) : QDialog(parent), db_(db) {
 void TfrmSP_In::save() {
     const stock::ArrangementFields fields = form_->fields();
     stock::AddOutcome added;
+    Problem problem;
     if (!ui::runGuarded(this, [&] {
-            added = stock::addArrangement(db_, fields, form_->bill(), currentActor(), stock::AddMode::Entry);
+            if (!production_->isChecked()) {
+                added = stock::addArrangement(db_, fields, form_->bill(), currentActor(), stock::AddMode::Entry);
+                problem = added.problem;
+                return;
+            }
+            const documents::NewProduction p{productionDate_->date().toString("yyyy-MM-dd"),
+                                             materialWarehouse_->currentText(), arrangementWarehouse_->currentText(),
+                                             quantity_->text()};
+            const SessionData& s = Session();
+            const documents::ProducedArrangement produced = documents::addArrangementProduced(
+                db_, fields, form_->bill(), currentActor(), p, s.DKC == "True", s.FKC == "True");
+            added = produced.added;
+            problem = produced.problem;
         }))
         return;
-    if (added.problem) {
-        form_->showProblem(added.problem);
+    if (problem) {
+        const QHash<QString, QWidget*> productionFields{{"HCName", materialWarehouse_},
+                                                        {"HYName", arrangementWarehouse_},
+                                                        {"count", quantity_}};
+        if (QWidget* w = productionFields.value(problem.field)) {
+            ui::message(this, problem.message);
+            w->setFocus();
+        } else {
+            form_->showProblem(problem.field == "theHYJS" ? Problem{problem.message, "theHYS"} : problem);
+        }
         return;
     }
     if (fields.drawCode) ui::tellCodeSaved(this, "花艺编号", fields.theNum, added.code);

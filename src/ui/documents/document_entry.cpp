@@ -99,8 +99,10 @@ DocumentEntry::DocumentEntry(Db& db, const DocumentScreens& screens, QWidget* pa
     fillLists();
     const SessionData& s = Session();
     showChoice(source_ ? source_ : warehouse_, s.theCK);
-    if (source_) warehouse_->setCurrentIndex(-1);  // the destination is chosen each time
-    showChoice(handler_, s.theJSR);
+    // A transfer's destination is chosen each time; a production's two start as the store's.
+    if (source_ && kind_.billMaterials) showChoice(warehouse_, s.theCK);
+    else if (source_) warehouse_->setCurrentIndex(-1);
+    showChoice(handler_, kind_.handlerColumn == "theHYJS" ? s.theHYJS : s.theJSR);
     if (method_) showChoice(method_, s.theSK);
     if (state_) showChoice(state_, s.theBZ);
     date_->setDate(workDate());
@@ -178,17 +180,19 @@ void DocumentEntry::buildLayout() {
         fields << std::pair{kind_.methodCaption, method_};
         order << method_;
     }
-    handler_ = listBox(money, "theJSR");
+    handler_ = listBox(money, kind_.handlerColumn);
     remark_ = limitedEdit(money, "Remark", 50);
     warehouse_ = listBox(money, "warehouse");
     if (!kind_.sourceWarehouseColumn.isEmpty()) source_ = listBox(money, "sourceWarehouse");
     date_ = dateBox(money, "myDate");
-    const std::pair handler{QString("经手人"), static_cast<QWidget*>(handler_)};
+    const std::pair handler{kind_.handlerCaption, static_cast<QWidget*>(handler_)};
     const std::pair remark{QString("备注"), static_cast<QWidget*>(remark_)};
     const std::pair warehouse{kind_.warehouseCaption, static_cast<QWidget*>(warehouse_)};
     QList<std::pair<QString, QWidget*>> frame;
     if (!kind_.paidCaption.isEmpty())
         frame = {handler, remark, warehouse};
+    else if (source_ && kind_.billMaterials)
+        frame = {handler, {kind_.sourceWarehouseCaption, source_}, warehouse, remark};
     else if (source_)
         frame = {{kind_.sourceWarehouseCaption, source_}, warehouse, handler, remark};
     else
@@ -237,8 +241,12 @@ void DocumentEntry::buildLayout() {
 void DocumentEntry::fillLists() {
     const QString store = Session().StoreName;
     runGuarded(this, [&] {
-        // A transfer may draw from and send to any store's warehouse.
-        if (source_) {
+        // A transfer may draw from and send to any store's warehouse; a production uses its store's.
+        if (source_ && kind_.billMaterials) {
+            const QStringList own = lookup::DBComBWareMD(db_, store);
+            source_->addItems(own);
+            warehouse_->addItems(own);
+        } else if (source_) {
             const QStringList every = lookup::DBComBWare(db_);
             source_->addItems(every);
             warehouse_->addItems(every);
@@ -303,8 +311,10 @@ void DocumentEntry::save() {
     }
     documents::SaveResult saved;
     if (!runGuarded(this, [&] {
+            // A kind with bill materials holds them at zero as the shop says, whatever its lookup.
+            const bool guarded = screens_.lookupKeepsStockRule || kind_.billMaterials;
             saved = documents::saveDocument(db_, kind_, d, Session().DKC == "True", currentActor(),
-                                            Session().FKC == "True" || !screens_.lookupKeepsStockRule);
+                                            Session().FKC == "True" || !guarded);
         }))
         return;
     if (saved.problem) {
@@ -325,7 +335,7 @@ void DocumentEntry::refuse(const Problem& problem) {
 
 QWidget* DocumentEntry::fieldWidget(const QString& field) const {
     if (field == "CID") return partnerFields_.value("UName");
-    if (field == "HName" || field == "WName") return warehouse_;
+    if (field == "HName" || field == "WName" || field == documents::warehouseColumn(kind_)) return warehouse_;
     if (source_ && field == kind_.sourceWarehouseColumn) return source_;
     return findChild<QWidget*>(field);
 }

@@ -15,9 +15,12 @@
 //   window's close button), so that a document half typed is not lost. Closing recounts the main
 //   window's reminders, unless the kind's screens say otherwise.
 // - A kind without money has one frame of its warehouse (a transfer's two, over every store's
-//   warehouses), handler, remark and date. Where the lines belong to the (source) warehouse, the
-//   item lookup asks for it first and choosing another empties the grid. An arrangement loss
-//   offers 增加花材库存, which puts the lines' materials back with the save.
+//   warehouses), handler, remark and date; a production's frame has its florist, its material and
+//   arrangement warehouses (the store's), remark and date. Where the lines belong to the (source)
+//   warehouse, the item lookup asks for it first and choosing another empties the grid. An
+//   arrangement loss offers 增加花材库存, which puts the lines' materials back with the save.
+// - Arrangement kinds take their lines through the arrangement lookup
+//   (ui/catalogue/arrangement_line_lookup.h).
 #pragma once
 
 #include <QDialog>

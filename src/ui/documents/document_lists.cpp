@@ -108,6 +108,7 @@ QDate workDay() {
 struct StoreLists {
     ChoiceFilter* warehouses = nullptr;
     ChoiceFilter* staff = nullptr;
+    ChoiceFilter* sources = nullptr;  // a production's material warehouse
 };
 
 // Choosing a store offers its warehouses and staff.
@@ -121,6 +122,7 @@ void followStore(QueryScreen& screen, Db& db, ChoiceFilter* store, StoreLists li
             }))
             return;
         lists.warehouses->setChoices(warehouses);
+        if (lists.sources) lists.sources->setChoices(warehouses);
         lists.staff->setChoices(staff);
     });
 }
@@ -147,20 +149,29 @@ ChoiceFilter* addStoreFilter(QueryScreen& screen, Db& db) {
         new ChoiceFilter("门店名称", "H.MDName", lookup::DBComBStoreCKMD(db, Session().userStoreList())));
 }
 
-// A transfer's destination (入库仓库) is any store's warehouse; the other kinds' warehouse is one of
-// the user's store until a store is chosen.
+// A transfer's destination (入库仓库) is any store's warehouse; the other kinds' warehouse (both of a
+// production's) is one of the user's store until a store is chosen.
 ChoiceFilter* addWarehouseFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    if (kind.billMaterials)
+        return screen.addFilter(new ChoiceFilter(kind.warehouseCaption, headerWarehouse(kind),
+                                                 lookup::DBComBWareMD(db, Session().StoreName)));
     if (hasSource(kind))
         return screen.addFilter(new ChoiceFilter(kind.warehouseCaption, headerWarehouse(kind), lookup::DBComBWare(db)));
     return screen.addFilter(
         new ChoiceFilter("仓库名称", headerWarehouse(kind), lookup::DBComBWareMD(db, Session().StoreName)));
 }
 
-void addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
-    if (hasSource(kind))
-        screen.addFilter(
-            new ChoiceFilter(kind.sourceWarehouseCaption, "H." + kind.sourceWarehouseColumn, lookup::DBComBWare(db)));
+// Returns a production's material warehouse criterion, which follows the chosen store.
+ChoiceFilter* addSourceFilter(QueryScreen& screen, Db& db, const DocumentKind& kind) {
+    if (!hasSource(kind)) return nullptr;
+    const QStringList warehouses =
+        kind.billMaterials ? lookup::DBComBWareMD(db, Session().StoreName) : lookup::DBComBWare(db);
+    auto* filter =
+        screen.addFilter(new ChoiceFilter(kind.sourceWarehouseCaption, "H." + kind.sourceWarehouseColumn, warehouses));
+    return kind.billMaterials ? filter : nullptr;
 }
+
+QueryColumn handlerColumn(const DocumentKind& kind) { return {"H." + kind.handlerColumn, kind.handlerListCaption}; }
 
 // The criteria of the document lists: date, partner, method, handler (the store's staff, or none
 // until a store is chosen), remark, store, warehouse, number (and the user of the arrangement
@@ -170,12 +181,13 @@ DateRangeFilter* addDocumentFilters(QueryScreen& screen, Db& db, const DocumentK
     addPartnerFilter(screen, kind);
     addMethodFilter(screen, db, kind);
     StoreLists lists;
-    lists.staff = screen.addFilter(new ChoiceFilter(
-        "经  手  人", "H.theJSR", staffOfOwnStore ? lookup::DBComArtificer(db, Session().StoreName) : QStringList{}));
+    lists.staff = screen.addFilter(
+        new ChoiceFilter(criterion(kind.handlerListCaption), "H." + kind.handlerColumn,
+                         staffOfOwnStore ? lookup::DBComArtificer(db, Session().StoreName) : QStringList{}));
     screen.addFilter(new TextFilter("备        注", "H.Remark"));
     ChoiceFilter* store = addStoreFilter(screen, db);
     lists.warehouses = addWarehouseFilter(screen, db, kind);
-    addSourceFilter(screen, db, kind);
+    lists.sources = addSourceFilter(screen, db, kind);
     screen.addFilter(new TextFilter("单        号", "H.theNum"));
     // The arrangement documents' lists also find the user who entered a document.
     if (kind.items == stock::StockKind::Arrangement)
@@ -205,7 +217,7 @@ ListQuery documentList(const DocumentKind& kind, bool withKeys, bool withCost) {
         }
     }
     if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-    q.columns << QueryColumn{"H.theJSR", "经手人"};
+    q.columns << handlerColumn(kind);
     addWarehouse(q, kind);
     q.columns << QueryColumn{"H.Remark", "备注", 200};
     // A sale's cost (进货) and profit (利润: the total less the cost).
@@ -257,17 +269,17 @@ ListQuery lineList(const DocumentKind& kind) {
     const QueryColumn price{"L." + documents::priceColumn(kind), "单价", 60, false, money};
     const QueryColumn count{"L." + documents::countColumn(kind), "数量", 40, false, ColumnKind::Number};
     const QueryColumn amount{lineAmount(kind), "金额", 60, false, money};
-    // The arrangement documents name the handler and warehouse before the item, and the quantity
-    // before the price.
-    const bool arrangements = kind.items == stock::StockKind::Arrangement;
+    // The bought, sold, moved, lost and found arrangements name the handler and warehouse before
+    // the item, and the quantity before the price; a production keeps the material documents' order.
+    const bool arrangements = kind.items == stock::StockKind::Arrangement && !kind.billMaterials;
     if (arrangements) {
-        q.columns << QueryColumn{"H.theJSR", "经手人"};
+        q.columns << handlerColumn(kind);
         addWarehouse(q, kind);
         q.columns << item << count << price << amount;
     } else {
         q.columns << item << price << count << amount;
         if (!kind.methodCaption.isEmpty()) q.columns << QueryColumn{"H.ACName", kind.methodCaption};
-        q.columns << QueryColumn{"H.theJSR", "经手人"};
+        q.columns << handlerColumn(kind);
         addWarehouse(q, kind);
     }
     q.columns << QueryColumn{"L.Remark", "备注", 80};
@@ -367,8 +379,9 @@ DocumentLineQuery::DocumentLineQuery(Db& db, const DocumentScreens& screens, QWi
     addFilter(new TextFilter("单        号", "H.theNum"));
     StoreLists lists;
     lists.warehouses = addWarehouseFilter(*this, db, kind);
-    addSourceFilter(*this, db, kind);
-    lists.staff = addFilter(new ChoiceFilter("经  手  人", "H.theJSR", lookup::DBComArtificer(db, Session().StoreName)));
+    lists.sources = addSourceFilter(*this, db, kind);
+    lists.staff = addFilter(new ChoiceFilter(criterion(kind.handlerListCaption), "H." + kind.handlerColumn,
+                                             lookup::DBComArtificer(db, Session().StoreName)));
     addMethodFilter(*this, db, kind);
     addFilter(new TextFilter("备        注", "L.Remark"));
     addFilter(new ChoiceFilter(documents::itemWord(kind) + "分类", "M.theType",
@@ -411,6 +424,23 @@ TfrmHC_BZ_Q::TfrmHC_BZ_Q(Db& db, QWidget* parent) : DocumentQuery(db, ui::materi
 
 TfrmHC_BZ_MX::TfrmHC_BZ_MX(Db& db, QWidget* parent) : DocumentLineQuery(db, ui::materialRentalScreens(), parent) {
     setObjectName("TfrmHC_BZ_MX");
+}
+
+}  // namespace fv
+
+namespace fv {
+
+TfrmSP_ZZ_M::TfrmSP_ZZ_M(Db& db, QWidget* parent) : DocumentManage(db, documents::arrangementProduction(), parent) {
+    setObjectName("TfrmSP_ZZ_M");
+}
+
+TfrmSP_ZZ_Q::TfrmSP_ZZ_Q(Db& db, QWidget* parent) : DocumentQuery(db, ui::arrangementProductionScreens(), parent) {
+    setObjectName("TfrmSP_ZZ_Q");
+}
+
+TfrmSP_ZZ_MX::TfrmSP_ZZ_MX(Db& db, QWidget* parent)
+    : DocumentLineQuery(db, ui::arrangementProductionScreens(), parent) {
+    setObjectName("TfrmSP_ZZ_MX");
 }
 
 }  // namespace fv

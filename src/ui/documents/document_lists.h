@@ -104,3 +104,23 @@ public:
 };
 
 }  // namespace fv
+
+namespace fv {
+
+// 花艺制作管理, 花艺制作查询, 花艺制作明细查询.
+class TfrmSP_ZZ_M : public ui::DocumentManage {
+public:
+    explicit TfrmSP_ZZ_M(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmSP_ZZ_Q : public ui::DocumentQuery {
+public:
+    explicit TfrmSP_ZZ_Q(Db& db, QWidget* parent = nullptr);
+};
+
+class TfrmSP_ZZ_MX : public ui::DocumentLineQuery {
+public:
+    explicit TfrmSP_ZZ_MX(Db& db, QWidget* parent = nullptr);
+};
+
+}  // namespace fv

@@ -228,4 +228,20 @@ const DocumentScreens& arrangementOverflowScreens() {
     return screens;
 }
 
+const DocumentScreens& arrangementProductionScreens() {
+    static const DocumentScreens screens = [] {
+        DocumentScreens s;
+        s.kind = &documents::arrangementProduction();
+        s.entryClass = "TfrmSP_ZZ";
+        s.entryTitle = "花艺制作录入";
+        s.linesFrame = "花艺明细";
+        s.moneyFrame = "花艺制作信息";
+        s.closesAfterSave = false;
+        s.documentSheetWidths = {4, 10, 10, 10, 10, 10, 10, 40, 10};
+        s.lineSheetWidths = {4, 8, 8, 8, 8, 8, 8, 10, 8, 16, 4, 4, 4, 6, 8};
+        return s;
+    }();
+    return screens;
+}
+
 }  // namespace fv::ui

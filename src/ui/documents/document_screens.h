@@ -23,7 +23,7 @@ struct DocumentScreens {
     PartnerCaller partnerCaller = PartnerCaller::MaterialPurchase;
     QString partnerFrame;  // "供货商"; the kinds without a partner have no partner frame
     QString partnerName;   // the label of the looked-up name: "单位名称"
-    MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;
+    MaterialLookupMode itemLookup = MaterialLookupMode::Purchase;  // the lookup of material lines
     QString moneyFrame;    // "付款信息"; the frame of warehouse and handler of a kind without money
     bool closesAfterSave = false;  // else the screen is cleared for the next document
     QString countCaption;          // the grid's quantity heading ("报损数量"); empty: "数量"
@@ -69,5 +69,7 @@ const DocumentScreens& arrangementSaleScreens();
 const DocumentScreens& arrangementTransferScreens();
 const DocumentScreens& arrangementLossScreens();
 const DocumentScreens& arrangementOverflowScreens();
+// 制作: the arrangement production.
+const DocumentScreens& arrangementProductionScreens();
 
 }  // namespace fv::ui

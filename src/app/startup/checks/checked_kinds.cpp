@@ -7,7 +7,7 @@ const std::vector<const documents::DocumentKind*>& stockDocumentKinds() {
         &documents::materialPurchase(), &documents::materialSale(),     &documents::materialRental(),
         &documents::materialTransfer(), &documents::materialLoss(),     &documents::materialOverflow(),
         &documents::arrangementPurchase(), &documents::arrangementSale(), &documents::arrangementTransfer(),
-        &documents::arrangementLoss(), &documents::arrangementOverflow()};
+        &documents::arrangementLoss(), &documents::arrangementOverflow(), &documents::arrangementProduction()};
     return kinds;
 }
 

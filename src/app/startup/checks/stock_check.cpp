@@ -1,7 +1,8 @@
 // Stock per (item, warehouse) against what moved it: the live stock documents whose save moved
 // stock (theKC '是') and the materials a live arrangement loss put back, the issued lines of live
 // stock-taking orders, the returns that put goods back (UO_TH.theKC '是', into their own
-// warehouse), and the stock movement journal for every change without a document.
+// warehouse), the materials productions recorded that they took, and the stock movement journal
+// for every change without a document.
 #include <QSqlQuery>
 
 #include "app/startup/checks/checked_kinds.h"
@@ -51,7 +52,16 @@ QString movements(const Ledger& l) {
         if (kind->items != l.kind || kind->stock == StockDirection::None) continue;
         const bool out = kind->stock == StockDirection::Out;
         parts << documentPart(*kind, documents::warehouseColumn(*kind), out);
-        if (!kind->sourceWarehouseColumn.isEmpty()) parts << documentPart(*kind, kind->sourceWarehouseColumn, !out);
+        if (!kind->sourceWarehouseColumn.isEmpty() && !kind->billMaterials)
+            parts << documentPart(*kind, kind->sourceWarehouseColumn, !out);
+    }
+    // The materials a production recorded that it took, out of its second warehouse.
+    for (const documents::DocumentKind* kind : stockDocumentKinds()) {
+        if (l.kind != StockKind::Material || !kind->billMaterials) continue;
+        parts << QString("SELECT x.HCID, h.%1, 0, %2x.HCCount FROM %3 x JOIN %4 h ON h.theNum = x.theNum "
+                         "WHERE h.theDel = '否' AND h.theKC = '是'")
+                     .arg(kind->sourceWarehouseColumn, kind->billMaterials->stock == StockDirection::Out ? "-" : "",
+                          kind->billMaterials->table, kind->table);
     }
     // The materials a live arrangement loss put back into its warehouse, as it recorded them.
     for (const documents::DocumentKind* kind : stockDocumentKinds())
