@@ -27,6 +27,7 @@ namespace {
 // must show rows on the demo shop: the demo writes its kind of data through its service.
 const QHash<QString, QString> Skipped = {
     {"报表/订单提成报表", "统计 first asks for a store (请选择 门店名称！); there is no default to run"},
+    {"报表/综合统计", "统计 first asks for the table and the item (请选择 统计的表！); there is no default to run"},
 };
 
 // The button that runs a list's default query: 查询, or 统计 on the reports.
