@@ -42,32 +42,16 @@ int orderCount() {
 }
 
 QString shopFile() {
-    const QString file = QString("%1/florvane-bench-monthly-%2.ehb").arg(QDir::tempPath()).arg(orderCount());
-    if (QFile::exists(file)) return file;
-    const QString part = file + ".part";
-    {
-        Db db = bench::newShopDatabase(part);
-        db.exec("PRAGMA journal_mode = OFF");
-        db.exec("PRAGMA synchronous = OFF");
-        db.exec("PRAGMA cache_size = -1000000");
-        QElapsedTimer timer;
-        timer.start();
-        const auto step = [&](const char* what, const std::function<void()>& work) {
-            const qint64 t0 = timer.elapsed();
-            work();
-            std::fprintf(stderr, "  %s: %.1f s\n", what, (timer.elapsed() - t0) / 1000.0);
-        };
-        step("orders", [&] { bench::addShopOrders(db, orderCount(), WorkDay); });
-        step("receipts", [&] {
-            db.exec("INSERT INTO UO_SK (theNum, TNum, theType, theMoney, Remark, theDate, UName, theMD) "
-                    "SELECT theNum, '', CASE ID % 4 WHEN 0 THEN '现金' WHEN 1 THEN '银联卡' WHEN 2 THEN '支付宝' "
-                    "ELSE '会员卡' END, MSJ, '', myDate, '收银一', MDName FROM UOrder WHERE MSJ > 0 ORDER BY ID");
+    return bench::generatedShopFile(
+        QString("florvane-bench-monthly-%1.ehb").arg(orderCount()),
+        {
+            {"orders", [](Db& db) { bench::addShopOrders(db, orderCount(), WorkDay); }},
+            {"receipts", [](Db& db) {
+                db.exec("INSERT INTO UO_SK (theNum, TNum, theType, theMoney, Remark, theDate, UName, theMD) "
+                        "SELECT theNum, '', CASE ID % 4 WHEN 0 THEN '现金' WHEN 1 THEN '银联卡' WHEN 2 THEN '支付宝' "
+                        "ELSE '会员卡' END, MSJ, '', myDate, '收银一', MDName FROM UOrder WHERE MSJ > 0 ORDER BY ID");
+            }},
         });
-        step("ANALYZE", [&] { db.exec("ANALYZE"); });
-        db.exec("PRAGMA journal_mode = WAL");
-    }
-    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
-    return file;
 }
 
 // Drops the file (and its WAL) from the operating system's page cache.

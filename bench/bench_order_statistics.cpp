@@ -41,30 +41,14 @@ int orderCount() {
 }
 
 QString shopFile() {
-    const QString file = QString("%1/florvane-bench-order-statistics-%2.ehb").arg(QDir::tempPath()).arg(orderCount());
-    if (QFile::exists(file)) return file;
-    const QString part = file + ".part";
-    {
-        Db db = bench::newShopDatabase(part);
-        db.exec("PRAGMA journal_mode = OFF");
-        db.exec("PRAGMA synchronous = OFF");
-        db.exec("PRAGMA cache_size = -1000000");
-        QElapsedTimer timer;
-        timer.start();
-        const auto step = [&](const char* what, const std::function<void()>& work) {
-            const qint64 t0 = timer.elapsed();
-            work();
-            std::fprintf(stderr, "  %s: %.1f s\n", what, (timer.elapsed() - t0) / 1000.0);
-        };
-        step("orders", [&] { bench::addShopOrders(db, orderCount(), WorkDay); });
-        step("persons", [&] { bench::addShopPersons(db, 10000, WorkDay); });
-        step("materials", [&] { bench::addStock(db, Materials); });
-        step("lines, consumption, receipts, write-offs, expenses", [&] { bench::addShopOrderDetails(db, Materials); });
-        step("ANALYZE", [&] { db.exec("ANALYZE"); });
-        db.exec("PRAGMA journal_mode = WAL");
-    }
-    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
-    return file;
+    return bench::generatedShopFile(
+        QString("florvane-bench-order-statistics-%1.ehb").arg(orderCount()),
+        {
+            {"orders", [](Db& db) { bench::addShopOrders(db, orderCount(), WorkDay); }},
+            {"persons", [](Db& db) { bench::addShopPersons(db, 10000, WorkDay); }},
+            {"materials", [](Db& db) { bench::addStock(db, Materials); }},
+            {"lines, consumption, receipts, write-offs, expenses", [](Db& db) { bench::addShopOrderDetails(db, Materials); }},
+        });
 }
 
 Db& shopDb() {

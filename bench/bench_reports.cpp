@@ -36,31 +36,16 @@ int orderCount() {
 }
 
 QString shopFile() {
-    const QString file = QString("%1/florvane-bench-reports-%2.ehb").arg(QDir::tempPath()).arg(orderCount());
-    if (QFile::exists(file)) return file;
-    const QString part = file + ".part";
-    {
-        Db db = bench::newShopDatabase(part);
-        db.exec("PRAGMA journal_mode = OFF");
-        db.exec("PRAGMA synchronous = OFF");
-        QElapsedTimer timer;
-        timer.start();
-        const auto step = [&](const char* what, const std::function<void()>& work) {
-            const qint64 t0 = timer.elapsed();
-            work();
-            std::fprintf(stderr, "  %s: %.1f s\n", what, (timer.elapsed() - t0) / 1000.0);
-        };
-        step("orders", [&] { bench::addShopOrders(db, orderCount(), WorkDay); });
-        step("persons", [&] { bench::addShopPersons(db, 3000, WorkDay); });
-        step("materials", [&] { bench::addStock(db, Materials); });
-        step("order details", [&] { bench::addShopOrderDetails(db, Materials); });
-        step("documents", [&] { bench::addReportDocuments(db, DocumentsPerDay, DocumentDays, WorkDay, Materials); });
-        step("rentals", [&] { bench::addRentals(db, 20000, 2, Materials, 1, WorkDay); });
-        step("ANALYZE", [&] { db.exec("ANALYZE"); });
-        db.exec("PRAGMA journal_mode = WAL");
-    }
-    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
-    return file;
+    return bench::generatedShopFile(
+        QString("florvane-bench-reports-%1.ehb").arg(orderCount()),
+        {
+            {"orders", [](Db& db) { bench::addShopOrders(db, orderCount(), WorkDay); }},
+            {"persons", [](Db& db) { bench::addShopPersons(db, 3000, WorkDay); }},
+            {"materials", [](Db& db) { bench::addStock(db, Materials); }},
+            {"order details", [](Db& db) { bench::addShopOrderDetails(db, Materials); }},
+            {"documents", [](Db& db) { bench::addReportDocuments(db, DocumentsPerDay, DocumentDays, WorkDay, Materials); }},
+            {"rentals", [](Db& db) { bench::addRentals(db, 20000, 2, Materials, 1, WorkDay); }},
+        });
 }
 
 Db& shopDb() {

@@ -1,6 +1,8 @@
 #include "support/large_db.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,6 +52,29 @@ Db newShopDatabase(const QString& file) {
     Db db = Db::openSqlite(file);
     schema::ensureSchema(db);
     return db;
+}
+
+QString generatedShopFile(const QString& name, const std::vector<GenerationStep>& steps) {
+    const QString file = QDir::tempPath() + "/" + name;
+    if (QFile::exists(file)) return file;
+    const QString part = file + ".part";
+    {
+        Db db = newShopDatabase(part);
+        db.exec("PRAGMA journal_mode = OFF");
+        db.exec("PRAGMA synchronous = OFF");
+        db.exec("PRAGMA cache_size = -1000000");
+        QElapsedTimer timer;
+        timer.start();
+        for (const GenerationStep& step : steps) {
+            const qint64 t0 = timer.elapsed();
+            step.work(db);
+            std::fprintf(stderr, "  %s: %.1f s\n", step.what, (timer.elapsed() - t0) / 1000.0);
+        }
+        db.exec("ANALYZE");
+        db.exec("PRAGMA journal_mode = WAL");
+    }
+    if (!QFile::rename(part, file)) throw DbError("cannot keep the generated file " + file);
+    return file;
 }
 
 void addOrders(Db& db, int total, int onDay, const QDate& day) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "data/db.h"
 
@@ -26,6 +27,16 @@ std::optional<ServerSettings> benchServer();
 
 // A new SQLite database with the full schema and default rows.
 Db newShopDatabase(const QString& file);
+
+// One step of building a generated shop: what it adds (printed with its time) and the work.
+struct GenerationStep {
+    const char* what;
+    std::function<void(Db&)> work;
+};
+// A shop generated once into the temp folder under `name` and kept between runs: built as
+// `name`.part with journaling off, each step timed on stderr, then analysed, switched to WAL and
+// renamed into place, so that an interrupted build is never taken for a finished one.
+QString generatedShopFile(const QString& name, const std::vector<GenerationStep>& steps);
 
 // Appends `total` orders spread over the days before `day`, `onDay` of them dated `day`, each
 // numbered as the shop numbers them. Rows go in by one prepared statement in one transaction.
